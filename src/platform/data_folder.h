@@ -1,0 +1,25 @@
+#pragma once
+// Where the game keeps its files (preferences, analytics, the runner's save) and where it finds
+// the streaming assets it ships with.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace ju {
+
+/// Called by the app at start-up: `--data-dir DIR` when given, else $XDG_DATA_HOME/jumpup when
+/// that is set to an absolute path, else $HOME/.local/share/jumpup, else "jumpup-data" in the
+/// working folder (a machine with no home at all).
+std::filesystem::path resolveDataFolder(const std::optional<std::filesystem::path>& cliDir);
+
+/// Creates `folder` (and its parents) when missing. False, with `error` naming the folder and the
+/// reason, when it cannot be made or something that is not a folder stands there.
+bool ensureFolder(const std::filesystem::path& folder, std::string* error);
+
+/// The "content/streaming" folder shipped beside the executable, or, for a build tree such as
+/// build/<preset>/apps/jumpup, the nearest one in a parent folder of the executable's (the source
+/// tree's). Empty when there is none.
+std::filesystem::path streamingAssetsFolder(const std::filesystem::path& executablePath);
+
+}  // namespace ju
