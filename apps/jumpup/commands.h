@@ -1,0 +1,28 @@
+#pragma once
+// Each subcommand of jumpup lives in its own file and adds itself to the command line here.
+
+#include <functional>
+#include <vector>
+
+#include <CLI/CLI.hpp>
+
+namespace jumpup {
+
+struct Command {
+    CLI::App* subcommand;     ///< made by the set-up with app.add_subcommand(...)
+    std::function<int()> run;  ///< runs the chosen subcommand; returns the exit status
+};
+
+/// Adds a subcommand and its options to the app.
+using CommandSetup = std::function<Command(CLI::App& app)>;
+
+/// every subcommand's set-up, in the order they appear in --help
+std::vector<CommandSetup>& commandSetups();
+
+/// Adds a subcommand from a static initialiser in its own file:
+///   static jumpup::RegisterCommand s_sim([](CLI::App& app) { ... return Command{sub, run}; });
+struct RegisterCommand {
+    explicit RegisterCommand(CommandSetup setup) { commandSetups().push_back(std::move(setup)); }
+};
+
+}  // namespace jumpup

@@ -1,0 +1,396 @@
+#include "platform/engine.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "platform/field.h"
+#include "platform/object.h"
+
+namespace ju {
+
+namespace {
+constexpr const char* k_keptSceneName = "DontDestroyOnLoad";
+}
+
+namespace detail {
+size_t nextServiceIndex() {
+    static size_t next = 0;
+    return next++;
+}
+}  // namespace detail
+
+Engine::Engine(const EngineConfig& config) : m_random(config.seed) { m_time.configure(config.framesPerSecond); }
+
+Engine::~Engine() {
+    // Scenes go first, while every service their components may call is still here.
+    for (auto& scene : m_scenes) destroySceneObjects(*scene);
+    m_scenes.clear();
+    if (m_keptScene) destroySceneObjects(*m_keptScene);
+    m_keptScene.reset();
+    // Services go after the scenes, while the log and the clocks are still here.
+    while (!m_services.empty()) m_services.pop_back();
+}
+
+// ---------------------------------------------------------------- scenes
+
+void Engine::registerScene(std::string name, SceneBuilder builder) { m_builders[std::move(name)] = std::move(builder); }
+
+bool Engine::hasScene(std::string_view name) const { return m_builders.find(std::string(name)) != m_builders.end(); }
+
+void Engine::requestScene(SceneRequest::Kind kind, std::string_view name, std::shared_ptr<AsyncOperation> op) {
+    if (kind != SceneRequest::Kind::Unload && !hasScene(name)) {
+        m_log.error("Scene '" + std::string(name) + "' couldn't be loaded: no scene of that name is registered");
+        return;
+    }
+    m_requests.push_back(SceneRequest{kind, std::string(name), std::move(op)});
+}
+
+void Engine::loadScene(std::string_view name) { requestScene(SceneRequest::Kind::Replace, name, nullptr); }
+
+std::shared_ptr<AsyncOperation> Engine::loadSceneAsync(std::string_view name) {
+    auto op = std::make_shared<AsyncOperation>();
+    if (!hasScene(name)) {
+        requestScene(SceneRequest::Kind::Replace, name, nullptr);  // logs the unknown name
+        return op;                                                  // never completes
+    }
+    requestScene(SceneRequest::Kind::Replace, name, op);
+    return op;
+}
+
+void Engine::loadSceneAdditive(std::string_view name) { requestScene(SceneRequest::Kind::Additive, name, nullptr); }
+void Engine::unloadScene(std::string_view name) { requestScene(SceneRequest::Kind::Unload, name, nullptr); }
+
+void Engine::applyPendingSceneChanges() {
+    // A builder or a starting component may ask for another change; that one waits a frame.
+    std::vector<SceneRequest> requests;
+    requests.swap(m_requests);
+    for (auto& r : requests) performRequest(r);
+    if (!requests.empty()) m_prefs.flush();
+}
+
+void Engine::performRequest(SceneRequest& request) {
+    switch (request.kind) {
+        case SceneRequest::Kind::Replace: {
+            for (auto& scene : m_scenes) destroySceneObjects(*scene);
+            m_scenes.clear();
+            buildScene(request.name);
+            break;
+        }
+        case SceneRequest::Kind::Additive: buildScene(request.name); break;
+        case SceneRequest::Kind::Unload: {
+            Scene* scene = findScene(request.name);
+            if (!scene || scene == m_keptScene.get()) {
+                m_log.error("Scene '" + request.name + "' couldn't be unloaded: it is not loaded");
+                return;
+            }
+            destroySceneObjects(*scene);
+            std::erase_if(m_scenes, [&](const auto& s) { return s.get() == scene; });
+            break;
+        }
+    }
+    if (request.op) {
+        request.op->progress = 1.0f;
+        request.op->isDone = true;
+    }
+}
+
+void Engine::buildScene(const std::string& name) {
+    auto it = m_builders.find(name);
+    if (it == m_builders.end()) return;
+    m_scenes.push_back(std::make_unique<Scene>(*this, name));
+    Scene& scene = *m_scenes.back();
+    it->second(scene);
+    for (Subsystem* s : m_subsystems) s->onSceneBuilt(scene);
+    goLive(scene);
+    m_observer->onSceneLoaded(scene);
+}
+
+void Engine::goLive(Scene& scene) {
+    scene.m_live = true;
+    for (const auto& o : scene.objects())
+        for (const auto& c : o->components()) registerComponent(*c);
+    // Objects are in creation order, so every parent is settled before its children.
+    for (size_t i = 0; i < scene.objects().size(); ++i) {
+        Object& o = *scene.objects()[i];
+        if (!o.parent()) o.refreshActive(true);
+    }
+}
+
+void Engine::destroySceneObjects(Scene& scene) {
+    for (Subsystem* s : m_subsystems) s->onSceneUnloading(scene);
+    for (const auto& o : scene.objects()) {
+        o->m_destroyPending = true;
+        if (o->m_activeInHierarchy) {
+            o->m_activeInHierarchy = false;
+            o->deactivateComponents();
+        }
+    }
+    for (const auto& o : scene.objects())
+        for (const auto& c : o->components()) {
+            if (c->m_created && !c->m_destroyed) c->onDestroy();
+            c->m_destroyed = true;
+            m_scheduler.stopAll(*c);
+        }
+    std::erase_if(m_components, [](Component* c) { return c->m_destroyed; });
+    std::erase_if(m_startQueue, [](Component* c) { return c->m_destroyed; });
+    std::erase_if(m_destroyQueue, [&](Object* o) { return &o->scene() == &scene; });
+    scene.m_live = false;
+}
+
+void Engine::keepAlive(Object& object) {
+    if (object.parent()) {
+        m_log.warning("Only root objects can be kept alive across scene loads", &object);
+        return;
+    }
+    if (!m_keptScene) {
+        m_keptScene = std::make_unique<Scene>(*this, k_keptSceneName);
+        m_keptScene->m_live = true;
+    }
+    Scene& from = object.scene();
+    if (&from == m_keptScene.get()) return;
+    std::vector<Object*> tree;
+    auto collect = [&](auto&& self, Object& o) -> void {
+        tree.push_back(&o);
+        for (Transform* child : o.transform().children()) self(self, child->object());
+    };
+    collect(collect, object);
+    for (Object* o : tree) m_keptScene->adopt(from.take(*o));
+}
+
+Scene* Engine::activeScene() const {
+    return m_scenes.empty() ? m_keptScene.get() : m_scenes.back().get();
+}
+
+Scene* Engine::findScene(std::string_view name) const {
+    for (const auto& s : m_scenes)
+        if (s->name() == name) return s.get();
+    if (m_keptScene && name == k_keptSceneName) return m_keptScene.get();
+    return nullptr;
+}
+
+Object* Engine::findObject(std::string_view name) const {
+    if (m_keptScene)
+        if (Object* o = m_keptScene->find(name)) return o;
+    for (const auto& s : m_scenes)
+        if (Object* o = s->find(name)) return o;
+    return nullptr;
+}
+
+std::vector<Object*> Engine::allObjects() const {
+    std::vector<Object*> out;
+    auto add = [&](const Scene& s) {
+        for (const auto& o : s.objects())
+            if (!o->destroyPending()) out.push_back(o.get());
+    };
+    if (m_keptScene) add(*m_keptScene);
+    for (const auto& s : m_scenes) add(*s);
+    std::sort(out.begin(), out.end(), [](const Object* a, const Object* b) { return a->id() < b->id(); });
+    return out;
+}
+
+// ---------------------------------------------------------------- copies
+
+namespace {
+
+/// Repoints references into the copied tree.
+class RemapVisitor final : public FieldVisitor {
+public:
+    RemapVisitor(const std::unordered_map<const Object*, Object*>& objects,
+                 const std::unordered_map<const Component*, Component*>& components)
+        : m_objects(objects), m_components(components) {}
+    void field(std::string_view, bool&) override {}
+    void field(std::string_view, int32_t&) override {}
+    void field(std::string_view, float&) override {}
+    void field(std::string_view, std::string&) override {}
+    void field(std::string_view, Vec3&) override {}
+    void field(std::string_view, Vec4&) override {}
+    void beginList(std::string_view, size_t) override {}
+    void endList() override {}
+    void reference(std::string_view, const RefSlot& ref) override {
+        Object* target = ref.target(ref.slot);
+        if (!target) return;
+        auto it = m_objects.find(target);
+        if (it == m_objects.end()) return;  // points outside the copy: kept
+        Component* comp = ref.component(ref.slot);
+        Component* copy = nullptr;
+        if (comp) {
+            auto ct = m_components.find(comp);
+            copy = ct == m_components.end() ? nullptr : ct->second;
+        }
+        ref.retarget(ref.slot, it->second, copy);
+    }
+
+private:
+    const std::unordered_map<const Object*, Object*>& m_objects;
+    const std::unordered_map<const Component*, Component*>& m_components;
+};
+
+}  // namespace
+
+Object& Engine::instantiate(Object& original, Transform* parent) {
+    Scene* target = parent ? &parent->object().scene() : activeScene();
+    if (!target) target = &original.scene();
+    std::unordered_map<const Object*, Object*> objects;
+    std::unordered_map<const Component*, Component*> components;
+    std::vector<Component*> copies;
+
+    // Copy the tree dormant (nothing created or activated), then remap, then bring it to life.
+    auto copyTree = [&](auto&& self, Object& from, Object* newParent) -> Object& {
+        target->m_objects.push_back(std::make_unique<Object>(*target, from.name()));
+        Object& o = *target->m_objects.back();
+        o.m_tag = from.m_tag;
+        o.m_layer = from.m_layer;
+        o.m_activeSelf = from.m_activeSelf;
+        o.m_transform.m_localPosition = from.m_transform.m_localPosition;
+        o.m_transform.m_localRotation = from.m_transform.m_localRotation;
+        o.m_transform.m_localScale = from.m_transform.m_localScale;
+        if (newParent) {
+            o.m_transform.m_parent = &newParent->m_transform;
+            newParent->m_transform.m_children.push_back(&o.m_transform);
+        }
+        objects[&from] = &o;
+        for (const auto& c : from.components()) {
+            std::unique_ptr<Component> copy = c->clone();
+            copy->m_object = &o;
+            components[c.get()] = copy.get();
+            copies.push_back(copy.get());
+            o.m_components.push_back(std::move(copy));
+        }
+        for (Transform* child : from.transform().children()) self(self, child->object(), &o);
+        return o;
+    };
+    Object& root = copyTree(copyTree, original, nullptr);
+
+    RemapVisitor remap(objects, components);
+    for (Component* c : copies) c->visitFields(remap);
+
+    if (parent) {
+        root.m_transform.m_parent = parent;
+        parent->m_children.push_back(&root.m_transform);
+    }
+    if (target->live()) {
+        for (Component* c : copies) registerComponent(*c);
+        root.refreshActive(root.parentActiveInHierarchy());
+    }
+    return root;
+}
+
+// ---------------------------------------------------------------- loop
+
+void Engine::registerComponent(Component& c) { m_components.push_back(&c); }
+
+void Engine::queueStart(Component& c) {
+    if (c.m_startQueued) return;
+    c.m_startQueued = true;
+    m_startQueue.push_back(&c);
+}
+
+void Engine::queueDestroy(Object& o) {
+    auto mark = [](auto&& self, Object& obj) -> void {
+        obj.m_destroyPending = true;
+        for (Transform* child : obj.transform().children()) self(self, child->object());
+    };
+    mark(mark, o);
+    m_destroyQueue.push_back(&o);
+}
+
+void Engine::startQueued() {
+    for (size_t i = 0; i < m_startQueue.size(); ++i) {
+        Component* c = m_startQueue[i];
+        c->m_startQueued = false;
+        if (c->m_destroyed || !c->m_activeNow || c->m_started) continue;
+        c->m_started = true;
+        c->onStart();
+    }
+    m_startQueue.clear();
+}
+
+template <class F>
+void Engine::forEachLiveComponent(F&& f) {
+    const size_t n = m_components.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = m_components[i];
+        if (c->m_activeNow && c->m_started && !c->m_destroyed) f(*c);
+    }
+}
+
+void Engine::destroyObjectNow(Object& root) {
+    std::vector<Object*> tree;
+    auto collect = [&](auto&& self, Object& o) -> void {
+        tree.push_back(&o);
+        for (Transform* child : o.transform().children()) self(self, child->object());
+    };
+    collect(collect, root);
+    for (Object* o : tree)
+        if (o->m_activeInHierarchy) {
+            o->m_activeInHierarchy = false;
+            o->deactivateComponents();
+        }
+    for (Object* o : tree)
+        for (const auto& c : o->components()) {
+            if (c->m_created && !c->m_destroyed) c->onDestroy();
+            c->m_destroyed = true;
+            m_scheduler.stopAll(*c);
+        }
+    if (Transform* p = root.transform().parent()) p->detachChild(&root.transform());
+    root.m_transform.m_parent = nullptr;
+}
+
+void Engine::destroyPending() {
+    if (m_destroyQueue.empty()) return;
+    std::vector<Object*> queue;
+    queue.swap(m_destroyQueue);
+    for (Object* o : queue) destroyObjectNow(*o);
+    std::erase_if(m_components, [](Component* c) { return c->m_destroyed; });
+    std::erase_if(m_startQueue, [](Component* c) { return c->m_destroyed; });
+    auto sweep = [](Scene& s) { std::erase_if(s.m_objects, [](const auto& o) { return o->m_destroyPending; }); };
+    if (m_keptScene) sweep(*m_keptScene);
+    for (auto& s : m_scenes) sweep(*s);
+}
+
+void Engine::runFrame() {
+    m_inFrame = true;
+    m_time.beginFrame();
+    if (!m_requests.empty()) applyPendingSceneChanges();
+    startQueued();
+
+    while (m_time.physicsStepDue()) {
+        m_time.beginPhysicsStep();
+        forEachLiveComponent([](Component& c) { c.onPhysicsStep(); });
+        const float dt = m_time.fixedDeltaTime();
+        for (size_t i = 0; i < m_subsystems.size(); ++i) m_subsystems[i]->onPhysicsStep(dt);
+        m_time.endPhysicsStep();
+    }
+
+    for (size_t i = 0; i < m_subsystems.size(); ++i) m_subsystems[i]->onInput();
+    forEachLiveComponent([](Component& c) { c.onFrame(); });
+    m_scheduler.runDue();
+    const float dt = m_time.deltaTime();
+    for (size_t i = 0; i < m_subsystems.size(); ++i) m_subsystems[i]->onAnimate(dt);
+    forEachLiveComponent([](Component& c) { c.onLateFrame(); });
+    for (size_t i = 0; i < m_subsystems.size(); ++i) m_subsystems[i]->onRender();
+    m_scheduler.runEndOfFrame();
+    destroyPending();
+    m_prefs.tick(m_time.unscaledTime());
+    m_inFrame = false;
+}
+
+void Engine::runUntil(double gameSeconds) {
+    const int64_t target = m_time.secondsToTicks(gameSeconds);
+    while (m_time.ticks() < target) {
+        const int64_t before = m_time.ticks();
+        runFrame();
+        if (m_time.ticks() == before && m_time.timeScale() == 0.0f) break;  // paused: time never gets there
+    }
+}
+
+void Engine::runFrames(int count) {
+    for (int i = 0; i < count; ++i) runFrame();
+}
+
+void Engine::shutdown() { m_prefs.flush(); }
+
+void Engine::addSubsystem(Subsystem* subsystem) { m_subsystems.push_back(subsystem); }
+void Engine::removeSubsystem(Subsystem* subsystem) { std::erase(m_subsystems, subsystem); }
+
+}  // namespace ju

@@ -1,0 +1,61 @@
+#pragma once
+// Field reflection: every component lists its fields once, in declaration order, through
+// visitFields(FieldVisitor&). The scenario dump, the window's inspector and template copying
+// all read components through this one list.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "platform/math.h"
+
+namespace ju {
+
+class Object;
+class Component;
+class Transform;
+
+/// A reference field seen from outside: which object it points at, and a way to repoint it.
+/// References name objects; a component or transform reference names its object and keeps
+/// the component's type so it can be found again on a copy.
+struct RefSlot {
+    void* slot;
+    /// object the reference points at, or nullptr
+    Object* (*target)(void* slot);
+    /// the referenced component (nullptr for object and transform references)
+    Component* (*component)(void* slot);
+    /// repoints the reference at the same kind of thing on another object (nullptr clears it)
+    void (*retarget)(void* slot, Object* object, Component* sameKindOn);
+};
+
+class FieldVisitor {
+public:
+    virtual ~FieldVisitor() = default;
+    virtual void field(std::string_view name, bool& value) = 0;
+    virtual void field(std::string_view name, int32_t& value) = 0;
+    virtual void field(std::string_view name, float& value) = 0;
+    virtual void field(std::string_view name, std::string& value) = 0;
+    virtual void field(std::string_view name, Vec3& value) = 0;
+    virtual void field(std::string_view name, Vec4& value) = 0;
+    virtual void reference(std::string_view name, const RefSlot& ref) = 0;
+    /// a list follows: `size` unnamed fields or references, then endList()
+    virtual void beginList(std::string_view name, size_t size) = 0;
+    virtual void endList() = 0;
+};
+
+RefSlot makeRef(Object*& ref);
+RefSlot makeRef(Transform*& ref);
+
+/// A reference to a component of type T (which derives from Component).
+template <class T>
+RefSlot makeComponentRef(T*& ref);
+
+/// The one entry point components use: visit(v, "name", field) for values, references and lists.
+template <class T>
+void visit(FieldVisitor& v, std::string_view name, T& value);
+
+}  // namespace ju
+
+#include "platform/field_impl.h"
