@@ -1,0 +1,161 @@
+#pragma once
+// Everything the runner keeps from one launch to the next: currencies, owned power-ups,
+// characters, accessories and themes, the local high scores, the current missions and a few
+// settings. One instance per process, stored in "save.bin" in the data folder.
+
+#include <cstdint>
+#include <filesystem>
+#include <limits>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "runner/data/consumable_type.h"
+#include "runner/data/missions.h"
+
+namespace ju {
+class Engine;
+}
+
+namespace ju::runner {
+
+class TrackManager;
+
+struct HighscoreEntry {
+    std::string name;
+    int32_t score = 0;
+    /// entries order by score, higher first
+    int CompareTo(const HighscoreEntry& other) const {
+        return other.score < score ? -1 : (other.score > score ? 1 : 0);
+    }
+};
+
+class PlayerData {
+public:
+    /// the version written into the file
+    static constexpr int32_t s_Version = 11;
+    /// files of this version or older are replaced by a new save
+    static constexpr int32_t k_OldestReadableVersion = 6;
+    /// the "not set" volume: the lowest finite float
+    static constexpr float k_VolumeNotSet = std::numeric_limits<float>::lowest();
+    static constexpr size_t k_MaxHighscores = 10;
+
+    /// full path of the save file
+    std::string saveFile;
+    int32_t coins = 0;
+    int32_t premium = 0;
+    std::map<ConsumableType, int32_t> consumables;
+    std::vector<std::string> characters;
+    /// index into characters
+    int32_t usedCharacter = 0;
+    /// accessory in use on the character, -1 for none; not stored
+    int32_t usedAccessory = -1;
+    std::vector<std::string> characterAccessories;
+    std::vector<std::string> themes;
+    /// index into themes
+    int32_t usedTheme = 0;
+    /// best first, at most 10
+    std::vector<HighscoreEntry> highscores;
+    std::vector<std::unique_ptr<MissionBase>> missions;
+    /// last name entered on the game-over screen
+    std::string previousName = "Alley Tom";
+    bool licenceAccepted = false;
+    float masterVolume = k_VolumeNotSet;
+    float musicVolume = k_VolumeNotSet;
+    float masterSFXVolume = k_VolumeNotSet;
+    /// first-use tutorial progress
+    int32_t ftueLevel = 0;
+    int32_t rank = 0;
+
+    /// Makes sure the instance exists (starting the catalogue load when it is made) and loads
+    /// "save.bin" in the engine's data folder: reads it when it exists, else a new save.
+    static void Create(Engine& engine);
+    /// the same with another save file (the save tool uses it); `loadCatalogues` false skips
+    /// the catalogue load
+    static void Create(Engine& engine, const std::filesystem::path& file, bool loadCatalogues = true);
+    /// the instance; Create first
+    static PlayerData& instance() { return *m_Instance; }
+    static bool exists() { return m_Instance != nullptr; }
+    /// drops the instance (the engine it was made with is going away)
+    static void Destroy();
+    /// the engine the instance was last created with
+    Engine& engine() const { return *m_Engine; }
+
+    /// Writes the record to saveFile: a new file beside it, flushed and renamed over it. A save
+    /// that fails logs an error naming the file and leaves the old file as it was.
+    bool Save();
+    /// Reads saveFile into the instance. A file that cannot be read is moved aside to
+    /// "save.bin.damaged" with an error naming the file and the byte, and a new save starts.
+    void Read();
+    /// resets to a new player (high scores, name, licence and volumes stay) and saves
+    void NewSave();
+
+    /// one more power-up of that type, then save
+    void Add(ConsumableType type);
+    /// one fewer (the entry goes at 0), then save; nothing at all when none is owned
+    void Consume(ConsumableType type);
+    void AddCharacter(std::string name) { characters.push_back(std::move(name)); }
+    void AddTheme(std::string name) { themes.push_back(std::move(name)); }
+    void AddAccessory(std::string name) { characterAccessories.push_back(std::move(name)); }
+
+    /// tops the missions up to 2
+    void CheckMissionsCount();
+    /// appends one mission of a random kind
+    void AddMission();
+    void StartRunMissions(TrackManager& manager);
+    void UpdateMissions(TrackManager& manager);
+    bool AnyMissionComplete() const;
+    /// pays the mission's reward, replaces it and saves
+    void ClaimMission(MissionBase& mission);
+
+    /// the place a score would take in the table (binary search on the score)
+    int GetScorePlace(int32_t score) const;
+    /// inserts an entry at its place and trims the table to 10; no save
+    void InsertScore(int32_t score, std::string name);
+
+    /// The record as the file stores it.
+    std::string Serialize() const;
+
+    /// A record read from bytes, kept apart from the instance until the whole file has read.
+    struct Record;
+    struct ReadError {
+        size_t offset = 0;
+        std::string what;
+    };
+    /// Parses a whole record; the version is in the result. Missions of unknown kinds are
+    /// dropped, each adding a warning to `warnings`.
+    static std::optional<Record> Parse(std::string_view bytes, ReadError& error, std::vector<std::string>* warnings);
+
+private:
+    void apply(Record& record);
+    void startNew();
+
+    static std::unique_ptr<PlayerData> m_Instance;
+    Engine* m_Engine = nullptr;
+};
+
+struct PlayerData::Record {
+    int32_t version = 0;
+    int32_t coins = 0;
+    std::map<ConsumableType, int32_t> consumables;
+    std::vector<std::string> characters;
+    int32_t usedCharacter = 0;
+    std::vector<std::string> characterAccessories;
+    std::vector<std::string> themes;
+    int32_t usedTheme = 0;
+    int32_t premium = 0;
+    std::vector<HighscoreEntry> highscores;
+    std::vector<std::unique_ptr<MissionBase>> missions;
+    std::string previousName;
+    bool licenceAccepted = false;
+    float masterVolume = 0.0f;
+    float musicVolume = 0.0f;
+    float masterSFXVolume = 0.0f;
+    int32_t ftueLevel = 0;
+    int32_t rank = 0;
+};
+
+}  // namespace ju::runner
