@@ -2,7 +2,12 @@
 
 #include <algorithm>
 
+#include "platform/object.h"
+#include "platform/ui.h"
+
 namespace ju {
+
+TouchInput::TouchInput(Engine& engine) : m_engine(engine) { m_fingers.reserve(10); }
 
 float TouchInput::axis(std::string_view name) const {
     if (name == "Horizontal") return m_horizontal;
@@ -14,6 +19,132 @@ void TouchInput::setAxis(std::string_view name, float value) {
     value = std::clamp(value, -1.0f, 1.0f);
     if (name == "Horizontal") m_horizontal = value;
     else if (name == "Vertical") m_vertical = value;
+}
+
+// ---------------------------------------------------------------- touches
+
+void TouchInput::forgetLifted() {
+    std::erase_if(m_fingers, [&](const Finger& f) { return f.endedFrame >= 0 && f.endedFrame < frame(); });
+}
+
+TouchInput::Finger* TouchInput::findDown(int fingerId) {
+    for (Finger& f : m_fingers)
+        if (f.id == fingerId && f.endedFrame < 0) return &f;
+    return nullptr;
+}
+
+void TouchInput::touchFrame(Finger& f) {
+    // The first event of a frame marks where the finger stood when the frame began.
+    if (f.lastFeedFrame == frame()) return;
+    f.lastFeedFrame = frame();
+    f.frameStart = f.position;
+}
+
+Object* TouchInput::beginTouch(int fingerId, Vec2 position) {
+    forgetLifted();
+    if (Finger* held = findDown(fingerId)) endTouch(fingerId, held->position);
+    Finger f;
+    f.id = fingerId;
+    f.position = f.frameStart = position;
+    f.beganFrame = f.lastFeedFrame = frame();
+    m_fingers.push_back(f);
+    return m_engine.service<UiEvents>().pointerDown(fingerId, position);
+}
+
+void TouchInput::moveTouch(int fingerId, Vec2 position) {
+    forgetLifted();
+    Finger* f = findDown(fingerId);
+    if (!f) return;
+    touchFrame(*f);
+    f->position = position;
+    f->movedFrame = frame();
+    m_engine.service<UiEvents>().pointerMove(fingerId, position);
+}
+
+void TouchInput::endTouch(int fingerId, Vec2 position) {
+    forgetLifted();
+    Finger* f = findDown(fingerId);
+    if (!f) return;
+    touchFrame(*f);
+    if (position != f->position) f->movedFrame = frame();
+    f->position = position;
+    f->endedFrame = frame();
+    m_engine.service<UiEvents>().pointerUp(fingerId, position);
+}
+
+int TouchInput::touchCount() const {
+    return static_cast<int>(std::count_if(m_fingers.begin(), m_fingers.end(), [&](const Finger& f) { return visible(f); }));
+}
+
+Touch TouchInput::touch(int index) const {
+    for (const Finger& f : m_fingers) {
+        if (!visible(f)) continue;
+        if (index-- > 0) continue;
+        Touch t;
+        t.fingerId = f.id;
+        t.position = f.position;
+        const int64_t now = frame();
+        const bool movedNow = f.movedFrame == now;
+        t.deltaPosition = movedNow ? f.position - f.frameStart : Vec2{0.0f};
+        if (f.endedFrame == now) t.phase = TouchPhase::Ended;
+        else if (f.beganFrame == now) t.phase = TouchPhase::Began;
+        else if (movedNow) t.phase = TouchPhase::Moved;
+        else t.phase = TouchPhase::Stationary;
+        return t;
+    }
+    return Touch{};
+}
+
+// ---------------------------------------------------------------- on-screen controls
+
+bool MovementControl::handles(PointerEventKind kind) const {
+    return kind == PointerEventKind::Down || kind == PointerEventKind::Drag || kind == PointerEventKind::Up;
+}
+
+void MovementControl::onPointer(PointerEventKind kind, const PointerEvent& event) {
+    if (kind == PointerEventKind::Up) {
+        if (event.pointerId == m_pointer) release();
+        return;
+    }
+    if (kind == PointerEventKind::Down) m_pointer = event.pointerId;
+    if (event.pointerId != m_pointer) return;
+    const UiBox box = uiBox(object());
+    const Vec2 half = box.size() * 0.5f;
+    if (half.x <= 0.0f || half.y <= 0.0f) return;
+    const Vec2 offset = (event.position - box.center()) / half;
+    auto& input = engine().service<TouchInput>();
+    input.setAxis("Horizontal", offset.x);
+    input.setAxis("Vertical", offset.y);
+}
+
+void MovementControl::onDeactivate() { release(); }
+
+void MovementControl::release() {
+    if (m_pointer < 0) return;
+    m_pointer = -1;
+    auto& input = engine().service<TouchInput>();
+    input.setAxis("Horizontal", 0.0f);
+    input.setAxis("Vertical", 0.0f);
+}
+
+bool JumpKeyControl::handles(PointerEventKind kind) const {
+    return kind == PointerEventKind::Down || kind == PointerEventKind::Up;
+}
+
+void JumpKeyControl::onPointer(PointerEventKind kind, const PointerEvent& event) {
+    if (kind == PointerEventKind::Down) {
+        if (m_pointer >= 0) return;  // a second finger on a held key changes nothing
+        m_pointer = event.pointerId;
+        engine().service<TouchInput>().setJumpKeyHeld(true);
+    } else if (kind == PointerEventKind::Up && event.pointerId == m_pointer) {
+        release();
+    }
+}
+
+void JumpKeyControl::release() {
+    if (m_pointer < 0) return;
+    m_pointer = -1;
+    engine().service<TouchInput>().setJumpKeyHeld(false);
 }
 
 }  // namespace ju

@@ -2,31 +2,132 @@
 // The touch-input layer: on-screen controls that give the game two movement axes
 // ("Horizontal", "Vertical") and the held jump key, plus raw touches for swipes.
 // Fed by the scenario runner and by the window; read by the character input sources.
+//
+// Every touch is also a pointer of the UI event system, so a finger presses buttons, covers
+// block it, and the on-screen controls below hear it as pointer events.
 
+#include <cstdint>
 #include <string_view>
+#include <vector>
 
+#include "platform/component.h"
 #include "platform/engine.h"
+#include "platform/field.h"
+#include "platform/math.h"
+#include "platform/ui_events.h"
 
 namespace ju {
 
+enum class TouchPhase {
+    Began,       ///< the finger went down this frame
+    Moved,       ///< the finger moved this frame
+    Stationary,  ///< the finger is down and did not move this frame
+    Ended,       ///< the finger was lifted this frame
+};
+
+struct Touch {
+    int fingerId = 0;
+    TouchPhase phase = TouchPhase::Began;
+    /// where the finger is (canvas units, origin bottom-left)
+    Vec2 position{0.0f};
+    /// movement during this frame (canvas units)
+    Vec2 deltaPosition{0.0f};
+};
+
 class TouchInput : public Service {
 public:
-    explicit TouchInput(Engine& engine) : m_engine(engine) {}
+    explicit TouchInput(Engine& engine);
 
+    /// the screen the touches are measured on (the reference canvas, canvas units)
+    static constexpr Vec2 screenSize() { return Vec2{720.0f, 1280.0f}; }
+
+    // ---- axes and the jump key ----
     /// value of a movement axis in [-1, 1]; unknown names read 0
     float axis(std::string_view name) const;
     /// sets a movement axis (the movement control, the keyboard, a script); clamped to [-1, 1]
     void setAxis(std::string_view name, float value);
     /// true while the jump key's control is held
     bool jumpKeyHeld() const { return m_jumpHeld; }
-    /// presses or lifts the jump key directly (tests; the hold control goes through this too)
+    /// presses or lifts the jump key directly (tests, the keyboard; the hold control goes through this too)
     void setJumpKeyHeld(bool held) { m_jumpHeld = held; }
 
+    // ---- touches: the window and the scenario runner feed them, in the input slot ----
+    /// A finger goes down; returns the UI object it landed on (what received the down), or nullptr.
+    Object* beginTouch(int fingerId, Vec2 position);
+    void moveTouch(int fingerId, Vec2 position);
+    void endTouch(int fingerId, Vec2 position);
+    /// touches down this frame, those lifted this frame included
+    int touchCount() const;
+    /// the index-th of those, in the order the fingers went down
+    Touch touch(int index) const;
+
 private:
+    struct Finger {
+        int id = 0;
+        Vec2 position{0.0f};
+        Vec2 frameStart{0.0f};  ///< where it was when this frame began
+        int64_t beganFrame = 0;
+        int64_t movedFrame = -1;
+        int64_t endedFrame = -1;  ///< -1 while down
+        int64_t lastFeedFrame = 0;
+    };
+    int64_t frame() const { return m_engine.time().frameCount(); }
+    bool visible(const Finger& f) const { return f.endedFrame < 0 || f.endedFrame == frame(); }
+    Finger* findDown(int fingerId);
+    void forgetLifted();
+    void touchFrame(Finger& f);
+
     Engine& m_engine;
     float m_horizontal = 0.0f;
     float m_vertical = 0.0f;
     bool m_jumpHeld = false;
+    std::vector<Finger> m_fingers;
+};
+
+/// The on-screen movement control: a pad whose centre is rest; a finger pressed or dragged on it
+/// sets both axes from its offset from the centre (the pad's edge is 1). Lifting the finger, or
+/// the control going inactive, brings the axes back to 0.
+class MovementControl final : public ComponentOf<MovementControl>, public PointerHandler {
+public:
+    static constexpr const char* k_className = "MovementControl";
+    MovementControl() = default;
+    /// a copy is not held, whatever the original is
+    MovementControl(const MovementControl& other) : ComponentOf(other) {}
+    bool isGameComponent() const override { return false; }
+    void visitFields(FieldVisitor&) override {}
+    void onDeactivate() override;
+
+    bool handles(PointerEventKind kind) const override;
+    void onPointer(PointerEventKind kind, const PointerEvent& event) override;
+
+    /// true while a finger drives the axes
+    bool held() const { return m_pointer >= 0; }
+
+private:
+    void release();
+    int m_pointer = -1;
+};
+
+/// The jump key's on-screen control: held from a pointer down on it until that pointer is lifted
+/// (wherever it is lifted), or until the control goes inactive, which counts as a release.
+class JumpKeyControl final : public ComponentOf<JumpKeyControl>, public PointerHandler {
+public:
+    static constexpr const char* k_className = "JumpKeyControl";
+    JumpKeyControl() = default;
+    /// a copy is not held, whatever the original is
+    JumpKeyControl(const JumpKeyControl& other) : ComponentOf(other) {}
+    bool isGameComponent() const override { return false; }
+    void visitFields(FieldVisitor&) override {}
+    void onDeactivate() override { release(); }
+
+    bool handles(PointerEventKind kind) const override;
+    void onPointer(PointerEventKind kind, const PointerEvent& event) override;
+
+    bool held() const { return m_pointer >= 0; }
+
+private:
+    void release();
+    int m_pointer = -1;
 };
 
 }  // namespace ju

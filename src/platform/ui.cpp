@@ -1,0 +1,216 @@
+#include "platform/ui.h"
+
+#include <algorithm>
+
+#include "platform/engine.h"
+#include "platform/object.h"
+
+namespace ju {
+
+namespace {
+
+/// Vec2 fields go through the reflection as 3-vectors with z = 0.
+void visitVec2(FieldVisitor& v, std::string_view name, Vec2& value) {
+    Vec3 wide{value.x, value.y, 0.0f};
+    v.field(name, wide);
+    value = Vec2{wide.x, wide.y};
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- layout
+
+void UiRect::visitFields(FieldVisitor& v) {
+    visitVec2(v, "anchorMin", anchorMin);
+    visitVec2(v, "anchorMax", anchorMax);
+    visitVec2(v, "pivot", pivot);
+    visitVec2(v, "anchoredPosition", anchoredPosition);
+    visitVec2(v, "sizeDelta", sizeDelta);
+}
+
+UiRect& UiRect::place(Vec2 anchor, Vec2 offset, Vec2 size) {
+    anchorMin = anchorMax = anchor;
+    pivot = Vec2{0.5f};
+    anchoredPosition = offset;
+    sizeDelta = size;
+    return *this;
+}
+
+UiRect& UiRect::stretch(float inset) {
+    anchorMin = Vec2{0.0f};
+    anchorMax = Vec2{1.0f};
+    pivot = Vec2{0.5f};
+    anchoredPosition = Vec2{0.0f};
+    sizeDelta = Vec2{-2.0f * inset};
+    return *this;
+}
+
+namespace {
+UiBox parentBox(const Object& object) {
+    const Object* parent = object.parent();
+    return parent ? uiBox(*parent) : UiBox{Vec2{0.0f}, k_canvasSize};
+}
+}  // namespace
+
+UiBox UiRect::box() const {
+    const UiBox parent = parentBox(object());
+    const Vec2 parentSize = parent.size();
+    const Vec2 size = (anchorMax - anchorMin) * parentSize + sizeDelta;
+    const Vec2 reference = parent.min + (anchorMin + (anchorMax - anchorMin) * pivot) * parentSize;
+    const Vec2 pivotPoint = reference + anchoredPosition;
+    UiBox box;
+    box.min = pivotPoint - pivot * size;
+    box.max = box.min + size;
+    return box;
+}
+
+UiBox uiBox(const Object& object) {
+    if (object.getComponent<Canvas>()) return UiBox{Vec2{0.0f}, k_canvasSize};
+    if (const UiRect* rect = object.getComponent<UiRect>()) return rect->box();
+    return parentBox(object);
+}
+
+Canvas* canvasOf(const Object& object) {
+    for (const Object* o = &object; o; o = o->parent())
+        if (Canvas* canvas = o->getComponent<Canvas>()) return canvas;
+    return nullptr;
+}
+
+// ---------------------------------------------------------------- graphics
+
+void Graphic::joinUiEvents(Component& self) { self.engine().service<UiEvents>().addGraphic(*this); }
+
+void Graphic::leaveUiEvents(Component& self) {
+    if (UiEvents* events = self.engine().findService<UiEvents>()) events->removeGraphic(*this);
+}
+
+void Image::visitFields(FieldVisitor& v) {
+    visit(v, "color", m_color);
+    visit(v, "sprite", sprite);
+    visit(v, "raycastTarget", raycastTarget);
+}
+
+void Image::setColor(const Vec4& color) {
+    m_color = color;
+    engine().observer().onColor(object(), m_color);
+}
+
+void Label::visitFields(FieldVisitor& v) {
+    visit(v, "text", m_text);
+    visit(v, "color", color);
+    visit(v, "fontSize", fontSize);
+    visit(v, "raycastTarget", raycastTarget);
+}
+
+void Label::setText(std::string_view text) {
+    m_text.assign(text);
+    engine().observer().onText(object(), m_text);
+}
+
+void Text3D::visitFields(FieldVisitor& v) {
+    visit(v, "text", m_text);
+    visit(v, "color", color);
+    visit(v, "fontSize", fontSize);
+}
+
+void Text3D::setText(std::string_view text) {
+    m_text.assign(text);
+    engine().observer().onText(object(), m_text);
+}
+
+// ---------------------------------------------------------------- controls
+
+bool Button::handles(PointerEventKind kind) const {
+    return kind == PointerEventKind::Down || kind == PointerEventKind::Up || kind == PointerEventKind::Click;
+}
+
+void Button::onPointer(PointerEventKind kind, const PointerEvent&) {
+    switch (kind) {
+        case PointerEventKind::Down: m_pressed = true; break;
+        case PointerEventKind::Up: m_pressed = false; break;
+        case PointerEventKind::Click: click(); break;
+        case PointerEventKind::Enter:
+        case PointerEventKind::Exit:
+        case PointerEventKind::Drag: break;
+    }
+}
+
+Label* Button::label() const {
+    const auto& children = transform().children();
+    return children.empty() ? nullptr : children.front()->object().getComponent<Label>();
+}
+
+void Button::click() {
+    if (!isActive() || !interactable) return;
+    onClick.invoke();
+}
+
+void InputField::visitFields(FieldVisitor& v) {
+    visit(v, "text", m_text);
+    visit(v, "characterLimit", characterLimit);
+    visit(v, "interactable", interactable);
+}
+
+void InputField::setText(std::string_view text) {
+    const bool changed = text != m_text;
+    m_text.assign(text);
+    engine().observer().onText(object(), m_text);
+    if (changed) onValueChanged.invoke(m_text);
+}
+
+bool InputField::type(std::string_view typed) {
+    if (!isActive() || !interactable) return false;
+    if (characterLimit > 0) typed = utf8Prefix(typed, static_cast<size_t>(characterLimit));
+    setText(typed);
+    onEndEdit.invoke(m_text);
+    return true;
+}
+
+void Slider::visitFields(FieldVisitor& v) {
+    visit(v, "value", m_value);
+    visit(v, "interactable", interactable);
+}
+
+bool Slider::handles(PointerEventKind kind) const {
+    return kind == PointerEventKind::Down || kind == PointerEventKind::Drag;
+}
+
+void Slider::onPointer(PointerEventKind kind, const PointerEvent& event) {
+    if (!interactable || (kind != PointerEventKind::Down && kind != PointerEventKind::Drag)) return;
+    const UiBox box = uiBox(object());
+    const float width = box.size().x;
+    if (width <= 0.0f) return;
+    setValue((event.position.x - box.min.x) / width);
+}
+
+void Slider::setValue(float value) {
+    value = std::clamp(value, 0.0f, 1.0f);
+    if (value == m_value) return;
+    m_value = value;
+    onValueChanged.invoke(m_value);
+}
+
+// ---------------------------------------------------------------- text helpers
+
+namespace {
+bool isContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
+}  // namespace
+
+size_t utf8Length(std::string_view text) {
+    size_t count = 0;
+    for (unsigned char c : text)
+        if (!isContinuation(c)) ++count;
+    return count;
+}
+
+std::string_view utf8Prefix(std::string_view text, size_t count) {
+    size_t seen = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (isContinuation(static_cast<unsigned char>(text[i]))) continue;
+        if (seen == count) return text.substr(0, i);
+        ++seen;
+    }
+    return text;
+}
+
+}  // namespace ju
