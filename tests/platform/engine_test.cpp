@@ -43,8 +43,8 @@ public:
 };
 
 TEST(EngineLoop, FrameOrderIsAsDocumented) {
+    Journal journal;  // outlives the world, whose teardown still writes to it
     HeadlessWorld world;
-    Journal journal;
     SubsystemProbe subsystem(&journal);
     world.engine.addSubsystem(&subsystem);
     SlotProbe* probe = nullptr;
@@ -79,8 +79,8 @@ TEST(EngineLoop, PhysicsStepsFollowGameTimeAndSeeTheStepsTime) {
 }
 
 TEST(EngineLoop, CreationThenStartInBuilderOrderAndActivationRules) {
+    Journal journal;  // outlives the world, whose teardown still writes to it
     HeadlessWorld world;
-    Journal journal;
     Object* hidden = nullptr;
     world.load("S", [&](Scene& s) {
         s.createObject("A").addComponent<Recorder>(&journal, "a");
@@ -100,8 +100,8 @@ TEST(EngineLoop, CreationThenStartInBuilderOrderAndActivationRules) {
 }
 
 TEST(EngineScenes, BackgroundLoadReplacesOnALaterFrameAndKeepsKeptObjects) {
+    Journal journal;  // outlives the world, whose teardown still writes to it
     HeadlessWorld world;
-    Journal journal;
     Object* kept = nullptr;
     world.engine.registerScene("Next", [&](Scene& s) { s.createObject("NextThing").addComponent<Recorder>(&journal, "n"); });
     world.load("First", [&](Scene& s) {
@@ -154,8 +154,8 @@ TEST(EngineScenes, AdditiveLoadAndUnload) {
 }
 
 TEST(EngineObjects, DestroyIsDeferredToTheEndOfTheFrame) {
+    Journal journal;  // outlives the world, whose teardown still writes to it
     HeadlessWorld world;
-    Journal journal;
     Object* parent = nullptr;
     world.load("S", [&](Scene& s) {
         parent = &s.createObject("Parent");

@@ -1,0 +1,55 @@
+#pragma once
+// What the window draws, described by the scene: cameras and simple shapes with a colour.
+// Headless runs carry them as data; the window reads them every frame.
+
+#include <cstdint>
+
+#include "platform/component.h"
+#include "platform/field.h"
+#include "platform/math.h"
+
+namespace ju {
+
+/// A camera; of the active cameras, the one with the highest priority draws the frame.
+class Camera final : public ComponentOf<Camera> {
+public:
+    static constexpr const char* k_className = "Camera";
+    bool isGameComponent() const override { return false; }
+    void visitFields(FieldVisitor& v) override {
+        visit(v, "priority", priority);
+        visit(v, "fieldOfView", fieldOfView);
+    }
+    int32_t priority = 0;
+    /// vertical field of view (degrees)
+    float fieldOfView = 60.0f;
+    Vec4 clearColor{0.53f, 0.72f, 0.9f, 1.0f};
+};
+
+enum class ShapeKind {
+    Box,      ///< size: full extents (units)
+    Sphere,   ///< size.x: diameter (units)
+    Capsule,  ///< size.x: diameter, size.y: full height (units), along local Y
+    Plane,    ///< size.x by size.z, facing local +Y
+};
+
+/// A solid shape drawn at the object's transform, in one colour.
+class ShapeRenderer final : public ComponentOf<ShapeRenderer> {
+public:
+    static constexpr const char* k_className = "ShapeRenderer";
+    ShapeRenderer() = default;
+    ShapeRenderer(ShapeKind kind, Vec3 size, Vec4 color, Vec3 offset = Vec3(0.0f))
+        : kind(kind), size(size), color(color), offset(offset) {}
+    bool isGameComponent() const override { return false; }
+    void visitFields(FieldVisitor& v) override {
+        visit(v, "size", size);
+        visit(v, "color", color);
+        visit(v, "offset", offset);
+    }
+    ShapeKind kind = ShapeKind::Box;
+    Vec3 size{1.0f};
+    Vec4 color{0.8f, 0.8f, 0.8f, 1.0f};
+    /// centre of the shape in the object's local space (units)
+    Vec3 offset{0.0f};
+};
+
+}  // namespace ju
