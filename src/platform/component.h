@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string_view>
+#include <type_traits>
 
 #include "platform/sequence.h"
 
@@ -89,8 +90,11 @@ private:
 };
 
 /// Base of concrete components: supplies clone() and className() from Self::k_className.
-template <class Self>
-class ComponentOf : public Component {
+/// Base is Component or an abstract component kind (a collider, a movement controller).
+template <class Self, class Base = Component>
+class ComponentOf : public Base {
+    static_assert(std::is_base_of_v<Component, Base>);
+
 public:
     std::string_view className() const override { return Self::k_className; }
     std::unique_ptr<Component> clone() const override {

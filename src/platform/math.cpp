@@ -1,6 +1,8 @@
 #include "platform/math.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace ju {
 
@@ -32,5 +34,46 @@ Vec3 toEulerDegrees(const Quat& q) {
     };
     return {wrap(glm::degrees(x)), wrap(glm::degrees(y)), wrap(glm::degrees(z))};
 }
+
+float magnitude(const Vec3& a) { return std::sqrt(glm::dot(a, a)); }
+
+Vec3 normalised(const Vec3& a) {
+    const float length = magnitude(a);
+    return length > 0.00001f ? a / length : Vec3(0.0f);
+}
+
+Vec3 unitOf(const Vec3& d) { return glm::dot(d, d) == 1.0f ? d : normalised(d); }
+
+Vec3 along(const Vec3& a, const Vec3& d) {
+    const Vec3 u = unitOf(d);
+    return u * glm::dot(a, u);
+}
+
+Vec3 across(const Vec3& a, const Vec3& d) { return a - along(a, d); }
+
+float speedAlong(const Vec3& a, const Vec3& d) { return glm::dot(a, unitOf(d)); }
+
+Vec3 moveToward(const Vec3& a, const Vec3& target, float step) {
+    if (a == target) return target;
+    const Vec3 delta = target - a;
+    const float squared = glm::dot(delta, delta);
+    if (step >= 0.0f && squared <= step * step) return target;
+    return a + delta / std::sqrt(squared) * step;
+}
+
+Vec3 flatten(const Vec3& a, const Vec3& n) {
+    const float nn = glm::dot(n, n);
+    if (nn < std::numeric_limits<float>::denorm_min()) return a;
+    return a - n * glm::dot(a, n) / nn;
+}
+
+float angleBetween(const Vec3& a, const Vec3& b) {
+    const auto denominator = static_cast<float>(std::sqrt(static_cast<double>(glm::dot(a, a) * glm::dot(b, b))));
+    if (denominator < 1e-15f) return 0.0f;
+    const float cosine = std::clamp(glm::dot(a, b) / denominator, -1.0f, 1.0f);
+    return static_cast<float>(std::acos(static_cast<double>(cosine))) * 57.29578f;
+}
+
+bool isZero(const Vec3& a) { return glm::dot(a, a) < 1e-10f; }
 
 }  // namespace ju

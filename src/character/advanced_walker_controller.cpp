@@ -1,0 +1,298 @@
+#include "character/advanced_walker_controller.h"
+
+#include "platform/engine.h"
+#include "platform/field.h"
+#include "platform/object.h"
+
+using namespace ju;
+
+namespace {
+/// value limited to [lo, hi], lo winning when the bounds cross
+float clampTo(float value, float lo, float hi) {
+    if (value < lo) return lo;
+    if (value > hi) return hi;
+    return value;
+}
+}  // namespace
+
+// ---------------------------------------------------------------- set-up and hooks
+
+void AdvancedWalkerController::onCreate() {
+    mover = object().getComponent<GroundMover>();
+    tr = &transform();
+    characterInput = object().getComponent<CharacterInput>();
+    ceilingDetector = object().getComponent<CeilingDetector>();
+    if (!characterInput)
+        engine().log().warning("No character input script has been attached to this gameobject", &object());
+    Setup();
+}
+
+void AdvancedWalkerController::onFrame() { HandleJumpKeyInput(); }
+
+void AdvancedWalkerController::onPhysicsStep() { ControllerUpdate(); }
+
+void AdvancedWalkerController::visitFields(FieldVisitor& v) {
+    visit(v, "tr", tr);
+    visit(v, "mover", mover);
+    visit(v, "characterInput", characterInput);
+    visit(v, "ceilingDetector", ceilingDetector);
+    visit(v, "jumpInputIsLocked", jumpInputIsLocked);
+    visit(v, "jumpKeyWasPressed", jumpKeyWasPressed);
+    visit(v, "jumpKeyWasLetGo", jumpKeyWasLetGo);
+    visit(v, "jumpKeyIsPressed", jumpKeyIsPressed);
+    visit(v, "GreenPerfectBarPass", GreenPerfectBarPass);
+    visit(v, "YellowGoodBarPass", YellowGoodBarPass);
+    visit(v, "OrangeLowBarPass", OrangeLowBarPass);
+    visit(v, "RedFailBarPass", RedFailBarPass);
+    visit(v, "SideBarPackPass", SideBarPackPass);
+    visit(v, "CammeraPass", CammeraPass);
+    visit(v, "PlayerStepSetPass", PlayerStepSetPass);
+    visit(v, "BUttonCoverPass", BUttonCoverPass);
+    visit(v, "JumpButtonPass", JumpButtonPass);
+    visit(v, "PuchUpButtonPass", PuchUpButtonPass);
+    visit(v, "PlayerHeadtxtPass", PlayerHeadtxtPass);
+    visit(v, "AiHeadTextPass", AiHeadTextPass);
+    visit(v, "JumpTextPass", JumpTextPass);
+    visit(v, "MoveTextPass", MoveTextPass);
+    visit(v, "JumpLockButton", JumpLockButton);
+    visit(v, "movementSpeed", movementSpeed);
+    visit(v, "airControl", airControl);
+    visit(v, "jumpSpeed", jumpSpeed);
+    visit(v, "jumpDuration", jumpDuration);
+    visit(v, "currentJumpStartTime", currentJumpStartTime);
+    visit(v, "airFriction", airFriction);
+    visit(v, "groundFriction", groundFriction);
+    visit(v, "momentum", momentum);
+    visit(v, "savedVelocity", savedVelocity);
+    visit(v, "savedMovementVelocity", savedMovementVelocity);
+    visit(v, "gravity", gravity);
+    visit(v, "slideGravity", slideGravity);
+    visit(v, "slopeLimit", slopeLimit);
+    visit(v, "useLocalMomentum", useLocalMomentum);
+    visit(v, "currentControllerState", currentControllerState);
+    visit(v, "cameraTransform", cameraTransform);
+}
+
+// ---------------------------------------------------------------- frames: the jump key
+
+void AdvancedWalkerController::HandleJumpKeyInput() {
+    const bool pressed = IsJumpKeyPressed();
+    if (pressed && !jumpKeyIsPressed) jumpKeyWasPressed = true;
+    if (!pressed && jumpKeyIsPressed) {
+        ReleaseActions();
+        jumpKeyWasLetGo = true;
+        jumpInputIsLocked = false;
+    }
+    jumpKeyIsPressed = pressed;
+}
+
+bool AdvancedWalkerController::IsJumpKeyPressed() { return characterInput && characterInput->isJumpKeyPressed(); }
+
+// ---------------------------------------------------------------- physics steps
+
+void AdvancedWalkerController::ControllerUpdate() {
+    if (!mover) return;  // nothing to move with
+    mover->checkForGround();
+    currentControllerState = DetermineControllerState();
+    HandleMomentum();
+    HandleJumping();
+    Vec3 velocity = CalculateMovementVelocity();
+    const Vec3 worldMomentum = toWorld(momentum);
+    mover->setExtendedSensorRange(IsGrounded());
+    velocity += worldMomentum;
+    mover->setVelocity(velocity);
+    savedVelocity = velocity;
+    savedMovementVelocity = velocity - worldMomentum;
+    jumpKeyWasPressed = false;
+    jumpKeyWasLetGo = false;
+    if (ceilingDetector) ceilingDetector->resetFlags();
+}
+
+ControllerState AdvancedWalkerController::DetermineControllerState() {
+    const bool rising = IsRisingOrFalling() && speedAlong(toWorld(momentum), up()) > 0.0f;
+    const bool grounded = mover->isGrounded();
+    const bool steep = grounded && IsGroundTooSteep();
+    const bool ceiling = ceilingDetector && ceilingDetector->hitCeiling();
+
+    switch (currentControllerState) {
+        case ControllerState::Grounded:
+            if (rising) {
+                OnGroundContactLost();
+                return ControllerState::Rising;
+            }
+            if (grounded && steep) return ControllerState::Sliding;
+            if (grounded) return ControllerState::Grounded;
+            OnGroundContactLost();
+            return ControllerState::Falling;
+        case ControllerState::Sliding:
+            if (rising) {
+                OnGroundContactLost();
+                return ControllerState::Rising;
+            }
+            if (steep) return ControllerState::Sliding;
+            if (!grounded) return ControllerState::Falling;
+            OnGroundContactRegained(momentum);
+            return ControllerState::Grounded;
+        case ControllerState::Falling:
+            if (rising) return ControllerState::Rising;
+            if (steep) {
+                OnGroundContactRegained(momentum);
+                return ControllerState::Sliding;
+            }
+            if (grounded) {
+                OnGroundContactRegained(momentum);
+                return ControllerState::Grounded;
+            }
+            return ControllerState::Falling;
+        case ControllerState::Rising:
+            if (rising && ceiling) {
+                OnCeilingContact();
+                return ControllerState::Falling;
+            }
+            if (rising) return ControllerState::Rising;
+            if (steep) return ControllerState::Sliding;
+            if (!grounded) return ControllerState::Falling;
+            OnGroundContactRegained(momentum);
+            return ControllerState::Grounded;
+        case ControllerState::Jumping: {
+            const GameTime& time = engine().time();
+            if (time.ticks() - m_jumpStartTicks > time.secondsToTicks(jumpDuration)) return ControllerState::Rising;
+            if (jumpKeyWasLetGo) return ControllerState::Rising;
+            JumpingStepActions();
+            if (ceiling) {
+                OnCeilingContact();
+                return ControllerState::Falling;
+            }
+            return ControllerState::Jumping;
+        }
+    }
+    return currentControllerState;
+}
+
+void AdvancedWalkerController::HandleMomentum() {
+    const float dt = engine().time().fixedDeltaTime();
+    const Vec3 u = up();
+    momentum = toWorld(momentum);
+    Vec3 vertical(0.0f);
+    Vec3 horizontal(0.0f);
+    if (!isZero(momentum)) {
+        vertical = along(momentum, u);
+        horizontal = momentum - vertical;
+    }
+    float friction;
+    if (currentControllerState != ControllerState::Grounded) {
+        vertical -= u * gravity * dt;
+        friction = airFriction;
+    } else {
+        vertical = Vec3(0.0f);
+        friction = groundFriction;
+    }
+    horizontal = moveToward(horizontal, Vec3(0.0f), friction * dt);
+    momentum = horizontal + vertical;
+    if (currentControllerState == ControllerState::Sliding) {
+        const Vec3 n = mover->groundNormal();
+        momentum = flatten(momentum, n);
+        const Vec3 slideDirection = normalised(flatten(-u, n));
+        momentum += slideDirection * slideGravity * dt;
+    }
+    // While the key is held the rise is exactly jumpSpeed, whatever gravity did above.
+    if (currentControllerState == ControllerState::Jumping) momentum = across(momentum, u) + u * jumpSpeed;
+    momentum = toStored(momentum);
+}
+
+void AdvancedWalkerController::HandleJumping() {
+    if (currentControllerState != ControllerState::Grounded) return;
+    if (!(jumpKeyIsPressed || jumpKeyWasPressed) || jumpInputIsLocked) return;
+    OnGroundContactLost();
+    OnJumpStart();
+    currentControllerState = ControllerState::Jumping;
+}
+
+void AdvancedWalkerController::OnJumpStart() {
+    Vec3 m = toWorld(momentum);
+    m += up() * jumpSpeed;
+    currentJumpStartTime = static_cast<float>(engine().time().time());
+    m_jumpStartTicks = engine().time().ticks();
+    jumpInputIsLocked = true;
+    OnJump.invoke(m);
+    momentum = toStored(m);
+}
+
+void AdvancedWalkerController::OnGroundContactLost() {
+    const Vec3 m = toWorld(momentum);
+    const float h = magnitude(across(m, up()));
+    const float limit = clampTo(movementSpeed - h, 0.0f, movementSpeed);
+    Vec3 v = savedMovementVelocity;
+    if (glm::dot(v, v) > limit * limit) v = (v / magnitude(v)) * limit;
+    const Vec3 sum = m + v;
+    const float length = magnitude(sum);
+    const Vec3 direction = length != 0.0f ? sum / length : Vec3(0.0f);
+    const float airSpeed = movementSpeed * airControl;
+    const float reduced = length < airSpeed ? 0.0f : length - airSpeed;
+    momentum = toStored(direction * reduced);
+}
+
+void AdvancedWalkerController::OnCeilingContact() { momentum = toStored(across(toWorld(momentum), up())); }
+
+bool AdvancedWalkerController::IsRisingOrFalling() {
+    return magnitude(along(toWorld(momentum), up())) > 0.001f;
+}
+
+bool AdvancedWalkerController::IsGroundTooSteep() {
+    if (!mover->isGrounded()) return true;
+    return angleBetween(mover->groundNormal(), up()) > slopeLimit;
+}
+
+// ---------------------------------------------------------------- movement
+
+Vec3 AdvancedWalkerController::CalculateMovementDirection() {
+    if (!characterInput) return Vec3(0.0f);
+    Vec3 direction;
+    if (!cameraTransform) {
+        direction = tr->right() * characterInput->horizontalInput();
+        direction += tr->forward() * characterInput->verticalInput();
+    } else {
+        const Vec3 u = up();
+        const Vec3 right = normalised(flatten(cameraTransform->right(), u));
+        const Vec3 forward = normalised(flatten(cameraTransform->forward(), u));
+        direction = right * characterInput->horizontalInput();
+        direction += forward * characterInput->verticalInput();
+    }
+    // Partial stick input gives partial speed; only longer directions are cut to length 1.
+    if (magnitude(direction) > 1.0f) direction = normalised(direction);
+    return direction;
+}
+
+Vec3 AdvancedWalkerController::CalculateMovementVelocity() {
+    Vec3 velocity = CalculateMovementDirection() * movementSpeed;
+    if (currentControllerState != ControllerState::Grounded) velocity *= airControl;
+    return velocity;
+}
+
+// ---------------------------------------------------------------- public operations
+
+bool AdvancedWalkerController::IsGrounded() {
+    return currentControllerState == ControllerState::Grounded || currentControllerState == ControllerState::Sliding;
+}
+
+Vec3 AdvancedWalkerController::GetMomentum() { return toWorld(momentum); }
+
+void AdvancedWalkerController::AddMomentum(const Vec3& v) { momentum = toStored(toWorld(momentum) + v); }
+
+void AdvancedWalkerController::SetMomentum(const Vec3& v) { momentum = toStored(v); }
+
+double AdvancedWalkerController::secondsSinceJumpStart() const { return engine().time().secondsSince(m_jumpStartTicks); }
+
+// ---------------------------------------------------------------- spaces
+
+Vec3 AdvancedWalkerController::up() const { return tr ? tr->up() : transform().up(); }
+
+Vec3 AdvancedWalkerController::toWorld(const Vec3& v) const {
+    if (!useLocalMomentum) return v;
+    return Vec3((tr ? *tr : transform()).localToWorldMatrix() * Vec4(v, 0.0f));
+}
+
+Vec3 AdvancedWalkerController::toStored(const Vec3& world) const {
+    if (!useLocalMomentum) return world;
+    return Vec3((tr ? *tr : transform()).worldToLocalMatrix() * Vec4(world, 0.0f));
+}
