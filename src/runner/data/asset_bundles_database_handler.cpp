@@ -79,7 +79,7 @@ Sequence AssetBundlesDatabaseHandler::LoadSequence(Engine& engine) {
     manager.setBaseDownloadingURL(engine.app().streamingAssetsPath().string() + "/AssetBundles/" +
                                   AssetBundleManager::platformName() + "/");
     auto init = manager.initialize();
-    co_await until([init] { return init->isDone; });
+    co_await until([&init] { return init->isDone; });
     if (!init->ok) co_return;  // the manager has logged why
 
     std::vector<std::string> characters;

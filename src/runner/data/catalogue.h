@@ -36,7 +36,7 @@ public:
         auto& bundlesManager = engine.service<AssetBundleManager>();
         for (const auto& bundle : bundles) {
             auto op = bundlesManager.loadAssetAsync(bundle, assetName);
-            co_await until([op] { return op->isDone; });
+            co_await until([&op] { return op->isDone; });
             if (!op->asset) continue;  // the manager has logged why
             T* item = op->asset->getComponent<T>();
             if (!item) continue;

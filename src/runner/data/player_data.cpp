@@ -27,28 +27,9 @@ private:
     Engine& m_engine;
 };
 
-constexpr size_t k_BytesPerConsumable = 8;
-constexpr size_t k_BytesPerMission = 16;
-constexpr size_t k_MinBytesPerString = 1;
-constexpr size_t k_MinBytesPerHighscore = 5;
-
-void readNames(BinaryReader& reader, std::vector<std::string>& names, const char* what) {
-    const int32_t count = reader.readCount(what, k_MinBytesPerString);
-    names.reserve(static_cast<size_t>(count));
-    for (int32_t i = 0; i < count && !reader.failed(); ++i) names.push_back(reader.readString(what));
-}
-
 void writeNames(BinaryWriter& writer, const std::vector<std::string>& names) {
     writer.writeInt32(static_cast<int32_t>(names.size()));
     for (const auto& name : names) writer.writeString(name);
-}
-
-// Files before version 11 spelt the second character "Racoon".
-void renameRacoon(std::string& name) {
-    static constexpr std::string_view k_Old = "Racoon";
-    static constexpr std::string_view k_New = "Raccoon";
-    for (size_t at = name.find(k_Old); at != std::string::npos; at = name.find(k_Old, at + k_New.size()))
-        name.replace(at, k_Old.size(), k_New);
 }
 
 }  // namespace
@@ -57,7 +38,7 @@ void PlayerData::Create(Engine& engine) {
     Create(engine, engine.app().persistentDataPath().string() + "/save.bin");
 }
 
-void PlayerData::Create(Engine& engine, const std::filesystem::path& file, bool loadCatalogues) {
+PlayerData& PlayerData::Bind(Engine& engine, const std::filesystem::path& file, bool loadCatalogues) {
     engine.service<PlayerDataLink>();
     if (!m_Instance) {
         m_Instance = std::make_unique<PlayerData>();
@@ -66,6 +47,11 @@ void PlayerData::Create(Engine& engine, const std::filesystem::path& file, bool 
     }
     m_Instance->m_Engine = &engine;
     m_Instance->saveFile = file.string();
+    return *m_Instance;
+}
+
+void PlayerData::Create(Engine& engine, const std::filesystem::path& file, bool loadCatalogues) {
+    Bind(engine, file, loadCatalogues);
     std::error_code ec;
     if (std::filesystem::exists(file, ec))
         m_Instance->Read();
@@ -113,88 +99,6 @@ std::string PlayerData::Serialize() const {
     return writer.bytes();
 }
 
-std::optional<PlayerData::Record> PlayerData::Parse(std::string_view bytes, ReadError& error,
-                                                    std::vector<std::string>* warnings) {
-    BinaryReader reader(bytes);
-    Record record;
-    auto failed = [&]() {
-        if (!reader.failed()) return false;
-        error = ReadError{reader.failureOffset(), reader.failure()};
-        return true;
-    };
-
-    record.version = reader.readInt32("the version");
-    if (failed()) return std::nullopt;
-    // An old file is replaced whatever follows its version.
-    if (record.version < k_OldestReadableVersion) return record;
-    const int32_t v = record.version;
-
-    record.coins = reader.readInt32("the coins");
-    const int32_t consumableCount = reader.readCount("the power-ups", k_BytesPerConsumable);
-    for (int32_t i = 0; i < consumableCount && !reader.failed(); ++i) {
-        const size_t at = reader.offset();
-        const auto type = static_cast<ConsumableType>(reader.readInt32("a power-up's type"));
-        const int32_t count = reader.readInt32("a power-up's count");
-        if (reader.failed()) break;
-        if (!record.consumables.emplace(type, count).second) {
-            record.consumables[type] = count;
-            if (warnings)
-                warnings->push_back("power-up type " + std::to_string(static_cast<int32_t>(type)) +
-                                    " is listed twice (byte " + std::to_string(at) + "); the last count is kept");
-        }
-    }
-    readNames(reader, record.characters, "the characters");
-    if (v <= 10)
-        for (auto& name : record.characters) renameRacoon(name);
-    record.usedCharacter = reader.readInt32("the character in use");
-    readNames(reader, record.characterAccessories, "the accessories");
-    readNames(reader, record.themes, "the themes");
-    record.usedTheme = reader.readInt32("the theme in use");
-    if (v >= 2) record.premium = reader.readInt32("the premium currency");
-    if (v >= 3) {
-        const int32_t count = reader.readCount("the high scores", k_MinBytesPerHighscore);
-        for (int32_t i = 0; i < count && !reader.failed(); ++i) {
-            HighscoreEntry entry;
-            entry.name = reader.readString("a high score's name");
-            entry.score = reader.readInt32("a high score");
-            record.highscores.push_back(std::move(entry));
-        }
-    }
-    if (v >= 4) {
-        const int32_t count = reader.readCount("the missions", k_BytesPerMission);
-        for (int32_t i = 0; i < count && !reader.failed(); ++i) {
-            const size_t at = reader.offset();
-            const int32_t type = reader.readInt32("a mission's type");
-            auto mission = MissionBase::GetNewMissionFromType(static_cast<MissionType>(type));
-            if (!mission) {
-                // Keep the rest of the player's data: read the unknown mission's values and drop them.
-                reader.readSingle("a mission's progress");
-                reader.readSingle("a mission's target");
-                reader.readInt32("a mission's reward");
-                if (warnings && !reader.failed())
-                    warnings->push_back("mission " + std::to_string(i) + " has the unknown type " + std::to_string(type) +
-                                        " (byte " + std::to_string(at) + "); it is dropped");
-                continue;
-            }
-            mission->Deserialize(reader);
-            record.missions.push_back(std::move(mission));
-        }
-    }
-    if (v >= 7) record.previousName = reader.readString("the last name entered");
-    if (v >= 8) record.licenceAccepted = reader.readBoolean("the licence flag");
-    if (v >= 9) {
-        record.masterVolume = reader.readSingle("the master volume");
-        record.musicVolume = reader.readSingle("the music volume");
-        record.masterSFXVolume = reader.readSingle("the effects volume");
-    }
-    if (v >= 10) {
-        record.ftueLevel = reader.readInt32("the tutorial level");
-        record.rank = reader.readInt32("the rank");
-    }
-    if (failed()) return std::nullopt;
-    return record;
-}
-
 void PlayerData::apply(Record& record) {
     const int32_t v = record.version;
     coins = record.coins;
@@ -207,7 +111,16 @@ void PlayerData::apply(Record& record) {
     // Fields of later versions than the file's keep the values the instance already had.
     if (v >= 2) premium = record.premium;
     if (v >= 3) highscores = std::move(record.highscores);
-    if (v >= 4) missions = std::move(record.missions);
+    if (v >= 4) {
+        missions.clear();
+        for (const StoredMission& stored : record.missions) {
+            auto mission = MissionBase::GetNewMissionFromType(static_cast<MissionType>(stored.type));
+            mission->progress = stored.progress;
+            mission->max = stored.max;
+            mission->reward = stored.reward;
+            missions.push_back(std::move(mission));
+        }
+    }
     if (v >= 7) previousName = std::move(record.previousName);
     if (v >= 8) licenceAccepted = record.licenceAccepted;
     if (v >= 9) {

@@ -15,6 +15,7 @@
 
 #include "runner/data/consumable_type.h"
 #include "runner/data/missions.h"
+#include "runner/data/save_record.h"
 
 namespace ju {
 class Engine;
@@ -24,21 +25,10 @@ namespace ju::runner {
 
 class TrackManager;
 
-struct HighscoreEntry {
-    std::string name;
-    int32_t score = 0;
-    /// entries order by score, higher first
-    int CompareTo(const HighscoreEntry& other) const {
-        return other.score < score ? -1 : (other.score > score ? 1 : 0);
-    }
-};
-
 class PlayerData {
 public:
     /// the version written into the file
     static constexpr int32_t s_Version = 11;
-    /// files of this version or older are replaced by a new save
-    static constexpr int32_t k_OldestReadableVersion = 6;
     /// the "not set" volume: the lowest finite float
     static constexpr float k_VolumeNotSet = std::numeric_limits<float>::lowest();
     static constexpr size_t k_MaxHighscores = 10;
@@ -76,6 +66,9 @@ public:
     /// the same with another save file (the save tool uses it); `loadCatalogues` false skips
     /// the catalogue load
     static void Create(Engine& engine, const std::filesystem::path& file, bool loadCatalogues = true);
+    /// Makes sure the instance exists and points it at `file` without reading anything (Create
+    /// goes on to read; the save tool's "new" saves over it at once).
+    static PlayerData& Bind(Engine& engine, const std::filesystem::path& file, bool loadCatalogues = true);
     /// the instance; Create first
     static PlayerData& instance() { return *m_Instance; }
     static bool exists() { return m_Instance != nullptr; }
@@ -119,15 +112,12 @@ public:
     /// The record as the file stores it.
     std::string Serialize() const;
 
-    /// A record read from bytes, kept apart from the instance until the whole file has read.
-    struct Record;
-    struct ReadError {
-        size_t offset = 0;
-        std::string what;
-    };
-    /// Parses a whole record; the version is in the result. Missions of unknown kinds are
-    /// dropped, each adding a warning to `warnings`.
-    static std::optional<Record> Parse(std::string_view bytes, ReadError& error, std::vector<std::string>* warnings);
+    /// the file's record, read apart from the instance (save_record.h)
+    using Record = SaveRecord;
+    using ReadError = SaveReadError;
+    static std::optional<Record> Parse(std::string_view bytes, ReadError& error, std::vector<std::string>* warnings) {
+        return ParseSaveRecord(bytes, error, warnings);
+    }
 
 private:
     void apply(Record& record);
@@ -137,25 +127,5 @@ private:
     Engine* m_Engine = nullptr;
 };
 
-struct PlayerData::Record {
-    int32_t version = 0;
-    int32_t coins = 0;
-    std::map<ConsumableType, int32_t> consumables;
-    std::vector<std::string> characters;
-    int32_t usedCharacter = 0;
-    std::vector<std::string> characterAccessories;
-    std::vector<std::string> themes;
-    int32_t usedTheme = 0;
-    int32_t premium = 0;
-    std::vector<HighscoreEntry> highscores;
-    std::vector<std::unique_ptr<MissionBase>> missions;
-    std::string previousName;
-    bool licenceAccepted = false;
-    float masterVolume = 0.0f;
-    float musicVolume = 0.0f;
-    float masterSFXVolume = 0.0f;
-    int32_t ftueLevel = 0;
-    int32_t rank = 0;
-};
 
 }  // namespace ju::runner

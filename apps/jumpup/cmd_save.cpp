@@ -1,0 +1,64 @@
+// `jumpup save load FILE` and `jumpup save new FILE`: the runner's save file as the game reads
+// and writes it, printed as JSON.
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "commands.h"
+#include "platform/engine.h"
+#include "runner/data/player_data.h"
+#include "runner/data/player_data_json.h"
+
+namespace {
+
+struct SaveOptions {
+    std::string file;
+    uint64_t seed = 0;
+};
+
+int runSave(const SaveOptions& options, bool fresh) {
+    namespace fs = std::filesystem;
+    const fs::path file(options.file);
+    const fs::path folder = file.parent_path().empty() ? fs::path(".") : file.parent_path();
+    std::error_code ec;
+    if (!fs::is_directory(folder, ec)) {
+        std::fprintf(stderr, "jumpup save: the folder '%s' of '%s' does not exist or is not a folder\n",
+                     folder.string().c_str(), options.file.c_str());
+        return 1;
+    }
+    ju::Engine engine(ju::EngineConfig{60, options.seed});
+    engine.app().setPersistentDataPath(folder);
+    // No frames run here, so the catalogues would never finish loading: they are left out.
+    if (fresh)
+        ju::runner::PlayerData::Bind(engine, file, false).NewSave();
+    else
+        ju::runner::PlayerData::Create(engine, file, false);
+    const std::string json = ju::runner::PlayerDataToJson(ju::runner::PlayerData::instance());
+    std::printf("%s\n", json.c_str());
+    ju::runner::PlayerData::Destroy();
+    return 0;
+}
+
+jumpup::Command addOne(CLI::App& save, const char* name, const char* description, SaveOptions& options) {
+    CLI::App* sub = save.add_subcommand(name, description);
+    sub->add_option("FILE", options.file, "the save file")->required();
+    sub->add_option("--seed", options.seed, "seed of the random draws (new missions)");
+    return {sub, nullptr};
+}
+
+jumpup::RegisterCommand s_save([](CLI::App& app) {
+    static SaveOptions s_load;
+    static SaveOptions s_new;
+    CLI::App* save = app.add_subcommand("save", "Read or write the runner's save file and print it as JSON");
+    save->require_subcommand(1);
+    CLI::App* load = addOne(*save, "load", "Load FILE as the game does (it may be rewritten) and print it", s_load).subcommand;
+    CLI::App* fresh = addOne(*save, "new", "Write a new save to FILE and print it", s_new).subcommand;
+    return jumpup::Command{save, [load, fresh]() {
+                               if (load->parsed()) return runSave(s_load, false);
+                               if (fresh->parsed()) return runSave(s_new, true);
+                               return 1;
+                           }};
+});
+
+}  // namespace
