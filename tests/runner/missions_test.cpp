@@ -5,11 +5,14 @@
 #include <algorithm>
 
 #include "headless_world.h"
+#include "platform/physics.h"
 #include "platform/random.h"
+#include "runner/character/character_collider.h"
 #include "platform/scene.h"
 #include "runner/character/character_input_controller.h"
 #include "runner/data/binary_io.h"
 #include "runner/data/missions.h"
+#include "runner/track/obstacle.h"
 #include "runner/track/track_manager.h"
 
 namespace ju::runner {
@@ -196,6 +199,85 @@ TEST_F(MissionsTest, SlidingCountsOnlyTheDistanceSlid) {
     runner->Jump();  // a jump ends the slide
     runTo(130.0f);
     EXPECT_FLOAT_EQ(mission->progress, 20.0f);
+}
+
+/// An obstacle on one or two lanes: never a barrier to jump.
+class Barricade final : public Obstacle {
+public:
+    static constexpr const char* k_className = "Barricade";
+    std::string_view className() const override { return k_className; }
+    std::unique_ptr<Component> clone() const override { return std::make_unique<Barricade>(*this); }
+};
+
+class BarrierJumpTest : public ::testing::Test {
+protected:
+    BarrierJumpTest() {
+        world.load("Run", [&](Scene& scene) {
+            track = &scene.createObject("Track").addComponent<TrackManager>();
+            Object& runnerObject = scene.createObject("Runner");
+            runnerObject.transform().setPosition(Vec3(0, 1, 0));  // the runner's place on the track
+            runner = &runnerObject.addComponent<CharacterInputController>();
+            Object& box = scene.createObject("CharacterCollider", &runnerObject);
+            box.transform().setLocalPosition(Vec3(0, 0.5f, 0));
+            box.addComponent<BoxCollider>().size = Vec3(1.0f, 1.0f, 1.0f);
+            runner->characterCollider = &box.addComponent<CharacterCollider>();
+            barrier = &obstacle<AllLaneObstacle>(scene, "Barrier", Vec3(0, 0.5f, 0));
+            barricade = &obstacle<Barricade>(scene, "Barricade", Vec3(0, 0.5f, 40));
+            secondBarrier = &obstacle<AllLaneObstacle>(scene, "Barrier2", Vec3(0, 0.5f, 80));
+        });
+        track->characterController = runner;
+        runner->trackManager = track;
+        world.step();
+        mission = MissionBase::GetNewMissionFromType(MissionType::OBSTACLE_JUMP);
+        mission->max = 20.0f;
+        mission->RunStart(*track);
+    }
+    template <class Kind>
+    static Object& obstacle(Scene& scene, const char* name, const Vec3& at) {
+        Object& o = scene.createObject(name);
+        o.transform().setPosition(at);
+        o.addComponent<BoxCollider>().size = Vec3(3.0f, 1.0f, 0.3f);  // across all three lanes
+        o.addComponent<Kind>();
+        return o;
+    }
+    /// moves the runner along the track and updates the mission over a few frames there
+    void hold(float z, int frames = 10) {
+        runner->transform().setPosition(Vec3(0, 1, z));
+        world.simulate(0.05);
+        for (int i = 0; i < frames; ++i) {
+            mission->Update(*track);
+            world.step();
+        }
+    }
+
+    ju::test::HeadlessWorld world;
+    TrackManager* track = nullptr;
+    CharacterInputController* runner = nullptr;
+    Object* barrier = nullptr;
+    Object* barricade = nullptr;
+    Object* secondBarrier = nullptr;
+    std::unique_ptr<MissionBase> mission;
+};
+
+TEST_F(BarrierJumpTest, OneBarrierJumpedCountsOnceHoweverLongItIsUnderTheRunner) {
+    hold(0.0f);
+    EXPECT_EQ(mission->progress, 0.0f) << "running into it is not jumping it";
+    runner->Jump();
+    hold(0.0f);
+    EXPECT_EQ(mission->progress, 1.0f);
+    hold(0.1f);
+    EXPECT_EQ(mission->progress, 1.0f);
+    hold(20.0f);  // nothing under the runner
+    EXPECT_EQ(mission->progress, 1.0f);
+    hold(40.0f);  // a barricade is no barrier
+    EXPECT_EQ(mission->progress, 1.0f);
+    hold(80.0f);
+    EXPECT_EQ(mission->progress, 2.0f);
+
+    // A fresh run forgets the last barrier; progress adds up over runs.
+    mission->RunStart(*track);
+    hold(80.0f);
+    EXPECT_EQ(mission->progress, 3.0f);
 }
 
 }  // namespace

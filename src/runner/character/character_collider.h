@@ -4,7 +4,6 @@
 // runner gameplay.
 
 #include "platform/component.h"
-#include "platform/math.h"
 
 namespace ju {
 class BoxCollider;
@@ -26,8 +25,6 @@ public:
 
     /// the runner's box collider, or nullptr before start or when the object has none
     BoxCollider* collider() const { return m_Collider; }
-    /// the box collider's size (units), or zero when there is none
-    Vec3 colliderSize() const;
 
 private:
     BoxCollider* m_Collider = nullptr;

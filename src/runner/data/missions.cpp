@@ -4,7 +4,9 @@
 
 #include <fmt/format.h>
 
+#include "platform/engine.h"
 #include "platform/object.h"
+#include "platform/physics.h"
 #include "platform/random.h"
 #include "runner/character/character_collider.h"
 #include "runner/character/character_input_controller.h"
@@ -76,17 +78,18 @@ void BarrierJumpMission::RunStart(TrackManager&) {
 
 void BarrierJumpMission::Update(TrackManager& manager) {
     CharacterInputController* controller = manager.characterController;
-    if (!controller || !controller->isJumping() || !controller->characterCollider || !manager.overlapBox) return;
+    if (!controller || !controller->isJumping() || !controller->characterCollider) return;
+    const BoxCollider* box = controller->characterCollider->collider();
+    if (!box) return;
 
-    const Vec3 size = controller->characterCollider->colliderSize() + k_CharacterColliderSizeOffset;
+    const Vec3 size = box->size + k_CharacterColliderSizeOffset;
     // From the runner's place on the track (not the raised model) down by the box's height.
     const Vec3 centre = controller->transform().position() - k_up * (size.y * 0.5f);
+    PhysicsWorld& world = manager.engine().service<Physics>().worldOf(controller->object());
     m_Hits.fill(nullptr);
-    const int count = manager.overlapBox(centre, size * 0.5f, m_Hits.data(), k_HitColliderCount);
-    for (int i = 0; i < count && i < k_HitColliderCount; ++i) {
-        Object* hit = m_Hits[static_cast<size_t>(i)];
-        if (!hit) continue;
-        auto* obstacle = hit->getComponent<Obstacle>();
+    const int count = world.overlapBox(centre, size * 0.5f, Quat(1.0f, 0.0f, 0.0f, 0.0f), m_Hits.data(), k_HitColliderCount);
+    for (int i = 0; i < count; ++i) {
+        auto* obstacle = m_Hits[static_cast<size_t>(i)]->object().getComponent<Obstacle>();
         if (!obstacle || !dynamic_cast<AllLaneObstacle*>(obstacle)) continue;
         if (obstacle->object().id() != m_Previous) progress += 1.0f;
         m_Previous = obstacle->object().id();

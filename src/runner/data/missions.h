@@ -12,7 +12,7 @@
 
 namespace ju {
 class Random;
-class Object;
+class Collider;
 }  // namespace ju
 
 namespace ju::runner {
@@ -109,8 +109,8 @@ private:
     /// Object id of the last barrier counted (0 for none). An id, not a pointer: the barrier is
     /// destroyed with its segment and a new one may be made at the same address.
     uint64_t m_Previous = 0;
-    /// objects of the colliders the last query found
-    std::array<Object*, k_HitColliderCount> m_Hits{};
+    /// the colliders the last query found
+    std::array<Collider*, k_HitColliderCount> m_Hits{};
 };
 
 class SlidingMission final : public MissionBase {

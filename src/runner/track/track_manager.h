@@ -10,18 +10,9 @@
 #include "platform/component.h"
 #include "platform/math.h"
 
-namespace ju {
-class Object;
-}
-
 namespace ju::runner {
 
 class CharacterInputController;
-
-/// Finds the colliders overlapping a world-axis-aligned box (centre and half extents in world
-/// units), on every layer; writes the objects of at most `capacity` of them to `hits` and
-/// returns how many.
-using BoxOverlapQuery = std::function<int(const Vec3& centre, const Vec3& halfExtents, Object** hits, int capacity)>;
 
 class TrackManager : public ComponentOf<TrackManager> {
 public:
@@ -42,9 +33,6 @@ public:
     float parallaxRatio = 0.5f;
     /// applied in order to the multiplier every frame (the x2 power-up adds a doubling to it)
     std::vector<std::function<int(int)>> modifyMultiply;
-    /// The world's box query, filled by whoever owns the physics world; the barrier mission counts
-    /// nothing while it is empty.
-    BoxOverlapQuery overlapBox;
 
     void visitFields(FieldVisitor& v) override;
 
