@@ -10,6 +10,14 @@
 
 namespace ju {
 
+/// Hears the app gain and lose the input focus (a phone call, the app switcher).
+class FocusListener {
+public:
+    virtual ~FocusListener() = default;
+    /// called by the Application when the focus changes, on the main thread
+    virtual void onFocusChanged(bool focused) = 0;
+};
+
 class Application {
 public:
     /// asks the app to end after this frame
@@ -32,6 +40,17 @@ public:
     const std::filesystem::path& streamingAssetsPath() const { return m_streamingPath; }
     void setStreamingAssetsPath(std::filesystem::path p) { m_streamingPath = std::move(p); }
 
+    /// the device locale's name, such as "en_US" or "de_DE"; fixed by the app at start-up
+    const std::string& locale() const { return m_locale; }
+    void setLocale(std::string locale) { m_locale = std::move(locale); }
+
+    /// whether the app has the input focus; the host (window, scenario runner) reports changes
+    bool focused() const { return m_focused; }
+    /// tells every focus listener when the focus changes; a repeated value changes nothing
+    void setFocused(bool focused);
+    void addFocusListener(FocusListener* listener);
+    void removeFocusListener(FocusListener* listener);
+
 private:
     bool m_quitRequested = false;
     int m_targetFrameRate = -1;
@@ -39,6 +58,9 @@ private:
     std::vector<std::string> m_openedUrls;
     std::filesystem::path m_dataPath;
     std::filesystem::path m_streamingPath;
+    std::string m_locale = "en_US";
+    bool m_focused = true;
+    std::vector<FocusListener*> m_focusListeners;
 };
 
 }  // namespace ju

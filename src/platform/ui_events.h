@@ -71,6 +71,8 @@ public:
     /// Sends one event straight to the object, or to the first parent that handles that kind,
     /// without hit-testing. Returns the object that took it, or nullptr when none did.
     Object* send(Object& object, PointerEventKind kind, const PointerEvent& event);
+    /// the object a send of that kind would reach: the object itself or its first parent that handles it
+    Object* findHandler(Object& object, PointerEventKind kind) const { return handlerAbove(&object, kind); }
 
     /// called by images and labels as they become active and inactive
     void addGraphic(Graphic& graphic);

@@ -1,0 +1,144 @@
+// `jumpup sim SCRIPT`: plays a scenario script headless and writes its trace.
+// Exit status: 0 when the script ran to its end, 2 for a script (or option) error, with
+// SCRIPT:LINE: message on standard error and nothing run, 1 for an internal failure.
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "commands.h"
+#include "platform/clock.h"
+#include "platform/data_folder.h"
+#include "platform/scenario.h"
+#include "scenes/game_scenes.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct SimOptions {
+    std::string script;
+    uint64_t seed = 0;
+    std::string dataDir;
+    int fps = 60;
+    std::string locale = "en_US";
+    std::string date = "2026-01-01";
+    std::string trace = "-";
+    CLI::Option* seedOption = nullptr;
+};
+
+/// A fresh empty data folder for one run, removed with everything in it afterwards.
+class TemporaryFolder {
+public:
+    TemporaryFolder() {
+        std::string pattern = (fs::temp_directory_path() / "jumpup-sim-XXXXXX").string();
+        if (::mkdtemp(pattern.data())) m_path = pattern;
+    }
+    ~TemporaryFolder() {
+        std::error_code ignored;
+        if (!m_path.empty()) fs::remove_all(m_path, ignored);
+    }
+    TemporaryFolder(const TemporaryFolder&) = delete;
+    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+    const fs::path& path() const { return m_path; }
+
+private:
+    fs::path m_path;
+};
+
+bool validLocale(const std::string& name) {
+    if (name.empty() || name.size() > 64) return false;
+    for (char c : name)
+        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '@' || c == '.')) return false;
+    return true;
+}
+
+int usageError(const std::string& message) {
+    std::cerr << "jumpup sim: " << message << "\n";
+    return 2;
+}
+
+int runSim(const SimOptions& o) {
+    if (o.script.empty()) return usageError("a SCRIPT to run is required");
+    std::ifstream in(o.script, std::ios::binary);
+    if (!in) return usageError("cannot read the script '" + o.script + "'");
+    std::stringstream text;
+    text << in.rdbuf();
+
+    const ju::ScenarioParse parsed = ju::parseScenario(text.str());
+    auto reportErrors = [&](const std::vector<ju::ScenarioError>& errors) {
+        for (const auto& e : errors) std::cerr << o.script << ":" << e.line << ": " << e.message << "\n";
+        return 2;
+    };
+    if (!parsed.ok()) return reportErrors(parsed.errors);
+
+    ju::ScenarioOptions options;
+    if (o.seedOption && o.seedOption->count() > 0) options.seed = o.seed;
+    if (o.fps < 1 || o.fps > 1000) return usageError("--fps must be between 1 and 1000");
+    options.framesPerSecond = o.fps;
+    if (!validLocale(o.locale)) return usageError("--locale '" + o.locale + "' is not a locale name such as en_US");
+    options.locale = o.locale;
+    const auto date = ju::PlatformClock::parseDate(o.date);
+    if (!date) return usageError("--date '" + o.date + "' is not a real date written YYYY-MM-DD");
+    options.date = *date;
+
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec) options.streamingAssets = ju::streamingAssetsFolder(exe);
+
+    // Without --data-dir a run is hermetic: a fresh folder, gone afterwards.
+    std::unique_ptr<TemporaryFolder> temporary;
+    if (o.dataDir.empty()) {
+        temporary = std::make_unique<TemporaryFolder>();
+        if (temporary->path().empty()) {
+            std::cerr << "jumpup sim: cannot make a temporary data folder\n";
+            return 1;
+        }
+        options.dataFolder = temporary->path();
+    } else {
+        options.dataFolder = o.dataDir;
+    }
+
+    std::ofstream file;
+    const bool toStdout = o.trace.empty() || o.trace == "-";
+    if (!toStdout) {
+        file.open(o.trace, std::ios::binary | std::ios::trunc);
+        if (!file) {
+            std::cerr << "jumpup sim: cannot write the trace to '" << o.trace << "'\n";
+            return 1;
+        }
+    }
+    std::ostream& trace = toStdout ? std::cout : file;
+
+    const ju::ScenarioGame game{ju::registerGameScenes, ju::firstSceneName()};
+    const ju::ScenarioOutcome outcome = ju::runScenario(parsed.script, options, game, trace);
+    switch (outcome.status) {
+        case ju::ScenarioOutcome::Status::Completed: return 0;
+        case ju::ScenarioOutcome::Status::ScriptError: return reportErrors(outcome.errors);
+        case ju::ScenarioOutcome::Status::Failure: break;
+    }
+    std::cerr << "jumpup sim: " << outcome.failure << "\n";
+    return 1;
+}
+
+jumpup::RegisterCommand s_sim([](CLI::App& app) {
+    auto options = std::make_shared<SimOptions>();
+    CLI::App* sub = app.add_subcommand("sim", "Play a scenario script headless and write its trace (JSON Lines)");
+    sub->add_option("SCRIPT", options->script, "the scenario script to play");
+    options->seedOption = sub->add_option("--seed", options->seed, "random seed (wins over the script's; default 0)");
+    sub->add_option("--data-dir", options->dataDir, "data folder to use and keep (default: a fresh temporary one)");
+    sub->add_option("--fps", options->fps, "frames per second of the headless loop (default 60)");
+    sub->add_option("--locale", options->locale, "device locale (default en_US)");
+    sub->add_option("--date", options->date, "the platform clock's date, YYYY-MM-DD, at noon (default 2026-01-01)");
+    sub->add_option("--trace", options->trace, "where the trace goes; - for standard output (default)");
+    return jumpup::Command{sub, [options] { return runSim(*options); }};
+});
+
+}  // namespace

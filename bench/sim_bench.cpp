@@ -1,0 +1,43 @@
+// Game seconds the scenario runner simulates per wall second: ten minutes of a scene with no
+// input, the trace written to /dev/null.
+
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/scenario.h"
+#include "scenes/game_scenes.h"
+
+namespace {
+
+constexpr double k_gameSeconds = 600.0;
+
+void simulateIdle(benchmark::State& state, const std::string& sceneName) {
+    const ju::ScenarioParse parsed = ju::parseScenario("scene " + sceneName + "\nat 600 end\n");
+    const ju::ScenarioGame game{ju::registerGameScenes, ju::firstSceneName()};
+    std::ofstream devNull("/dev/null", std::ios::binary);
+    std::string pattern = (std::filesystem::temp_directory_path() / "jumpup-bench-XXXXXX").string();
+    if (!parsed.ok() || !::mkdtemp(pattern.data())) {
+        state.SkipWithError("cannot set the run up");
+        return;
+    }
+    ju::ScenarioOptions options;
+    options.dataFolder = pattern;
+    for (auto _ : state) {
+        const ju::ScenarioOutcome outcome = ju::runScenario(parsed.script, options, game, devNull);
+        if (outcome.status != ju::ScenarioOutcome::Status::Completed) {
+            state.SkipWithError("the run failed");
+            break;
+        }
+    }
+    std::filesystem::remove_all(pattern);
+    state.counters["game_s_per_wall_s"] =
+        benchmark::Counter(k_gameSeconds * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+}  // namespace
+
+BENCHMARK_CAPTURE(simulateIdle, UiDemo, std::string("UiDemo"))->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -1,0 +1,59 @@
+#pragma once
+// The scenario runner: plays a parsed script in the headless loop and writes its trace.
+//
+// Start-up, in this order: the trace starts listening; the data folder is opened (the store is
+// loaded from it); the clock, the locale and the seed are fixed; the game's scenes are
+// registered; the script's store directives are written; the first scene (the script's `scene`,
+// else the app's first) loads before the first frame. Commands run in the input slot of the first
+// frame whose unscaled time is at or past their time, in script order. The run ends after the
+// frame of an `end`, or one second of game time after the last command's frame, or after a frame
+// in which the game asked to quit; a final dump closes the trace.
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/scenario_script.h"
+
+namespace ju {
+
+class Engine;
+
+struct ScenarioOptions {
+    /// wins over the script's seed; the script's, else 0, when not given
+    std::optional<uint64_t> seed;
+    int framesPerSecond = 60;
+    std::string locale = "en_US";
+    DateTime date;  ///< 2026-01-01 at noon unless given
+    /// the data folder; made when missing
+    std::filesystem::path dataFolder;
+    std::filesystem::path streamingAssets;
+};
+
+/// What the host provides: the game's scenes and the name of the app's first one.
+struct ScenarioGame {
+    std::function<void(Engine&)> registerScenes;
+    std::string firstScene;
+};
+
+struct ScenarioOutcome {
+    enum class Status {
+        Completed,    ///< the script ran to its end
+        ScriptError,  ///< the script cannot run (errors has each problem); nothing ran
+        Failure,      ///< the run could not be made (failure says why)
+    };
+    Status status = Status::Completed;
+    std::vector<ScenarioError> errors;
+    std::string failure;
+};
+
+/// Runs the script and writes its trace to `trace`.
+ScenarioOutcome runScenario(const ScenarioScript& script, const ScenarioOptions& options, const ScenarioGame& game,
+                            std::ostream& trace);
+
+}  // namespace ju

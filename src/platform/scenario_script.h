@@ -1,0 +1,93 @@
+#pragma once
+// Scenario scripts: a headless play of the game as a list of inputs at game times.
+//
+//   # a comment
+//   seed 7                          directives come before the first `at`
+//   scene MainMenu
+//   store int CurrentLevelSave 2
+//   store string PlayerNameUpdate Alex
+//   at 0.5 click PlayButton         a button by object name or by the operation bound to it
+//   at 1 type NameField Ann Lee     the rest of the line after one blank is the text
+//   at 2 jump down
+//   at 2.4 jump up
+//   at 3 axis horizontal -0.5
+//   at 3 pointer down JumpButton
+//   at 3 swipe left
+//   at 4 focus lost
+//   at 5 dump
+//   at 6 end
+//
+// Words are separated by blanks (spaces, tabs). Times are seconds of unscaled time since the app
+// started and never go back down the script.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/prefs.h"
+
+namespace ju {
+
+enum class ScenarioVerb {
+    Click,    ///< click NAME
+    Jump,     ///< jump down|up
+    Axis,     ///< axis horizontal|vertical VALUE
+    Type,     ///< type NAME TEXT
+    Pointer,  ///< pointer down|up|exit NAME
+    Swipe,    ///< swipe left|right|up|down
+    Focus,    ///< focus lost|gained
+    Dump,     ///< dump
+    End,      ///< end
+};
+
+struct ScenarioCommand {
+    int line = 0;
+    /// when it runs (s of unscaled time)
+    double at = 0.0;
+    ScenarioVerb verb = ScenarioVerb::Dump;
+    /// the word after the verb that picks a variant: down, up, exit, horizontal, left, lost, ...
+    std::string mode;
+    /// the object, button operation or field the command is for
+    std::string name;
+    /// typed text
+    std::string text;
+    /// axis value in [-1, 1]
+    float value = 0.0f;
+};
+
+struct ScenarioStore {
+    int line = 0;
+    PrefsKind kind = PrefsKind::Int;
+    std::string key;
+    int32_t intValue = 0;
+    float floatValue = 0.0f;
+    std::string stringValue;
+};
+
+struct ScenarioScript {
+    std::optional<uint64_t> seed;
+    /// start in this scene instead of the app's first one
+    std::optional<std::string> scene;
+    int sceneLine = 0;
+    std::vector<ScenarioStore> stores;
+    /// in script order, times never decreasing
+    std::vector<ScenarioCommand> commands;
+};
+
+struct ScenarioError {
+    int line = 0;
+    std::string message;
+};
+
+struct ScenarioParse {
+    ScenarioScript script;
+    /// every problem found, in line order; the script must not run when there is any
+    std::vector<ScenarioError> errors;
+    bool ok() const { return errors.empty(); }
+};
+
+ScenarioParse parseScenario(std::string_view text);
+
+}  // namespace ju

@@ -1,0 +1,12 @@
+#include "scenes/game_scenes.h"
+
+namespace ju {
+
+void registerGameScenes(Engine& engine) {
+    // Scenes join here as their content lands.
+    registerUiDemoScene(engine);
+}
+
+const char* firstSceneName() { return "UiDemo"; }
+
+}  // namespace ju

@@ -1,0 +1,18 @@
+#pragma once
+// Every scene of the game, registered by name. The window and `jumpup sim` call this once at
+// start-up, so both play the same content.
+
+namespace ju {
+
+class Engine;
+
+/// registers every scene builder of the game with the engine
+void registerGameScenes(Engine& engine);
+/// the scene the app opens on (never loaded by name by the game itself)
+const char* firstSceneName();
+
+/// "UiDemo": a screen of every UI element and on-screen control, for the scenario runner's
+/// examples and the window's first light
+void registerUiDemoScene(Engine& engine);
+
+}  // namespace ju
