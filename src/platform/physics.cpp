@@ -176,6 +176,14 @@ void CapsuleCollider::visitFields(FieldVisitor& v) {
     visit(v, "height", height);
 }
 
+Rigidbody::Rigidbody(const Rigidbody& other)
+    : ComponentOf(other),
+      mass(other.mass),
+      useGravity(other.useGravity),
+      isKinematic(other.isKinematic),
+      freezeRotation(other.freezeRotation),
+      m_velocity(other.velocity()) {}
+
 Vec3 Rigidbody::velocity() const {
     if (m_body && m_body->dynamic) return glmOf(m_body->rigid()->getLinearVelocity());
     return m_velocity;

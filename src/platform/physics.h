@@ -16,9 +16,9 @@
 // Triggers. A pair of colliders takes part when at least one of them is a trigger volume, at
 // least one of them belongs to a rigid body (dynamic or kinematic), and they do not belong to the
 // same body. Overlap is tested on the poses at the end of the step, not swept: a volume the
-// character must not cross unseen has to be thicker than one step's travel at its top speed
-// (0.25 units at 12.5 units/s, the character's jump rise plus its run), less the character's own
-// extent along its path. When a pair starts to overlap, both sides get one onTriggerEntry with
+// character must not cross unseen has to be thicker than one step's travel at its top speed, less
+// the character's own extent along its path. The player character's fastest is its 10 units/s
+// jump rise with a 7 units/s run, 0.25 units a step; the stages make their gates thicker. When a pair starts to overlap, both sides get one onTriggerEntry with
 // the other collider: first the side that is not the volume (for two volumes, the one created
 // later), then the volume's side. A side is every active component of the collider's object, then
 // of its rigid body's object when that is another object, then every component listening to
@@ -152,6 +152,10 @@ public:
 class Rigidbody : public ComponentOf<Rigidbody> {
 public:
     static constexpr const char* k_className = "Rigidbody";
+
+    Rigidbody() = default;
+    /// a copy takes the settings and the velocity, never the original's place in a world
+    Rigidbody(const Rigidbody& other);
 
     /// (kg)
     float mass = 1.0f;

@@ -204,6 +204,25 @@ TEST(Triggers, AListenerHearsAnotherObjectsEntriesWhileSubscribed) {
     EXPECT_EQ(t.journal.size(), 4u);  // the ball itself still heard both entries
 }
 
+TEST(Triggers, AKinematicVolumeMovedByCodeMeetsEachVolumeOnItsWayOnce) {
+    HeadlessWorld world(50);
+    Journal journal;
+    Object* runner = nullptr;
+    world.load("S", [&](Scene& s) {
+        for (int i = 0; i < 3; ++i)
+            addBox(s, "Coin" + std::to_string(i), {2.0f * static_cast<float>(i + 1), 0.0f, 0.0f}, Vec3(0.5f), true);
+        runner = &addBox(s, "Runner", {0.0f, 0.0f, 0.0f}, Vec3(1.0f), true);
+        runner->addComponent<Rigidbody>().isKinematic = true;
+        runner->addComponent<EntryLog>(&journal);
+    });
+    world.step();
+    for (int i = 0; i < 40; ++i) {
+        runner->transform().translate({0.2f, 0.0f, 0.0f});
+        world.step();
+    }
+    EXPECT_EQ(journal, (Journal{"Runner<-Coin0", "Runner<-Coin1", "Runner<-Coin2"}));
+}
+
 TEST(Triggers, StaticCollidersMeetingAVolumeReportNothing) {
     TriggerWorld t;
     t.build({9.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}, [&](Scene& s) {
@@ -241,6 +260,19 @@ TEST(Bodies, DynamicBodiesFallUnderGravityAndRestOnStaticGround) {
         EXPECT_NEAR(onCrate.contacts[static_cast<size_t>(i)].normal.y, 1.0f, 1e-4f);
     ASSERT_FALSE(groundContacts->collisions.empty());
     EXPECT_NEAR(groundContacts->collisions.back().contacts[0].normal.y, -1.0f, 1e-4f);
+}
+
+TEST(Bodies, ACopiedBodyMovesOnItsOwnWithTheOriginalsVelocity) {
+    HeadlessWorld world(50);
+    Object* ball = nullptr;
+    world.load("S", [&](Scene& s) { ball = &addBall(s, {0.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}); });
+    world.step();
+    Object& copy = world.engine.instantiate(*ball);
+    copy.transform().setPosition({0.0f, 5.0f, 0.0f});
+    world.engine.runFrames(5);
+    EXPECT_NEAR(ball->transform().position().x, 0.1f, 1e-6f);
+    EXPECT_NEAR(copy.transform().position().x, 0.1f, 1e-6f);
+    EXPECT_EQ(copy.transform().position().y, 5.0f);
 }
 
 TEST(Bodies, NothingStepsWhileGameTimeIsPaused) {
