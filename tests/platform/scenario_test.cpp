@@ -28,7 +28,8 @@ public:
     int32_t clicks = 0;
     int32_t draw = 0;
     std::vector<std::string> touches;
-    bool pause = false;
+    std::vector<std::string> jumpKey;
+    bool held = false;
 
     void visitFields(FieldVisitor& v) override {
         visit(v, "twin", twin);
@@ -39,6 +40,7 @@ public:
         visit(v, "clicks", clicks);
         visit(v, "draw", draw);
         visit(v, "touches", touches);
+        visit(v, "jumpKey", jumpKey);
     }
     void onStart() override {
         presetSeen = engine().prefs().getInt("Preset");
@@ -47,6 +49,10 @@ public:
     }
     void onFrame() override {
         auto& input = engine().service<TouchInput>();
+        if (input.jumpKeyHeld() != held) {
+            held = input.jumpKeyHeld();
+            jumpKey.push_back(std::string(held ? "held@" : "released@") + std::to_string(engine().time().frameCount()));
+        }
         static const char* const phases[] = {"began", "moved", "stationary", "ended"};
         for (int i = 0; i < input.touchCount(); ++i)
             touches.push_back(std::string(phases[static_cast<int>(input.touch(i).phase)]) + "@" +
@@ -64,6 +70,10 @@ void buildStage(Scene& s) {
         ++probe.clicks;
         probe.engine().prefs().setInt("Clicks", probe.clicks);
     });
+    Object& key = makePanel(s, "JumpKey", canvas, Vec2{600.0f, 200.0f}, Vec2{160.0f});
+    key.addComponent<JumpKeyControl>();
+    Object& hide = makePanel(s, "HideKeyButton", canvas, Vec2{360.0f, 600.0f}, Vec2{200.0f, 100.0f});
+    hide.addComponent<Button>().onClick.bind("HideKey", [&key] { key.deactivate(); });
     Object& cover = makePanel(s, "Cover", canvas, Vec2{360.0f, 1000.0f}, Vec2{720.0f, 200.0f});
     cover.setActive(false);
 }
@@ -177,6 +187,15 @@ TEST(ScenarioRunner, AClickLandsOnWhateverCoversTheButton) {
     EXPECT_EQ(inputs[0]["target"], "Play");
     EXPECT_EQ(inputs[1]["hit"], false);
     EXPECT_EQ(r.records.back()["components"]["StageProbe"]["clicks"], 1);
+}
+
+TEST(ScenarioRunner, HidingTheHeldJumpKeyReleasesItAndTheLaterLiftDoesNothing) {
+    const Played r = run("at 0 jump down\nat 0.1 click HideKey\nat 0.2 jump up\nat 0.3 jump down\nat 0.4 end\n");
+    EXPECT_EQ(r.records.back()["components"]["StageProbe"]["jumpKey"], (json{"held@0", "released@6"}));
+    const auto inputs = r.of("input");
+    EXPECT_EQ(inputs[0]["target"], "JumpKey");
+    EXPECT_EQ(inputs[2]["hit"], true);   // the finger was still down, though it reached nothing
+    EXPECT_EQ(inputs[3]["hit"], false);  // no active jump key to press
 }
 
 TEST(ScenarioRunner, ASwipeIsDownMoveAndUpOnThreeFrames) {
