@@ -1,37 +1,12 @@
 // The character's physics steps allocate nothing once the stage has settled: probes, the
 // movement pipeline, Bullet's step, trigger entries and contacts all reuse what they have.
 
-#include <atomic>
 #include <cmath>
-#include <cstdlib>
-#include <new>
 
 #include <gtest/gtest.h>
 
+#include "count_allocations.h"
 #include "test_stage.h"
-
-namespace {
-std::atomic<long> g_allocations{0};
-}
-
-// This file replaces the global allocator of the test binary to count allocations; the
-// compiler cannot see that the pair below belongs together.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-// The sanitizers bring an allocator of their own; the count is taken in the other builds.
-#ifndef __SANITIZE_ADDRESS__
-#define JUMPUP_COUNT_ALLOCATIONS 1
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-#endif
 
 namespace ju::test {
 namespace {
