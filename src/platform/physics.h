@@ -11,7 +11,7 @@
 //  2. Bullet integrates the dynamic bodies and resolves their contacts
 //  3. poses out: every dynamic body writes its pose back to its transform
 //  4. trigger entries, in the order described below
-//  5. collision contacts, in the same order, for every pair that touches after this step
+//  5. collision contacts, for every pair of solid colliders Bullet found touching in this step
 //
 // Triggers. A pair of colliders takes part when at least one of them is a trigger volume, at
 // least one of them belongs to a rigid body (dynamic or kinematic), and they do not belong to the
@@ -31,7 +31,8 @@
 //
 // Contacts. onCollision is called on both sides (collider's object, then its body's object when
 // that differs) for every step in which two solid colliders touch, with the contact points of
-// that step; each normal points from the other collider toward the receiving one.
+// that step; each normal points from the other collider toward the receiving one. Pairs come
+// ordered by their earlier-made collider, then by the other; the earlier-made side hears first.
 //
 // Queries take a layer mask (bit n set: objects on layer n) and whether trigger volumes count;
 // they see the world as the last step (or a teleport, or a collider's activation) left it.
