@@ -1,8 +1,13 @@
 #include "character/advanced_walker_controller.h"
 
+#include "contest/player_colidcheck.h"
+#include "platform/animator.h"
+#include "platform/audio.h"
 #include "platform/engine.h"
 #include "platform/field.h"
+#include "platform/number_format.h"
 #include "platform/object.h"
+#include "platform/ui.h"
 
 using namespace ju;
 
@@ -45,6 +50,9 @@ void AdvancedWalkerController::visitFields(FieldVisitor& v) {
     visit(v, "OrangeLowBarPass", OrangeLowBarPass);
     visit(v, "RedFailBarPass", RedFailBarPass);
     visit(v, "SideBarPackPass", SideBarPackPass);
+    visit(v, "passingtestSpeed", passingtestSpeed);
+    visit(v, "source", source);
+    visit(v, "sourceFallingDown", sourceFallingDown);
     visit(v, "CammeraPass", CammeraPass);
     visit(v, "PlayerStepSetPass", PlayerStepSetPass);
     visit(v, "BUttonCoverPass", BUttonCoverPass);
@@ -55,6 +63,7 @@ void AdvancedWalkerController::visitFields(FieldVisitor& v) {
     visit(v, "JumpTextPass", JumpTextPass);
     visit(v, "MoveTextPass", MoveTextPass);
     visit(v, "JumpLockButton", JumpLockButton);
+    visit(v, "PassplayerColidcheck", PassplayerColidcheck);
     visit(v, "movementSpeed", movementSpeed);
     visit(v, "airControl", airControl);
     visit(v, "jumpSpeed", jumpSpeed);
@@ -295,4 +304,112 @@ Vec3 AdvancedWalkerController::toWorld(const Vec3& v) const {
 Vec3 AdvancedWalkerController::toStored(const Vec3& world) const {
     if (!useLocalMomentum) return world;
     return Vec3((tr ? *tr : transform()).worldToLocalMatrix() * Vec4(world, 0.0f));
+}
+
+// ---------------------------------------------------------------- the contest's jump presentation
+
+namespace {
+// The movement works without the contest around it (the test stages have none of these
+// objects), so the presentation passes over what the scene did not give it.
+void show(Object* o, bool active) {
+    if (o) o->setActive(active);
+}
+void playSound(AudioSource* s) {
+    if (s) s->play();
+}
+void setCamSlowGate(Object* rig, bool value) {
+    if (Animator* animator = rig ? rig->getComponent<Animator>() : nullptr) animator->setBool("CamSlowGate", value);
+}
+}  // namespace
+
+void AdvancedWalkerController::ReleaseActions() {
+    engine().prefs().setInt("StartedGameGateDone", 1);
+    show(BUttonCoverPass, true);
+    restartSequence("SlowdownOutterfuncCall", SlowdownOutterfuncCall());
+}
+
+void AdvancedWalkerController::showBar(Object* bar) {
+    for (Object* b : {GreenPerfectBarPass, YellowGoodBarPass, OrangeLowBarPass, RedFailBarPass}) show(b, b == bar);
+}
+
+void AdvancedWalkerController::JumpingStepActions() {
+    playSound(source);
+    // The hold time from exact ticks: the step times are whole ticks, so the windows' edges
+    // (0.08, 0.18, 0.23) are met exactly rather than missed by a float's rounding.
+    const double t = secondsSinceJumpStart();
+    if (t < 0.0)
+        showBar(RedFailBarPass);
+    else if (t <= 0.07)
+        showBar(RedFailBarPass);
+    else if (t >= 0.08 && t <= 0.17)
+        showBar(OrangeLowBarPass);
+    else if (t >= 0.18 && t <= 0.22)
+        showBar(YellowGoodBarPass);
+    if (passingtestSpeed) passingtestSpeed->setText(floatText(static_cast<float>(t), engine().app().locale()));
+    if (t >= 0.23) showBar(GreenPerfectBarPass);
+    show(MoveTextPass, true);
+    engine().prefs().setInt("GameFirstStartEvryTimeGate", 1);
+    restartSequence("JumpButtonActivation", JumpButtonActivation());
+    restartSequence("FallingSoundFunc", FallingSoundFunc());
+    restartSequence("CameraMovementSlower", CameraMovementSlower());
+}
+
+void AdvancedWalkerController::CallingJumpButtonFunc() {
+    if (JumpLockButton != 0) return;
+    JumpLockButton = 1;
+    OnJumpStart();
+    restartSequence("CameraMovementSlower", CameraMovementSlower());
+}
+
+void AdvancedWalkerController::CallingForwardButtonFunc() {}
+
+void AdvancedWalkerController::ResettingBackFunc() {
+    JumpLockButton = 0;
+    setCamSlowGate(CammeraPass, false);
+}
+
+Sequence AdvancedWalkerController::SlowdownOutterfuncCall() {
+    co_await wait(0.1);
+    if (PassplayerColidcheck) PassplayerColidcheck->AiStartingOutsideFunc();
+    co_await wait(0.5);
+    show(PlayerStepSetPass, false);
+}
+
+Sequence AdvancedWalkerController::JumpButtonActivation() {
+    co_await wait(0.04);
+    show(JumpButtonPass, true);
+    show(PuchUpButtonPass, false);
+    show(JumpTextPass, false);
+}
+
+Sequence AdvancedWalkerController::FallingSoundFunc() {
+    co_await wait(1.5);
+    playSound(sourceFallingDown);
+    show(MoveTextPass, false);
+    restartSequence("SlowerSideBarHideFunc", SlowerSideBarHideFunc());
+}
+
+Sequence AdvancedWalkerController::SlowerSideBarHideFunc() {
+    co_await wait(0.5);
+    show(SideBarPackPass, false);
+    show(PlayerHeadtxtPass, false);
+    show(AiHeadTextPass, false);
+}
+
+Sequence AdvancedWalkerController::CameraMovementSlower() {
+    co_await wait(0.3);
+    setCamSlowGate(CammeraPass, true);
+}
+
+// ---------------------------------------------------------------- PointerButton
+
+void PointerButton::visitFields(FieldVisitor& v) { visit(v, "IsPressed", IsPressed); }
+
+bool PointerButton::handles(PointerEventKind kind) const {
+    return kind == PointerEventKind::Down || kind == PointerEventKind::Up || kind == PointerEventKind::Exit;
+}
+
+void PointerButton::onPointer(PointerEventKind kind, const PointerEvent&) {
+    if (kind == PointerEventKind::Down) IsPressed = true;
+    if (kind == PointerEventKind::Up || kind == PointerEventKind::Exit) IsPressed = false;
 }

@@ -12,11 +12,16 @@
 #include <cstdint>
 
 #include "platform/movement.h"
+#include "platform/ui_events.h"
 
 namespace ju {
 class Object;
 class Transform;
+class Label;
+class AudioSource;
 }  // namespace ju
+
+class playerColidcheck;
 
 enum class ControllerState : int32_t {
     Grounded = 0,  ///< standing or walking on ground that is not too steep
@@ -46,6 +51,9 @@ public:
     ju::Object* OrangeLowBarPass = nullptr;
     ju::Object* RedFailBarPass = nullptr;
     ju::Object* SideBarPackPass = nullptr;
+    ju::Label* passingtestSpeed = nullptr;          ///< shows the hold time (s)
+    ju::AudioSource* source = nullptr;              ///< jump sound, every jumping step
+    ju::AudioSource* sourceFallingDown = nullptr;   ///< falling sound
     ju::Object* CammeraPass = nullptr;
     ju::Object* PlayerStepSetPass = nullptr;
     ju::Object* BUttonCoverPass = nullptr;
@@ -55,7 +63,8 @@ public:
     ju::Object* AiHeadTextPass = nullptr;
     ju::Object* JumpTextPass = nullptr;
     ju::Object* MoveTextPass = nullptr;
-    int32_t JumpLockButton = 0;
+    int32_t JumpLockButton = 0;  ///< 1 once the jump button has given its impulse in this try
+    playerColidcheck* PassplayerColidcheck = nullptr;  ///< hears the rival release call
     float movementSpeed = 7.0f;          ///< input-driven speed (units/s)
     float airControl = 0.4f;             ///< share of movementSpeed when not Grounded (0 to 1)
     float jumpSpeed = 10.0f;             ///< upward speed of a jump (units/s)
@@ -96,6 +105,14 @@ public:
     /// exact game time since the last jump start (s), free of the float field's rounding
     double secondsSinceJumpStart() const;
 
+    // ---- the contest's jump presentation ----
+    /// the on-screen jump button: one extra upward impulse per try
+    void CallingJumpButtonFunc();
+    /// the on-screen forward button: does nothing
+    void CallingForwardButtonFunc();
+    /// called by the contest's try reset: clears the jump-button lock, lowers "CamSlowGate"
+    void ResettingBackFunc();
+
 protected:
     /// called once at the end of set-up; derived controllers add their own
     virtual void Setup() {}
@@ -120,14 +137,36 @@ private:
     bool IsRisingOrFalling();
     bool IsGroundTooSteep();
     /// the contest's release actions: run on a release of the jump key, before the let-go flag
-    void ReleaseActions() {}
+    void ReleaseActions();
     /// the contest's jumping-step actions: run in every step that stays in Jumping, before the
     /// ceiling test
-    void JumpingStepActions() {}
+    void JumpingStepActions();
+    /// shows one rating bar and hides the other three
+    void showBar(ju::Object* bar);
+    ju::Sequence SlowdownOutterfuncCall();
+    ju::Sequence JumpButtonActivation();
+    ju::Sequence FallingSoundFunc();
+    ju::Sequence SlowerSideBarHideFunc();
+    ju::Sequence CameraMovementSlower();
 
     ju::Vec3 toWorld(const ju::Vec3& v) const;
     ju::Vec3 toStored(const ju::Vec3& world) const;
     ju::Vec3 up() const;
 
     int64_t m_jumpStartTicks = 0;  ///< game time of the last jump start, in exact ticks
+};
+
+/// Tells whether a pointer that went down on its control is still held on it.
+class PointerButton : public ju::ComponentOf<PointerButton>, public ju::PointerHandler {
+public:
+    static constexpr const char* k_className = "PointerButton";
+    void visitFields(ju::FieldVisitor& v) override;
+    bool handles(ju::PointerEventKind kind) const override;
+    /// called by the UI event system: down sets IsPressed, up and exit clear it
+    void onPointer(ju::PointerEventKind kind, const ju::PointerEvent& event) override;
+    /// true while a pointer that went down on the control is held and has not left it
+    bool isPressed() const { return IsPressed; }
+
+private:
+    bool IsPressed = false;
 };

@@ -13,6 +13,47 @@ void Sequence::promise_type::unhandled_exception() {
     std::terminate();
 }
 
+namespace {
+// Recycled coroutine frames in size classes of 64 bytes; everything runs on the main thread.
+constexpr std::size_t k_frameClass = 64;
+constexpr std::size_t k_frameClasses = 64;  // up to 4 KB; larger frames use the heap directly
+struct FreeFrame {
+    FreeFrame* next;
+};
+FreeFrame* g_freeFrames[k_frameClasses] = {};
+
+std::size_t frameClass(std::size_t size) { return (size + k_frameClass - 1) / k_frameClass; }
+}  // namespace
+
+#ifdef __SANITIZE_ADDRESS__
+// Under the address sanitizer every frame is its own heap block, so a use after the end of a
+// sequence is caught.
+constexpr bool k_recycleFrames = false;
+#else
+constexpr bool k_recycleFrames = true;
+#endif
+
+void* Sequence::promise_type::operator new(std::size_t size) {
+    const std::size_t c = frameClass(size);
+    if (!k_recycleFrames || c >= k_frameClasses) return ::operator new(size);
+    if (FreeFrame* f = g_freeFrames[c]) {
+        g_freeFrames[c] = f->next;
+        return f;
+    }
+    return ::operator new(c * k_frameClass);
+}
+
+void Sequence::promise_type::operator delete(void* frame, std::size_t size) noexcept {
+    const std::size_t c = frameClass(size);
+    if (!k_recycleFrames || c >= k_frameClasses) {
+        ::operator delete(frame);
+        return;
+    }
+    auto* f = static_cast<FreeFrame*>(frame);
+    f->next = g_freeFrames[c];
+    g_freeFrames[c] = f;
+}
+
 Sequence& Sequence::operator=(Sequence&& other) noexcept {
     if (this != &other) {
         if (m_handle) m_handle.destroy();

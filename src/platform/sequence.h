@@ -15,6 +15,7 @@
 // current step and is dropped at its next suspension; nothing is freed under it.
 
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -37,6 +38,10 @@ public:
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         [[noreturn]] void unhandled_exception();
+        // Frames come from the scheduler's recycled blocks, so a sequence restarted every
+        // physics step (the jump presentation's) costs no allocation once the game has warmed up.
+        static void* operator new(std::size_t size);
+        static void operator delete(void* frame, std::size_t size) noexcept;
     };
     using Handle = std::coroutine_handle<promise_type>;
 

@@ -5,6 +5,7 @@ namespace ju {
 void registerGameScenes(Engine& engine) {
     // Scenes join here as their content lands.
     registerUiDemoScene(engine);
+    registerTopDownScene(engine);
 }
 
 const char* firstSceneName() { return "UiDemo"; }

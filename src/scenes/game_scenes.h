@@ -11,6 +11,9 @@ void registerGameScenes(Engine& engine);
 /// the scene the app opens on (never loaded by name by the game itself)
 const char* firstSceneName();
 
+/// "TopDownScene": the contest stage
+void registerTopDownScene(Engine& engine);
+
 /// "UiDemo": a screen of every UI element and on-screen control, for the scenario runner's
 /// examples and the window's first light
 void registerUiDemoScene(Engine& engine);

@@ -1,0 +1,415 @@
+// "TopDownScene": the contest stage. Two lanes side by side, the user's on the left with the
+// physics stair and its four gate volumes, the rival's on the right with its canned runs; the
+// contest screen on top: bulbs, countdowns, names, the rating bars, the jump controls.
+
+#include <array>
+#include <string>
+
+#include "character/advanced_walker_controller.h"
+#include "contest/player_colidcheck.h"
+#include "platform/movement.h"
+#include "platform/touch_input.h"
+#include "results/result_page_script.h"
+#include "scenes/game_scenes.h"
+#include "scenes/scene_kit.h"
+#include "scenes/top_down_layout.h"
+
+using namespace ju;
+using namespace scenekit;
+using namespace stage;
+
+namespace {
+
+constexpr AnimProperty k_pos = AnimProperty::LocalPosition;
+constexpr AnimProperty k_rot = AnimProperty::LocalRotation;
+constexpr AnimProperty k_scale = AnimProperty::LocalScale;
+
+std::string indexed(const char* field, int i) { return std::string(field) + "[" + std::to_string(i) + "]"; }
+
+/// The solid stage of one lane: floor, side walls, back and front walls, the stair block.
+void buildLane(Kit& kit, const std::string& prefix, float laneX) {
+    const float length = k_laneEndZ - k_laneStartZ;
+    const float midZ = (k_laneStartZ + k_laneEndZ) * 0.5f;
+    const float half = k_laneWidth * 0.5f;
+    kit.block(prefix + "Floor", {laneX, -0.5f, midZ}, {k_laneWidth + 1.0f, 1.0f, length + 1.0f}, colour::k_floor);
+    kit.block(prefix + "WallLeft", {laneX - half - 0.25f, 2.0f, midZ}, {0.5f, 4.0f, length}, colour::k_wall);
+    kit.block(prefix + "WallRight", {laneX + half + 0.25f, 2.0f, midZ}, {0.5f, 4.0f, length}, colour::k_wall);
+    kit.block(prefix + "WallBack", {laneX, 2.0f, k_laneEndZ + 0.25f}, {k_laneWidth + 1.0f, 4.0f, 0.5f}, colour::k_wall);
+    kit.block(prefix + "WallFront", {laneX, 2.0f, k_laneStartZ - 0.25f}, {k_laneWidth + 1.0f, 4.0f, 0.5f},
+              colour::k_wall);
+    const float depth = k_stairBackZ - k_stairFrontZ;
+    kit.block(prefix + "StairBlock", {laneX, k_stairHeight * 0.5f, k_stairFrontZ + depth * 0.5f},
+              {k_laneWidth, k_stairHeight, depth}, colour::k_stair);
+}
+
+/// The four gate volumes of the user's lane. The finish volume sits under the finish
+/// detector, so it only counts once the pass volume has shown the detector.
+void buildGates(Kit& kit, Object& finishDetector) {
+    const float depth = k_stairBackZ - k_stairFrontZ;
+    // Front face: a thin slab straddling the face; a body stopped by the face rests inside it.
+    kit.volume("StairFrontVolume", "StairFront", {k_userLaneX, k_stairHeight * 0.5f, k_stairFrontZ - 0.07f},
+               {k_laneWidth, k_stairHeight, 0.2f});
+    // The stair itself: its top and a band above it where a body standing on it reaches.
+    kit.volume("StairVolume", "Stair", {k_userLaneX, k_stairHeight + 0.1f, k_stairFrontZ + 0.06f + depth * 0.5f},
+               {k_laneWidth, 0.7f, depth - 0.02f});
+    // The pass volume: across the whole lane and every height a jump reaches.
+    kit.volume("MidgateVolume", "Midgate", {k_userLaneX, 6.0f, k_midgateZ + k_midgateDepth * 0.5f},
+               {k_laneWidth, 12.0f, k_midgateDepth});
+    const float finishLength = k_laneEndZ - k_finishZ;
+    kit.volume("WonGateVolume", "WonGate", {k_userLaneX, 1.0f, k_finishZ + finishLength * 0.5f},
+               {k_laneWidth, 2.0f, finishLength}, &finishDetector);
+}
+
+// ---------------------------------------------------------------- animation content
+
+std::shared_ptr<AnimClip> restPose(const char* name, Vec3 position = Vec3(0.0f)) {
+    return clip(name, 0.0f, false,
+                {track("", k_pos, {{0.0f, position}}), track("", k_rot, {{0.0f, Vec3(0.0f)}}),
+                 track("", k_scale, {{0.0f, Vec3(1.0f)}})});
+}
+
+/// A fall about the feet: forward tips over +X rotation, backward over -X.
+std::shared_ptr<AnimClip> fall(const char* name, float degrees, Vec3 base = Vec3(0.0f)) {
+    return clip(name, 0.6f, false,
+                {track("", k_rot, {{0.0f, Vec3(0.0f)}, {0.45f, Vec3(degrees, 0.0f, 0.0f)}, {0.6f, Vec3(degrees, 0, 0)}}),
+                 track("", k_pos, {{0.0f, base}, {0.6f, base}})});
+}
+
+/// The rival lane's five runs, each a run-up and an attempt of a little over 3 seconds, in the
+/// lane object's parent space (the lane object starts at the rival's start mark).
+std::shared_ptr<AnimClip> rivalRun(int pattern) {
+    const Vec3 s{k_rivalLaneX, 0.0f, 0.0f};
+    auto at = [&](float z, float y) { return s + Vec3(0.0f, y, z); };
+    std::vector<Vec3Key> keys;
+    switch (pattern) {
+        case 1:  // runs in, bounces off the front face and goes down backwards
+            keys = {{0.0f, at(0, 0)}, {1.6f, at(-1.0f, 0)}, {2.6f, at(0.55f, 0)}, {2.8f, at(0.7f, 0.3f)},
+                    {3.2f, at(0.2f, 0)}};
+            break;
+        case 2:  // a short hop straight into the face, then back down
+            keys = {{0.0f, at(0, 0)}, {1.2f, at(-1.5f, 0)}, {2.5f, at(0.3f, 0)}, {2.8f, at(0.6f, 1.0f)},
+                    {3.2f, at(0.0f, 0)}};
+            break;
+        case 3:  // jumps short and lands on the stair, tipping forward
+            keys = {{0.0f, at(0, 0)}, {1.4f, at(-1.2f, 0)}, {2.4f, at(0.2f, 0)}, {2.8f, at(1.2f, 2.0f)},
+                    {3.2f, at(1.7f, k_stairHeight)}};
+            break;
+        case 4:  // runs straight in and trips over the front edge
+            keys = {{0.0f, at(0, 0)}, {1.8f, at(-0.8f, 0)}, {2.7f, at(0.6f, 0)}, {3.0f, at(0.9f, 0.6f)},
+                    {3.2f, at(1.0f, k_stairHeight)}};
+            break;
+        default:  // the clean jump over the stair
+            keys = {{0.0f, at(0, 0)}, {1.4f, at(-1.2f, 0)}, {2.2f, at(0.3f, 0)}, {2.6f, at(1.6f, 3.4f)},
+                    {3.1f, at(3.3f, 0)}, {3.2f, at(3.5f, 0)}};
+            break;
+    }
+    return clip("RivalRun" + std::to_string(pattern), 3.2f, false, {track("", k_pos, std::move(keys))});
+}
+
+// ---------------------------------------------------------------- the screen
+
+struct Screen {
+    Object* canvas = nullptr;
+    std::array<Object*, 4> userMarkers{}, rivalMarkers{}, userGreen{}, userRed{}, rivalGreen{}, rivalRed{};
+    Label* userTimer = nullptr;
+    Label* rivalTimer = nullptr;
+    Label* myName = nullptr;
+    Label* rivalName = nullptr;
+    Label* holdTime = nullptr;
+    Object* startButton = nullptr;
+    Object* timesUp = nullptr;
+    Object* jumpText = nullptr;
+    Object* moveText = nullptr;
+    Object* pushUp = nullptr;
+    Object* jumpButton = nullptr;
+    Object* cover = nullptr;
+    Object* playerStep = nullptr;
+    Object* sideBar = nullptr;
+    Object* green = nullptr;
+    Object* yellow = nullptr;
+    Object* orange = nullptr;
+    Object* red = nullptr;
+};
+
+/// A row of four tries: slot, marker (lit when the try is resolved), green and red bulbs on top.
+void bulbRow(Kit& kit, Object& parent, bool user, Screen& sc) {
+    const char* markers = user ? "userTryBulbsSet" : "AITryBulbsSet";
+    const char* greens = user ? "GreenBulbsSetUser" : "GreenBulbsSetAI";
+    const char* reds = user ? "RedBulbsSetUser" : "RedBulbsSetAI";
+    for (int i = 0; i < 4; ++i) {
+        const Vec2 anchor = user ? Vec2(0.0f, 1.0f) : Vec2(1.0f, 1.0f);
+        const Vec2 offset = user ? Vec2(56.0f + 76.0f * i, -150.0f) : Vec2(-56.0f - 76.0f * (3 - i), -150.0f);
+        kit.image((user ? "UserTrySlot" : "RivalTrySlot") + std::to_string(i), &parent, anchor, offset, {64, 64},
+                  colour::k_slot, "bulb_slot");
+        Object& marker = kit.image(indexed(markers, i), &parent, anchor, offset, {64, 64}, colour::k_white, "bulb_ring")
+                             .object();
+        marker.setActive(false);
+        Object& g = kit.image(indexed(greens, i), &parent, anchor, offset, {52, 52}, colour::k_green, "bulb_check")
+                        .object();
+        Object& r = kit.image(indexed(reds, i), &parent, anchor, offset, {52, 52}, colour::k_red, "bulb_cross")
+                        .object();
+        (user ? sc.userMarkers : sc.rivalMarkers)[i] = &marker;
+        (user ? sc.userGreen : sc.rivalGreen)[i] = &g;
+        (user ? sc.userRed : sc.rivalRed)[i] = &r;
+    }
+}
+
+Screen buildScreen(Kit& kit) {
+    Screen sc;
+    Object& canvas = kit.object("Canvas");
+    canvas.addComponent<Canvas>();
+    sc.canvas = &canvas;
+
+    // Top: names, bulbs and countdowns of both sides.
+    kit.image("TopBarPassing", &canvas, {0.5f, 1.0f}, {0, -110}, {720, 220}, colour::k_panel);
+    sc.myName = &kit.label("PassingMyNameTxt", &canvas, {0.0f, 1.0f}, {170, -60}, {320, 50}, "", 34, colour::k_white);
+    sc.rivalName =
+        &kit.label("AINameTextUpperPass", &canvas, {1.0f, 1.0f}, {-170, -60}, {320, 50}, "", 34, colour::k_white);
+    bulbRow(kit, canvas, true, sc);
+    bulbRow(kit, canvas, false, sc);
+    sc.userTimer = &kit.label("Timertextpass", &canvas, {0.0f, 1.0f}, {170, -220}, {120, 70}, "6", 56, colour::k_user);
+    sc.rivalTimer =
+        &kit.label("AITimertextpass", &canvas, {1.0f, 1.0f}, {-170, -220}, {120, 70}, "6", 56, colour::k_rival);
+
+    // Hints and panels in the middle of the screen.
+    sc.jumpText = &kit.label("JumpTextPass", &canvas, {0.5f, 0.5f}, {0, 180}, {600, 60},
+                             "Hold the jump key, let go to jump", 34)
+                       .object();
+    sc.jumpText->setActive(false);
+    sc.moveText = &kit.label("MoveTextPass", &canvas, {0.5f, 0.5f}, {0, 120}, {600, 60}, "Steer with the pad!", 34)
+                       .object();
+    Object& timesUp = kit.image("TimesUpPanelPass", &canvas, {0.5f, 0.5f}, {0, 0}, {520, 200}, colour::k_panel).object();
+    kit.label("TimesUpLabel", &timesUp, {0.5f, 0.5f}, {0, 0}, {480, 120}, "Time's up!", 64, colour::k_orange);
+    timesUp.setActive(false);
+    sc.timesUp = &timesUp;
+    Object& step = kit.ui("PlayerStepSetPass", &canvas, {0.5f, 0.0f}, {0, 420}, {600, 70});
+    kit.label("PlayerStepLabel", &step, {0.5f, 0.5f}, {0, 0}, {600, 70}, "Your jump!", 40, colour::k_user);
+    sc.playerStep = &step;
+
+    // The rating side bar on the right edge, and the hold-time label beside it.
+    Object& side = kit.image("SideBarPackPass", &canvas, {1.0f, 0.5f}, {-50, 60}, {60, 420}, colour::k_slot).object();
+    sc.sideBar = &side;
+    sc.green = &kit.image("GreenPerfectBarPass", &side, {0.5f, 0.5f}, {0, 150}, {48, 90}, colour::k_green).object();
+    sc.yellow = &kit.image("YellowGoodBarPass", &side, {0.5f, 0.5f}, {0, 50}, {48, 90}, colour::k_yellow).object();
+    sc.orange = &kit.image("OrangeLowBarPass", &side, {0.5f, 0.5f}, {0, -50}, {48, 90}, colour::k_orange).object();
+    sc.red = &kit.image("RedFailBarPass", &side, {0.5f, 0.5f}, {0, -150}, {48, 90}, colour::k_red).object();
+    for (Object* bar : {sc.green, sc.yellow, sc.orange, sc.red}) bar->setActive(false);
+    sc.holdTime = &kit.label("passingtestSpeed", &canvas, {1.0f, 0.5f}, {-150, 320}, {200, 50}, "0", 34);
+
+    // Controls at the bottom, within thumb reach: the pad on the left, the jump key on the right.
+    Object& pad = kit.image("MovementPad", &canvas, {0.0f, 0.0f}, {170, 190}, {260, 260}, colour::k_slot, "pad").object();
+    pad.addComponent<MovementControl>();
+    Object& pushUp = kit.image("PuchUpButtonPass", &canvas, {1.0f, 0.0f}, {-170, 190}, {240, 240}, colour::k_user,
+                               "jump_key")
+                         .object();
+    pushUp.addComponent<JumpKeyControl>();
+    kit.label("PuchUpLabel", &pushUp, {0.5f, 0.5f}, {0, 0}, {220, 60}, "JUMP", 44, colour::k_white);
+    sc.pushUp = &pushUp;
+    Button& jump = kit.button("JumpButtonPass", &canvas, {1.0f, 0.0f}, {-170, 190}, {240, 240}, "BOOST",
+                              colour::k_orange);
+    sc.jumpButton = &jump.object();
+    // The cover sits over the jump key only; the jump button and the pad stay usable beside it.
+    Object& cover = kit.image("ButtonCoverPass", &canvas, {1.0f, 0.0f}, {-170, 190}, {250, 250}, colour::k_cover)
+                        .object();
+    cover.setActive(false);
+    sc.cover = &cover;
+    Button& start = kit.button("StartingButtonPass", &canvas, {0.5f, 0.5f}, {0, -120}, {360, 130}, "START",
+                               colour::k_green);
+    sc.startButton = &start.object();
+    return sc;
+}
+
+void buildTopDownScene(Scene& scene) {
+    Kit kit(scene);
+    Engine& engine = scene.engine();
+    (void)engine;
+
+    // ---- the stage ----
+    buildLane(kit, "User", k_userLaneX);
+    buildLane(kit, "Rival", k_rivalLaneX);
+    Object& sun = kit.object("Sun", nullptr, {0, 20, 0});
+    sun.transform().setEulerAngles({50, 30, 0});
+
+    // Stage props the contest hides for good: a flag on the stair, a ribbon over the pass line.
+    Object& flag = kit.shape("PassingTestObj", nullptr, ShapeKind::Box,
+                             {k_userLaneX + 1.6f, k_stairHeight + 0.5f, (k_stairFrontZ + k_stairBackZ) * 0.5f},
+                             {0.1f, 1.0f, 0.1f}, colour::k_yellow);
+    (void)flag;
+    kit.shape("PassingTestObjTwo", nullptr, ShapeKind::Box, {k_userLaneX, 3.5f, k_midgateZ},
+              {k_laneWidth, 0.08f, 0.08f}, colour::k_green);
+    Object& finishDetector = kit.object("WindetectorPAss");
+    kit.shape("FinishLine", &finishDetector, ShapeKind::Plane, {k_userLaneX, 0.01f, k_finishZ + 0.5f},
+              {k_laneWidth, 1.0f, 1.0f}, colour::k_green);
+    buildGates(kit, finishDetector);
+    finishDetector.setActive(false);
+
+    // ---- the player's character ----
+    Object& character = kit.object("OriginalCharacter", nullptr, k_startMark);
+    character.setTag("Player");
+    auto& mover = character.addComponent<GroundMover>();
+    mover.colliderHeight = k_bodyHeight;
+    mover.colliderThickness = k_bodyThickness;
+    mover.colliderOffset = {0.0f, k_bodyHeight * 0.5f, 0.0f};
+    mover.stepHeightRatio = 0.1f;
+    character.addComponent<CeilingDetector>();
+    character.addComponent<TouchCharacterInput>();
+    auto& walker = character.addComponent<AdvancedWalkerController>();
+    Object& model = kit.object("mainCharacter", &character);
+    kit.figure(model, colour::k_user);
+    model.addComponent<Animator>(gatedController(
+        restPose("CharacterRest"),
+        {{"DoneJumpGate", clip("Cheer", 1.2f, true,
+                               {track("", k_pos, {{0, Vec3(0)}, {0.3f, Vec3(0, 0.5f, 0)}, {0.6f, Vec3(0)}}),
+                                track("", k_rot, {{0, Vec3(0)}, {1.2f, Vec3(0, 360, 0)}})})}}));
+    Object& playerHead = kit.object("PlayerHeadtxtPass", &character, {0, k_bodyHeight + 0.6f, 0});
+    playerHead.addComponent<Text3D>("YOU").color = colour::k_user;
+
+    // The dummy figure shown where the character went down.
+    Object& dummy = kit.object("DummyCharacter", nullptr, k_startMark + Vec3(0, 0, -3.0f));
+    Object& dummyModel = kit.object("DummyAnimCharacter", &dummy);
+    kit.figure(dummyModel, Vec4(0.35f, 0.55f, 0.95f, 1.0f));
+    dummyModel.addComponent<Animator>(gatedController(
+        restPose("DummyRest"), {{"DeadFrontGate", fall("DummyFallFront", 90.0f)},
+                                {"DeadBackGate", fall("DummyFallBack", -90.0f)}}));
+    dummy.setActive(false);
+
+    // ---- the rival ----
+    Object& rivalWrap = kit.object("AIWrapPass", nullptr, {k_rivalLaneX, 0.0f, 0.0f});
+    {
+        std::vector<GatedState> runs;
+        for (int p = 1; p <= 5; ++p) runs.push_back({"Pattern" + std::to_string(p) + "Gate", rivalRun(p)});
+        rivalWrap.addComponent<Animator>(gatedController(restPose("RivalWrapRest", {k_rivalLaneX, 0, 0}), runs));
+    }
+    Object& rivalModel = kit.object("AICharacterPass", &rivalWrap);
+    kit.figure(rivalModel, colour::k_rival);
+    rivalModel.addComponent<Animator>(gatedController(
+        restPose("RivalRest"),
+        {{"AiRotateGate", clip("RivalTurn", 0.3f, false,
+                               {track("", k_rot, {{0, Vec3(0)}, {0.15f, Vec3(0, 25, 0)}, {0.3f, Vec3(0)}})})},
+         {"BackDeathGate", fall("RivalFallBack", -90.0f)},
+         {"FrontDeathGate", fall("RivalFallFront", 80.0f)}}));
+    Object& rivalHead = kit.object("AiHeadtxtPass", &rivalWrap, {0, k_bodyHeight + 0.6f, 0});
+    rivalHead.addComponent<Text3D>("RIVAL").color = colour::k_rival;
+    Object& rivalNameTag = kit.object("AiNameRollertextPass", nullptr, {k_rivalLaneX, 4.2f, k_stairBackZ});
+    rivalNameTag.addComponent<Text3D>();
+    Object& rivalWin = kit.object("AIFInalWinChar", nullptr, {k_rivalLaneX - 1.5f, 0.0f, 6.0f});
+    kit.figure(rivalWin, colour::k_rival);
+    rivalWin.addComponent<Animator>(gatedController(
+        restPose("RivalWinRest"),
+        {{"WinGateAi", clip("RivalCheer", 0.8f, true,
+                            {track("", k_pos, {{0, Vec3(0)}, {0.4f, Vec3(0, 0.6f, 0)}, {0.8f, Vec3(0)}})})},
+         {"FailGateAi", clip("RivalSulk", 0.6f, false,
+                             {track("", k_rot, {{0, Vec3(0)}, {0.6f, Vec3(-20, 0, 0)}}),
+                              track("", k_scale, {{0, Vec3(1)}, {0.6f, Vec3(1, 0.85f, 1)}})})}}));
+    rivalWin.setActive(false);
+
+    // ---- cameras ----
+    Object& rig = kit.object("CammeraPass", nullptr, {3.0f, 7.5f, -10.0f});
+    rig.addComponent<Animator>(gatedController(
+        restPose("RigRest", {3.0f, 7.5f, -10.0f}),
+        {{"CamSlowGate", clip("RigFollow", 2.5f, false,
+                              {track("", k_pos, {{0, Vec3(3, 7.5f, -10)}, {2.5f, Vec3(2, 6.0f, -5)}})})}}));
+    Object& mainCamera = kit.object("MainCamera", &rig);
+    mainCamera.transform().setLocalEulerAngles({28.0f, 0.0f, 0.0f});
+    mainCamera.addComponent<Camera>().priority = 10;
+    Object& winCamera = kit.object("WinCameraPass", nullptr, {k_userLaneX + 3.0f, 2.5f, 9.0f});
+    winCamera.transform().setEulerAngles({12.0f, 200.0f, 0.0f});
+    winCamera.addComponent<Camera>().priority = 20;
+    winCamera.setActive(false);
+
+    // ---- sounds, each on an object of its own ----
+    AudioSource& slam = kit.sound("sourceSlam", "slam", 0.4f);
+    AudioSource& yell = kit.sound("sourceSlamYell", "yell", 0.7f);
+    AudioSource& cheer = kit.sound("sourceCHeeringshort", "cheer", 1.2f);
+    AudioSource& aww = kit.sound("sourceAwwSoundEffect", "groan", 1.0f);
+    AudioSource& jumpSound = kit.sound("source", "jump_blip", 0.15f);
+    AudioSource& fallingSound = kit.sound("sourceFallingDown", "falling_whistle", 1.0f);
+
+    // ---- the screen ----
+    Screen sc = buildScreen(kit);
+
+    // ---- the result page (filled by the results screen) ----
+    Object& resultPage = kit.object("ResultPage");
+    auto& result = resultPage.addComponent<ResultPageScript>();
+
+    // ---- the contest controller, on an object nothing ever deactivates ----
+    Object& controllerObject = kit.object("GameController");
+    auto& contest = controllerObject.addComponent<playerColidcheck>();
+    contest.PassingTestObj = &flag;
+    contest.PassingTestObjTwo = scene.find("PassingTestObjTwo");
+    contest.mainCharacter = &model;
+    contest.DummyCharacter = &dummy;
+    contest.OriginalCharacter = &character;
+    contest.DummyAnimCharacter = &dummyModel;
+    contest.WinCameraPass = &winCamera;
+    contest.WindetectorPAss = &finishDetector;
+    contest.CammeraPass = &rig;
+    contest.AIWrapPass = &rivalWrap;
+    contest.AICharacterPass = &rivalModel;
+    contest.AIFInalWinChar = &rivalWin;
+    contest.userTryBulbsSet.assign(sc.userMarkers.begin(), sc.userMarkers.end());
+    contest.AITryBulbsSet.assign(sc.rivalMarkers.begin(), sc.rivalMarkers.end());
+    contest.Timertextpass = sc.userTimer;
+    contest.AITimertextpass = sc.rivalTimer;
+    contest.AiNameRollertextPass = rivalNameTag.getComponent<Text3D>();
+    contest.AINameTextUpperPass = sc.rivalName;
+    contest.StartingButtonPass = sc.startButton;
+    contest.TimesUpPanelPass = sc.timesUp;
+    contest.ButtonCoverPass = sc.cover;
+    contest.PlayerStepSetPass = sc.playerStep;
+    contest.GreenBulbsSetAI.assign(sc.rivalGreen.begin(), sc.rivalGreen.end());
+    contest.GreenBulbsSetUser.assign(sc.userGreen.begin(), sc.userGreen.end());
+    contest.RedBulbsSetAI.assign(sc.rivalRed.begin(), sc.rivalRed.end());
+    contest.RedBulbsSetUser.assign(sc.userRed.begin(), sc.userRed.end());
+    contest.PassingResultScript = &result;
+    contest.sourceSlam = &slam;
+    contest.sourceSlamYell = &yell;
+    contest.sourceCHeeringshort = &cheer;
+    contest.sourceAwwSoundEffect = &aww;
+    contest.JumpButtonPass = sc.jumpButton;
+    contest.PuchUpButtonPass = sc.pushUp;
+    contest.JumpTextPass = sc.jumpText;
+    contest.MoveTextPass = sc.moveText;
+    contest.PassingMyNameTxt = sc.myName;
+    contest.SideBarPackPass = sc.sideBar;
+    contest.GreenPerfectBarPass = sc.green;
+    contest.YellowGoodBarPass = sc.yellow;
+    contest.OrangeLowBarPass = sc.orange;
+    contest.RedFailBarPass = sc.red;
+    contest.AiHeadtxtPass = &rivalHead;
+    contest.PlayerHeadtxtPass = &playerHead;
+    contest.PassingSecondScript = &walker;
+
+    // ---- the character controller's presentation ----
+    walker.GreenPerfectBarPass = sc.green;
+    walker.YellowGoodBarPass = sc.yellow;
+    walker.OrangeLowBarPass = sc.orange;
+    walker.RedFailBarPass = sc.red;
+    walker.SideBarPackPass = sc.sideBar;
+    walker.passingtestSpeed = sc.holdTime;
+    walker.source = &jumpSound;
+    walker.sourceFallingDown = &fallingSound;
+    walker.CammeraPass = &rig;
+    walker.PlayerStepSetPass = sc.playerStep;
+    walker.BUttonCoverPass = sc.cover;
+    walker.JumpButtonPass = sc.jumpButton;
+    walker.PuchUpButtonPass = sc.pushUp;
+    walker.PlayerHeadtxtPass = &playerHead;
+    walker.AiHeadTextPass = &rivalHead;
+    walker.JumpTextPass = sc.jumpText;
+    walker.MoveTextPass = sc.moveText;
+    walker.PassplayerColidcheck = &contest;
+
+    // ---- button bindings ----
+    sc.startButton->getComponent<Button>()->onClick.bind("GameStartingCallFunc",
+                                                         [c = &contest] { c->GameStartingCallFunc(); });
+    sc.jumpButton->getComponent<Button>()->onClick.bind("CallingJumpButtonFunc",
+                                                        [w = &walker] { w->CallingJumpButtonFunc(); });
+    sc.jumpButton->addComponent<PointerButton>();
+}
+
+}  // namespace
+
+namespace ju {
+void registerTopDownScene(Engine& engine) { engine.registerScene("TopDownScene", buildTopDownScene); }
+}  // namespace ju

@@ -1,0 +1,112 @@
+#pragma once
+// The contest stage, loaded headless with a fixed seed, and the ways a test plays it: the start
+// button, the jump key and the pad as a finger works them, and gate entries delivered straight
+// to the contest controller where a test is about the rules rather than the jump.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "character/advanced_walker_controller.h"
+#include "contest/player_colidcheck.h"
+#include "headless_world.h"
+#include "platform/animator.h"
+#include "platform/audio.h"
+#include "platform/physics.h"
+#include "platform/touch_input.h"
+#include "platform/ui.h"
+#include "results/result_page_script.h"
+#include "scenes/game_scenes.h"
+
+/// Reaches the controller's private steps for tests of the rival's draw.
+class ContestTestAccess {
+public:
+    static void drawRivalTry(playerColidcheck& c) { c.AIResttingFunction(); }
+    static void releaseRival(playerColidcheck& c) { c.AIAutostartingFunc(); }
+};
+
+namespace ju::test {
+
+/// Counts audio plays per clip, from the engine's observer.
+class PlayCounter : public EngineObserver {
+public:
+    void onAudioPlay(const Object&, std::string_view clip) override { plays.emplace_back(clip); }
+    int count(std::string_view clip) const {
+        int n = 0;
+        for (const auto& p : plays) n += p == clip ? 1 : 0;
+        return n;
+    }
+    std::vector<std::string> plays;
+};
+
+class ContestStage : public ::testing::Test {
+protected:
+    explicit ContestStage(uint64_t seed = 1) : world(60, seed) {}
+
+    void SetUp() override {
+        world.engine.setObserver(&sounds);
+        registerTopDownScene(world.engine);
+        world.engine.loadScene("TopDownScene");
+        world.engine.applyPendingSceneChanges();
+        world.step();  // frame 0: every component started
+        contest = world.engine.findObject("GameController")->getComponent<playerColidcheck>();
+        walker = find("OriginalCharacter").getComponent<AdvancedWalkerController>();
+        result = world.engine.findObject("ResultPage")->getComponent<ResultPageScript>();
+        ASSERT_NE(contest, nullptr);
+        ASSERT_NE(walker, nullptr);
+    }
+    void TearDown() override { world.engine.setObserver(nullptr); }
+
+    Object& find(const std::string& name) {
+        Object* o = world.engine.findObject(name);
+        EXPECT_NE(o, nullptr) << name;
+        return *o;
+    }
+    bool shown(const std::string& name) { return find(name).activeSelf(); }
+    Prefs& store() { return world.engine.prefs(); }
+    bool animBool(const std::string& object, const std::string& param) {
+        return find(object).getComponent<Animator>()->getBool(param);
+    }
+    std::string text(const std::string& name) { return find(name).getComponent<Label>()->text(); }
+
+    void pressStart() { find("StartingButtonPass").getComponent<Button>()->click(); }
+    void holdJumpKey(bool held) { world.engine.service<TouchInput>().setJumpKeyHeld(held); }
+    void axis(float vertical) { world.engine.service<TouchInput>().setAxis("Vertical", vertical); }
+
+    /// the character enters the volume with this tag, as the physics world would report it
+    void enter(const std::string& tag) {
+        static const char* const k_volumes[][2] = {{"StairFront", "StairFrontVolume"},
+                                                   {"Stair", "StairVolume"},
+                                                   {"Midgate", "MidgateVolume"},
+                                                   {"WonGate", "WonGateVolume"},
+                                                   {"Other", "UserFloor"}};
+        for (const auto& v : k_volumes)
+            if (tag == v[0]) {
+                contest->onTriggerEntry(*find(v[1]).getComponent<Collider>());
+                return;
+            }
+        FAIL() << "no volume tagged " << tag;
+    }
+    /// a clean try from the gates' point of view: the pass volume, then the finish
+    void cleanTry() {
+        enter("Midgate");
+        world.step();
+        enter("WonGate");
+    }
+    /// a fall onto the stair, confirmed once the fall check has waited
+    void fallTry() {
+        enter("Stair");
+        world.simulate(0.1);
+    }
+    /// waits out the try reset that follows a scored try
+    void waitForReset() { world.simulate(3.3); }
+
+    HeadlessWorld world;
+    PlayCounter sounds;
+    playerColidcheck* contest = nullptr;
+    AdvancedWalkerController* walker = nullptr;
+    ResultPageScript* result = nullptr;
+};
+
+}  // namespace ju::test

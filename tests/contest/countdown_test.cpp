@@ -1,0 +1,99 @@
+// The start gate and the countdown: nothing runs before the start button, a try not started in
+// six seconds is burned, a release freezes the countdown, the rival is released by its own.
+
+#include "contest_fixture.h"
+
+namespace ju::test {
+namespace {
+
+class Countdown : public ContestStage {};
+
+TEST_F(Countdown, NothingCountsDownBeforeTheStartButton) {
+    const std::string before = text("Timertextpass");
+    world.simulate(10.0);
+    EXPECT_EQ(text("Timertextpass"), before);
+    EXPECT_EQ(contest->UserTryCount, 0);
+    EXPECT_EQ(contest->AiRealseGate, 0);
+}
+
+TEST_F(Countdown, StartButtonHidesItselfAndReportsTheGameStart) {
+    std::vector<std::string> events;
+    struct Listener : AnalyticsListener {
+        std::vector<std::string>* out;
+        void onAnalytics(std::string_view name, const nlohmann::json& fields) override {
+            out->push_back(std::string(name) + fields.dump());
+        }
+    } listener;
+    listener.out = &events;
+    world.engine.analytics().setListener(&listener);
+    pressStart();
+    world.engine.analytics().setListener(nullptr);
+    EXPECT_FALSE(shown("StartingButtonPass"));
+    EXPECT_TRUE(shown("JumpTextPass"));
+    EXPECT_FALSE(shown("MoveTextPass"));
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0], "game_started{}");  // no level name, no properties
+}
+
+TEST_F(Countdown, ATryNotStartedInSixSecondsIsBurnedThenResetAfterThreePointTwo) {
+    pressStart();
+    std::vector<std::string> shownTexts;
+    for (int s = 1; s <= 5; ++s) {
+        world.simulate(1.0);
+        shownTexts.push_back(text("Timertextpass"));
+    }
+    EXPECT_EQ(shownTexts, (std::vector<std::string>{"5", "4", "3", "2", "1"}));
+    world.simulate(1.0);
+    EXPECT_EQ(text("Timertextpass"), "0");
+    EXPECT_EQ(contest->UserTryCount, 1);
+    EXPECT_TRUE(shown("TimesUpPanelPass"));
+    EXPECT_TRUE(shown("userTryBulbsSet[0]"));
+    EXPECT_EQ(find("userTryBulbsSet[0]").getComponent<Image>()->color(), k_timeoutColour);
+    EXPECT_FALSE(shown("GreenBulbsSetUser[0]"));
+    EXPECT_FALSE(shown("RedBulbsSetUser[0]"));
+    world.simulate(2.0);
+    EXPECT_EQ(text("Timertextpass"), "0");  // the tick goes on below zero, the display stays at 0
+    EXPECT_EQ(contest->UserTryCount, 1);    // later timeouts of the same try do nothing
+    world.simulate(1.3);
+    EXPECT_FALSE(shown("TimesUpPanelPass"));
+    EXPECT_EQ(contest->TimerCount, 6);
+    world.simulate(1.0);
+    EXPECT_EQ(text("Timertextpass"), "5");
+}
+
+TEST_F(Countdown, FourTimeoutsEndTheMatchWithThePanelOffAtOnce) {
+    pressStart();
+    for (int t = 1; t <= 4; ++t) world.simulate(6.0 + (t < 4 ? 3.2 : 0.05));
+    EXPECT_EQ(contest->UserTryCount, 4);
+    EXPECT_EQ(result->timesCalled, 1);
+    EXPECT_FALSE(shown("TimesUpPanelPass"));
+    for (int i = 0; i < 4; ++i) EXPECT_TRUE(shown("userTryBulbsSet[" + std::to_string(i) + "]"));
+    EXPECT_EQ(store().getInt("UserWinCountsPassFinal"), 0);
+}
+
+TEST_F(Countdown, AReleaseInTheLastSecondBurnsNoTry) {
+    pressStart();
+    // After the rival's own release (at 2 or 3 s) has written its 0 at 5.6 s, or before it
+    // writes it at 6.6 s: the last tick, at 6 s, is the one under test.
+    world.simulate(5.7);
+    store().setInt("StartedGameGateDone", 1);  // what the jump key's release writes
+    world.simulate(3.0);
+    EXPECT_EQ(contest->UserTryCount, 0);
+    EXPECT_FALSE(shown("TimesUpPanelPass"));
+    EXPECT_EQ(text("Timertextpass"), "0");  // the tick under way still counted down once more
+    EXPECT_EQ(contest->TimerCount, 0);
+}
+
+TEST_F(Countdown, TheRivalIsReleasedWhenItsCountdownMeetsThePick) {
+    const int pick = contest->randompickAistart;
+    pressStart();
+    world.simulate(6.0 - pick - 0.05);
+    EXPECT_EQ(contest->AiRealseGate, 0);
+    world.simulate(0.1);
+    EXPECT_EQ(contest->AiRealseGate, 1);
+    EXPECT_EQ(text("AITimertextpass"), std::to_string(pick));
+    EXPECT_TRUE(contest->randompickAistart == 3 || contest->randompickAistart == 4);
+}
+
+}  // namespace
+}  // namespace ju::test
