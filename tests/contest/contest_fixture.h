@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -40,9 +41,24 @@ public:
     std::vector<std::string> plays;
 };
 
+/// Runs queued inputs in the next frame's input slot, where a finger's touches arrive (after that
+/// frame's physics steps, before the character samples the jump key).
+class InputSlot : public Subsystem {
+public:
+    void onInput() override {
+        for (auto& f : m_queued) f();
+        m_queued.clear();
+    }
+    void queue(std::function<void()> f) { m_queued.push_back(std::move(f)); }
+
+private:
+    std::vector<std::function<void()>> m_queued;
+};
+
 class ContestStage : public ::testing::Test {
 protected:
-    explicit ContestStage(uint64_t seed = 1) : world(60, seed) {}
+    explicit ContestStage(uint64_t seed = 1) : world(60, seed) { world.engine.addSubsystem(&input); }
+    ~ContestStage() override { world.engine.removeSubsystem(&input); }
 
     void SetUp() override {
         world.engine.setObserver(&sounds);
@@ -71,8 +87,13 @@ protected:
     std::string text(const std::string& name) { return find(name).getComponent<Label>()->text(); }
 
     void pressStart() { find("StartingButtonPass").getComponent<Button>()->click(); }
-    void holdJumpKey(bool held) { world.engine.service<TouchInput>().setJumpKeyHeld(held); }
-    void axis(float vertical) { world.engine.service<TouchInput>().setAxis("Vertical", vertical); }
+    /// the jump key and the pad, as a finger works them: in the next frame's input slot
+    void holdJumpKey(bool held) {
+        input.queue([this, held] { world.engine.service<TouchInput>().setJumpKeyHeld(held); });
+    }
+    void axis(float vertical) {
+        input.queue([this, vertical] { world.engine.service<TouchInput>().setAxis("Vertical", vertical); });
+    }
 
     /// the character enters the volume with this tag, as the physics world would report it
     void enter(const std::string& tag) {
@@ -103,6 +124,7 @@ protected:
     void waitForReset() { world.simulate(3.3); }
 
     HeadlessWorld world;
+    InputSlot input;
     PlayCounter sounds;
     playerColidcheck* contest = nullptr;
     AdvancedWalkerController* walker = nullptr;
