@@ -1,9 +1,11 @@
 #include "platform/number_format.h"
 
 #include <charconv>
+#include <cmath>
 
 #include <unicode/dcfmtsym.h>
 #include <unicode/locid.h>
+#include <unicode/numberformatter.h>
 
 namespace ju {
 
@@ -29,6 +31,35 @@ std::string floatText(float value, std::string_view locale) {
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
     std::string text(buffer, result.ptr);
     if (const auto dot = text.find('.'); dot != std::string::npos) text.replace(dot, 1, decimalSeparator(locale));
+    return text;
+}
+
+std::string wholeNumberText(double value, std::string_view locale) {
+    if (!std::isfinite(value)) return generalNumberText(static_cast<float>(value), locale);
+    UErrorCode status = U_ZERO_ERROR;
+    // ICU's "half up" rounds ties away from zero: 0.5 gives 1 and -0.5 gives -1.
+    const icu::UnicodeString text = icu::number::NumberFormatter::withLocale(icuLocale(locale))
+                                        .precision(icu::number::Precision::integer())
+                                        .roundingMode(UNUM_ROUND_HALFUP)
+                                        .formatDouble(value, status)
+                                        .toString(status);
+    if (U_FAILURE(status)) return std::to_string(std::llround(value));
+    std::string out;
+    text.toUTF8String(out);
+    return out;
+}
+
+std::string generalNumberText(float value, std::string_view locale) {
+    if (std::isnan(value)) return "NaN";
+    if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
+    if (value == 0.0f) value = 0.0f;  // no "-0"
+    char buffer[64];
+    const bool exponent = std::fabs(value) >= 1e15f;
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value,
+                                      exponent ? std::chars_format::scientific : std::chars_format::fixed);
+    std::string text(buffer, result.ptr);
+    if (const auto dot = text.find('.'); dot != std::string::npos) text.replace(dot, 1, decimalSeparator(locale));
+    if (const auto e = text.find('e'); e != std::string::npos) text[e] = 'E';
     return text;
 }
 

@@ -1,7 +1,199 @@
 #include "results/result_page_script.h"
 
+#include "platform/audio.h"
+#include "platform/engine.h"
 #include "platform/field.h"
+#include "platform/number_format.h"
+#include "platform/object.h"
+#include "platform/ui.h"
 
-void ResultPageScript::CallingResultPageFunc() { ++timesCalled; }
+using namespace ju;
 
-void ResultPageScript::visitFields(ju::FieldVisitor& v) { ju::visit(v, "timesCalled", timesCalled); }
+void ResultPageScript::visitFields(FieldVisitor& v) {
+    visit(v, "userMissionScoreText", userMissionScoreText);
+    visit(v, "AIMissionScoreText", AIMissionScoreText);
+    visit(v, "SuperHeroBonustext", SuperHeroBonustext);
+    visit(v, "AllGreenBonustext", AllGreenBonustext);
+    visit(v, "PassinguserWinTotal", PassinguserWinTotal);
+    visit(v, "PassingAIWinTotal", PassingAIWinTotal);
+    visit(v, "PassingSuperHeroBonus", PassingSuperHeroBonus);
+    visit(v, "PassingAllgreenBonus", PassingAllgreenBonus);
+    visit(v, "SuperHeroGatePass", SuperHeroGatePass);
+    visit(v, "PassingGameMenuPanel", PassingGameMenuPanel);
+    visit(v, "HelpPagepass", HelpPagepass);
+    visit(v, "LeaderboardPagePass", LeaderboardPagePass);
+    visit(v, "AudioMuteButtonPass", AudioMuteButtonPass);
+    visit(v, "MainCharacterPass", MainCharacterPass);
+    visit(v, "AudioOnButtonPass", AudioOnButtonPass);
+    visit(v, "AudioSettingsPagePass", AudioSettingsPagePass);
+    visit(v, "MainCameraPass", MainCameraPass);
+    visit(v, "FinishingCameraPass", FinishingCameraPass);
+    visit(v, "WinnerCameraResult", WinnerCameraResult);
+    visit(v, "PlaybuttonsSetPass", PlaybuttonsSetPass);
+    visit(v, "TopBarPassing", TopBarPassing);
+    visit(v, "WinButtonSetPass", WinButtonSetPass);
+    visit(v, "FailCameraResult", FailCameraResult);
+    visit(v, "FailedButtonSetPass", FailedButtonSetPass);
+    visit(v, "BlackBackImgPass", BlackBackImgPass);
+    visit(v, "UserWinCounterPass", UserWinCounterPass);
+    visit(v, "AIWinCounterPass", AIWinCounterPass);
+    visit(v, "sourceCHeeringshort", sourceCHeeringshort);
+    visit(v, "sourceAwwSoundEffect", sourceAwwSoundEffect);
+    visit(v, "LoadigPanel", LoadigPanel);
+    visit(v, "Loadingtxt1", Loadingtxt1);
+    visit(v, "Loadingtxt2", Loadingtxt2);
+    visit(v, "Loadingtxt3", Loadingtxt3);
+}
+
+// ---------------------------------------------------------------- the result page
+
+void ResultPageScript::CallingResultPageFunc() {
+    // The verdict waits; the labels show the totals of this moment at once.
+    restartSequence("ResultPagePopUpSlower", ResultPagePopUpSlower());
+    Prefs& store = engine().prefs();
+    const std::string& locale = engine().app().locale();
+    PassinguserWinTotal = store.getFloat("UserMissionTotalScore");
+    PassingAIWinTotal = store.getFloat("AIMissionTotalScore");
+    userMissionScoreText->setText(wholeNumberText(PassinguserWinTotal, locale));
+    AIMissionScoreText->setText(wholeNumberText(PassingAIWinTotal, locale));
+    SuperHeroGatePass = store.getInt("SuperHeroBonusGate");
+    PassingSuperHeroBonus = store.getFloat("SuperHeroTotalPass");
+    // Without the bonus the label keeps whatever it showed before.
+    if (SuperHeroGatePass == 1) SuperHeroBonustext->setText(wholeNumberText(PassingSuperHeroBonus, locale));
+    PassingAllgreenBonus = store.getFloat("AllgreenBonusTotal");
+    AllGreenBonustext->setText(generalNumberText(PassingAllgreenBonus, locale));
+}
+
+Sequence ResultPageScript::ResultPagePopUpSlower() {
+    co_await wait(3.0);
+    BlackBackImgPass->setActive(true);
+    co_await wait(0.2);
+    BlackBackImgPass->setActive(false);
+    Prefs& store = engine().prefs();
+    // The counts are read now, not at the call: a rival try scored meanwhile still counts.
+    UserWinCounterPass = store.getInt("UserWinCountsPassFinal");
+    AIWinCounterPass = store.getInt("AIWinCountsPassFinal");
+    if (UserWinCounterPass < AIWinCounterPass) {
+        // A lost match sends the player back to the first level before any button is pressed.
+        store.setInt("CurrentLevelSave", 1);
+        MainCameraPass->setActive(false);
+        FinishingCameraPass->setActive(false);
+        FailCameraResult->setActive(true);
+        PlaybuttonsSetPass->setActive(false);
+        TopBarPassing->setActive(false);
+        FailedButtonSetPass->setActive(true);
+        sourceAwwSoundEffect->play();
+    } else {
+        // Equal counts, none and none included, are a win.
+        WinnerCameraResult->setActive(true);
+        FinishingCameraPass->setActive(false);
+        PlaybuttonsSetPass->setActive(false);
+        TopBarPassing->setActive(false);
+        WinButtonSetPass->setActive(true);
+        MainCameraPass->setActive(false);
+        MainCharacterPass->setActive(false);
+        sourceCHeeringshort->play();
+    }
+    store.setInt("GameOverGate", 1);
+    store.setInt("AIWinCountsPassFinal", 0);
+    store.setInt("UserWinCountsPassFinal", 0);
+}
+
+void ResultPageScript::NextButtonBeforeCall() {
+    restartSequence("NextGameLoadSlowerFunc", NextGameLoadSlowerFunc());
+    reportGameFinished();
+}
+
+void ResultPageScript::RestartButtonBeforeCall() {
+    restartSequence("RestartGameSlowerFunc", RestartGameSlowerFunc());
+    reportGameFinished();
+}
+
+void ResultPageScript::reportGameFinished() {
+    // The score reported is the rival's points as the page shows them, after a loss as well.
+    engine().analytics().gameFinished(true, PassingAIWinTotal);
+}
+
+Sequence ResultPageScript::NextGameLoadSlowerFunc() {
+    LoadigPanel->setActive(true);
+    co_await wait(1.0);
+    Loadingtxt2->setActive(true);
+    Loadingtxt1->setActive(false);
+    co_await wait(1.0);
+    Loadingtxt1->setActive(false);
+    Loadingtxt2->setActive(false);
+    Loadingtxt3->setActive(true);
+    co_await wait(1.0);
+    Loadingtxt1->setActive(true);
+    Loadingtxt2->setActive(false);
+    Loadingtxt3->setActive(false);
+    co_await wait(0.5);
+    NextButtonFunc();
+}
+
+Sequence ResultPageScript::RestartGameSlowerFunc() {
+    LoadigPanel->setActive(true);
+    co_await wait(1.0);
+    Loadingtxt2->setActive(true);
+    Loadingtxt1->setActive(false);
+    co_await wait(1.0);
+    Loadingtxt1->setActive(false);
+    Loadingtxt2->setActive(false);
+    Loadingtxt3->setActive(true);
+    co_await wait(1.0);
+    // The restart leaves half a second sooner than the next level does.
+    Loadingtxt1->setActive(true);
+    Loadingtxt2->setActive(false);
+    Loadingtxt3->setActive(false);
+    RestartButtonFunc();
+}
+
+void ResultPageScript::NextButtonFunc() {
+    Prefs& store = engine().prefs();
+    // No highest level: past level 6 the matches simply play without a hazard.
+    store.setInt("CurrentLevelSave", store.getInt("CurrentLevelSave") + 1);
+    WinnerCameraResult->setActive(false);
+    MainCameraPass->setActive(true);
+    FinishingCameraPass->setActive(false);
+    PlaybuttonsSetPass->setActive(true);
+    TopBarPassing->setActive(true);
+    WinButtonSetPass->setActive(false);
+    engine().loadSceneAsync("GameReloader");
+}
+
+void ResultPageScript::RestartButtonFunc() {
+    WinnerCameraResult->setActive(false);
+    MainCameraPass->setActive(true);
+    FinishingCameraPass->setActive(false);
+    PlaybuttonsSetPass->setActive(true);
+    TopBarPassing->setActive(true);
+    WinButtonSetPass->setActive(false);
+    // The level stays: a loss already set it to 1, a win plays the same level again.
+    engine().prefs().setInt("GameOverGate", 0);
+    engine().loadSceneAsync("GameReloader");
+}
+
+// ---------------------------------------------------------------- the in-game menu
+
+void ResultPageScript::GameMenuOpenFunc() { PassingGameMenuPanel->setActive(true); }
+void ResultPageScript::GameMenuCloseFunc() { PassingGameMenuPanel->setActive(false); }
+void ResultPageScript::GoHelpFunc() { HelpPagepass->setActive(true); }
+void ResultPageScript::CloseHelpPageFunc() { HelpPagepass->setActive(false); }
+void ResultPageScript::GoAudioFunc() { AudioSettingsPagePass->setActive(true); }
+void ResultPageScript::CloseSoundsPageFunc() { AudioSettingsPagePass->setActive(false); }
+void ResultPageScript::GoLeadersFunc() { LeaderboardPagePass->setActive(true); }
+void ResultPageScript::CloseLeaderboardPageFunc() { LeaderboardPagePass->setActive(false); }
+
+void ResultPageScript::AudioOnButoonFunc() {
+    AudioMuteButtonPass->setActive(true);
+    AudioOnButtonPass->setActive(false);
+}
+
+void ResultPageScript::AudioMuteButoonFunc() {
+    AudioMuteButtonPass->setActive(false);
+    AudioOnButtonPass->setActive(true);
+}
+
+void ResultPageScript::GoHomeFunc() {}
+void ResultPageScript::MuteAudioFunc() {}
+void ResultPageScript::ActiveAudioFunc() {}

@@ -6,9 +6,8 @@ void registerGameScenes(Engine& engine) {
     // Scenes join here as their content lands.
     registerUiDemoScene(engine);
     registerTopDownScene(engine);
-    registerFlowScenes(engine);
 }
 
-const char* firstSceneName() { return launchSceneName(); }
+const char* firstSceneName() { return "UiDemo"; }
 
 }  // namespace ju

@@ -10,6 +10,7 @@
 #include "platform/movement.h"
 #include "platform/touch_input.h"
 #include "results/result_page_script.h"
+#include "scenes/contest_overlays.h"
 #include "scenes/game_scenes.h"
 #include "scenes/scene_kit.h"
 #include "scenes/top_down_layout.h"
@@ -406,6 +407,11 @@ void buildTopDownScene(Scene& scene) {
     sc.jumpButton->getComponent<Button>()->onClick.bind("CallingJumpButtonFunc",
                                                         [w = &walker] { w->CallingJumpButtonFunc(); });
     sc.jumpButton->addComponent<PointerButton>();
+
+    // ---- the result page, the in-game menu and the level hazards ----
+    buildResultPage(kit, {result, *sc.canvas, {scene.find("MovementPad"), sc.pushUp, sc.jumpButton, sc.cover},
+                          *scene.find("TopBarPassing"), rig, winCamera, model, dummy, cheer, aww});
+    buildHazards(kit);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // six seconds is burned, a release freezes the countdown, the rival is released by its own.
 
 #include "contest_fixture.h"
+#include "results/result_page_fills.h"
 
 namespace ju::test {
 namespace {
@@ -62,10 +63,13 @@ TEST_F(Countdown, ATryNotStartedInSixSecondsIsBurnedThenResetAfterThreePointTwo)
 }
 
 TEST_F(Countdown, FourTimeoutsEndTheMatchWithThePanelOffAtOnce) {
+    ResultPageFills fills(sounds);
+    world.engine.setObserver(&fills);
     pressStart();
     for (int t = 1; t <= 4; ++t) world.simulate(6.0 + (t < 4 ? 3.2 : 0.05));
     EXPECT_EQ(contest->UserTryCount, 4);
-    EXPECT_EQ(result->timesCalled, 1);
+    EXPECT_EQ(fills.count, 1);
+    EXPECT_EQ(text("AllGreenBonustext"), "0");
     EXPECT_FALSE(shown("TimesUpPanelPass"));
     for (int i = 0; i < 4; ++i) EXPECT_TRUE(shown("userTryBulbsSet[" + std::to_string(i) + "]"));
     EXPECT_EQ(store().getInt("UserWinCountsPassFinal"), 0);

@@ -2,6 +2,7 @@
 // SuperHero rule, and the try reset.
 
 #include "contest_fixture.h"
+#include "results/result_page_fills.h"
 
 namespace ju::test {
 namespace {
@@ -30,6 +31,8 @@ TEST_F(UserTries, StartUpResetsTheMatchAndNamesTheRival) {
 }
 
 TEST_F(UserTries, FourCleanTriesScoreEverythingAndCallTheResultPageOnce) {
+    ResultPageFills fills(sounds);
+    world.engine.setObserver(&fills);
     pressStart();
     for (int t = 1; t <= 4; ++t) {
         cleanTry();
@@ -46,7 +49,8 @@ TEST_F(UserTries, FourCleanTriesScoreEverythingAndCallTheResultPageOnce) {
     EXPECT_EQ(store().getInt("SuperHeroBonusGate"), 1);
     EXPECT_EQ(sounds.count("cheer"), 3);  // tries 1 to 3 only
     EXPECT_EQ(sounds.count("slam"), 0);
-    EXPECT_EQ(result->timesCalled, 1);
+    EXPECT_EQ(fills.count, 1);
+    EXPECT_EQ(text("userMissionScoreText"), "2,206");
 }
 
 struct SuperHeroRow {
@@ -59,6 +63,8 @@ class SuperHeroRule : public ContestStage, public ::testing::WithParamInterface<
 
 TEST_P(SuperHeroRule, GateAndTotalsAtTheEndOfTheMatch) {
     const SuperHeroRow& row = GetParam();
+    ResultPageFills fills(sounds);
+    world.engine.setObserver(&fills);
     pressStart();
     for (const char* c = row.tries; *c; ++c) {
         if (*c == 'C')
@@ -71,7 +77,7 @@ TEST_P(SuperHeroRule, GateAndTotalsAtTheEndOfTheMatch) {
     EXPECT_FLOAT_EQ(store().getFloat("SuperHeroTotalPass"), row.superHero);
     EXPECT_FLOAT_EQ(store().getFloat("AllgreenBonusTotal"), row.allGreen);
     EXPECT_FLOAT_EQ(store().getFloat("UserMissionTotalScore"), row.points);
-    EXPECT_EQ(result->timesCalled, 1);
+    EXPECT_EQ(fills.count, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, SuperHeroRule,

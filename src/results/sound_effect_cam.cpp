@@ -1,0 +1,17 @@
+#include "results/sound_effect_cam.h"
+
+#include "platform/audio.h"
+#include "platform/engine.h"
+#include "platform/field.h"
+
+using namespace ju;
+
+void SoundEffectCam::visitFields(FieldVisitor& v) {
+    visit(v, "sourceAwwSoundEffect", sourceAwwSoundEffect);
+    visit(v, "PassingHitedSoundAwPass", PassingHitedSoundAwPass);
+}
+
+void SoundEffectCam::onStart() {
+    PassingHitedSoundAwPass = engine().prefs().getInt("FailedHittedForSoundsPass");
+    if (PassingHitedSoundAwPass == 1) sourceAwwSoundEffect->play();
+}

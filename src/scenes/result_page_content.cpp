@@ -1,0 +1,183 @@
+// The contest stage's result page and in-game menu: a score board that stays on screen, the
+// black flash, the winner and loser views with their cameras and buttons, the loading overlay,
+// the menu with its help, audio and leaders pages; the groan under the fallen figure and the
+// trophy the winner view frames.
+
+#include <string>
+
+#include "results/result_page_script.h"
+#include "results/rotate_object.h"
+#include "results/sound_effect_cam.h"
+#include "scenes/contest_overlays.h"
+#include "scenes/scene_kit.h"
+#include "scenes/top_down_layout.h"
+
+using namespace ju;
+using namespace scenekit;
+
+namespace {
+
+constexpr Vec4 k_black{0.0f, 0.0f, 0.0f, 1.0f};
+constexpr Vec4 k_gold{0.95f, 0.78f, 0.22f, 1.0f};
+constexpr Vec2 k_centre{0.5f, 0.5f};
+
+/// a button that runs one of the page's operations, found by scripts under that operation's name
+template <class F>
+Button& operationButton(Kit& kit, const std::string& name, Object* parent, Vec2 offset, Vec2 size,
+                        const std::string& text, Vec4 colour, const char* operation, F call) {
+    Button& b = kit.button(name, parent, k_centre, offset, size, text, colour);
+    b.onClick.bind(operation, std::move(call));
+    return b;
+}
+
+/// a page of the in-game menu: a panel with a title and a close button
+Object& menuPage(Kit& kit, Object& canvas, const std::string& name, const std::string& title) {
+    Object& page = kit.image(name, &canvas, k_centre, {0, 0}, {600, 760}, colour::k_panel).object();
+    kit.label(name + "Title", &page, {0.5f, 1.0f}, {0, -70}, {540, 80}, title, 48, colour::k_white);
+    page.setActive(false);
+    return page;
+}
+
+}  // namespace
+
+void buildResultPage(Kit& kit, const ResultPageLinks& links) {
+    ResultPageScript& page = links.page;
+    ResultPageScript* p = &page;
+
+    // ---- the in-play set: the controls leave the screen together when the match is decided ----
+    Object& playSet = kit.object("PlaybuttonsSetPass", &links.screenCanvas);
+    for (Object* control : links.playControls) control->transform().setParent(&playSet.transform(), false);
+    operationButton(kit, "GameMenuButton", &playSet, {0, 395}, {140, 70}, "MENU", colour::k_slot, "GameMenuOpenFunc",
+                    [p] { p->GameMenuOpenFunc(); });
+    page.PlaybuttonsSetPass = &playSet;
+    page.TopBarPassing = &links.topBar;
+
+    // ---- everything here draws over the contest screen ----
+    Object& canvas = kit.object("ResultCanvas");
+    canvas.addComponent<Canvas>().sortOrder = 10;
+
+    // The score board stays up the whole match, so the page shown at the end has it in view;
+    // it only fills in when the fourth try is resolved.
+    Image& board = kit.image("ResultScoreBoard", &canvas, {0.5f, 1.0f}, {0, -370}, {660, 150}, colour::k_panel);
+    board.raycastTarget = false;
+    Object& b = board.object();
+    const char* headings[] = {"Points", "Rival", "SuperHero", "All green"};
+    const char* headingNames[] = {"UserScoreHeading", "RivalScoreHeading", "SuperHeroHeading", "AllGreenHeading"};
+    const char* valueNames[] = {"userMissionScoreText", "AIMissionScoreText", "SuperHeroBonustext",
+                                "AllGreenBonustext"};
+    Label* values[4] = {};
+    for (int i = 0; i < 4; ++i) {
+        const float x = -247.5f + 165.0f * static_cast<float>(i);
+        kit.label(headingNames[i], &b, k_centre, {x, 35}, {160, 50}, headings[i], 26, colour::k_white);
+        values[i] = &kit.label(valueNames[i], &b, k_centre, {x, -30}, {160, 60}, "0", 40, k_gold);
+    }
+    page.userMissionScoreText = values[0];
+    page.AIMissionScoreText = values[1];
+    page.SuperHeroBonustext = values[2];
+    page.AllGreenBonustext = values[3];
+
+    // ---- the winner and loser views ----
+    Object& winView = kit.object("WinnerCameraResult", nullptr, {-8.0f, 2.6f, 4.5f});
+    winView.transform().setEulerAngles({12.0f, 0.0f, 0.0f});
+    winView.addComponent<Camera>().priority = 30;
+    winView.setActive(false);
+    Object& failView = kit.object("FailCameraResult", nullptr, {stage::k_userLaneX + 3.5f, 3.5f, -6.5f});
+    failView.transform().setEulerAngles({22.0f, -25.0f, 0.0f});
+    failView.addComponent<Camera>().priority = 30;
+    failView.setActive(false);
+    page.WinnerCameraResult = &winView;
+    page.FailCameraResult = &failView;
+    page.MainCameraPass = &links.cameraRig;
+    page.FinishingCameraPass = &links.finishingCamera;
+    page.MainCharacterPass = &links.characterModel;
+
+    // The winner view frames a podium beside the stage with the trophy turning on it.
+    kit.shape("WinnerPodium", nullptr, ShapeKind::Box, {-8.0f, 0.5f, 9.0f}, {2.0f, 1.0f, 2.0f}, colour::k_wall);
+    Object& trophy = kit.shape("WinnerTrophy", nullptr, ShapeKind::Capsule, {-8.0f, 1.6f, 9.0f}, {0.6f, 1.2f, 0.3f},
+                               k_gold);
+    trophy.addComponent<RotateObject>().rotationSpeed = 45.0f;
+
+    Object& winButtons = kit.ui("WinButtonSetPass", &canvas, {0.5f, 0.0f}, {0, 330}, {640, 300});
+    kit.label("WinTitle", &winButtons, {0.5f, 1.0f}, {0, -40}, {600, 80}, "You win!", 64, colour::k_green);
+    operationButton(kit, "NextLevelButton", &winButtons, {0, -40}, {380, 130}, "NEXT LEVEL", colour::k_green,
+                    "NextButtonBeforeCall", [p] { p->NextButtonBeforeCall(); });
+    winButtons.setActive(false);
+    Object& failButtons = kit.ui("FailedButtonSetPass", &canvas, {0.5f, 0.0f}, {0, 330}, {640, 300});
+    kit.label("FailTitle", &failButtons, {0.5f, 1.0f}, {0, -40}, {600, 80}, "You lose", 64, colour::k_red);
+    operationButton(kit, "RestartButton", &failButtons, {0, -40}, {380, 130}, "RESTART", colour::k_orange,
+                    "RestartButtonBeforeCall", [p] { p->RestartButtonBeforeCall(); });
+    failButtons.setActive(false);
+    page.WinButtonSetPass = &winButtons;
+    page.FailedButtonSetPass = &failButtons;
+    page.sourceCHeeringshort = &links.cheer;
+    page.sourceAwwSoundEffect = &links.groan;
+
+    // ---- the in-game menu: a panel of page buttons, and the pages beside it ----
+    Object& menu = kit.image("PassingGameMenuPanel", &canvas, k_centre, {0, 0}, {520, 720}, colour::k_panel).object();
+    kit.label("GameMenuTitle", &menu, {0.5f, 1.0f}, {0, -60}, {480, 80}, "Menu", 52, colour::k_white);
+    operationButton(kit, "HelpButton", &menu, {0, 160}, {380, 100}, "HELP", colour::k_user, "GoHelpFunc",
+                    [p] { p->GoHelpFunc(); });
+    operationButton(kit, "AudioButton", &menu, {0, 40}, {380, 100}, "AUDIO", colour::k_user, "GoAudioFunc",
+                    [p] { p->GoAudioFunc(); });
+    operationButton(kit, "LeadersButton", &menu, {0, -80}, {380, 100}, "LEADERS", colour::k_user, "GoLeadersFunc",
+                    [p] { p->GoLeadersFunc(); });
+    operationButton(kit, "HomeButton", &menu, {0, -200}, {380, 100}, "HOME", colour::k_slot, "GoHomeFunc",
+                    [p] { p->GoHomeFunc(); });
+    operationButton(kit, "GameMenuCloseButton", &menu, {0, -300}, {240, 80}, "CLOSE", colour::k_red,
+                    "GameMenuCloseFunc", [p] { p->GameMenuCloseFunc(); });
+    menu.setActive(false);
+    page.PassingGameMenuPanel = &menu;
+
+    Object& help = menuPage(kit, canvas, "HelpPagepass", "How to play");
+    kit.label("HelpText", &help, k_centre, {0, 40}, {540, 420},
+              "Hold the jump key and let go to jump the stair. Steer with the pad. "
+              "Four tries: a clean jump lights a green bulb. Clear more than your rival to go up a level.",
+              30, colour::k_white);
+    operationButton(kit, "HelpCloseButton", &help, {0, -300}, {240, 80}, "CLOSE", colour::k_red, "CloseHelpPageFunc",
+                    [p] { p->CloseHelpPageFunc(); });
+    page.HelpPagepass = &help;
+
+    Object& audio = menuPage(kit, canvas, "AudioSettingsPagePass", "Audio");
+    Button& on = operationButton(kit, "AudioOnButtonPass", &audio, {0, 60}, {300, 120}, "SOUND ON", colour::k_green,
+                                 "AudioOnButoonFunc", [p] { p->AudioOnButoonFunc(); });
+    on.onClick.bind("MuteAudioFunc", [p] { p->MuteAudioFunc(); });
+    Button& mute = operationButton(kit, "AudioMuteButtonPass", &audio, {0, 60}, {300, 120}, "MUTED", colour::k_slot,
+                                   "AudioMuteButoonFunc", [p] { p->AudioMuteButoonFunc(); });
+    mute.onClick.bind("ActiveAudioFunc", [p] { p->ActiveAudioFunc(); });
+    mute.object().setActive(false);
+    operationButton(kit, "AudioCloseButton", &audio, {0, -300}, {240, 80}, "CLOSE", colour::k_red,
+                    "CloseSoundsPageFunc", [p] { p->CloseSoundsPageFunc(); });
+    page.AudioSettingsPagePass = &audio;
+    page.AudioOnButtonPass = &on.object();
+    page.AudioMuteButtonPass = &mute.object();
+
+    Object& leaders = menuPage(kit, canvas, "LeaderboardPagePass", "Leaders");
+    kit.label("LeadersText", &leaders, k_centre, {0, 40}, {540, 420}, "No scores yet.", 32, colour::k_white);
+    operationButton(kit, "LeadersCloseButton", &leaders, {0, -300}, {240, 80}, "CLOSE", colour::k_red,
+                    "CloseLeaderboardPageFunc", [p] { p->CloseLeaderboardPageFunc(); });
+    page.LeaderboardPagePass = &leaders;
+
+    // ---- the flash before the verdict and the loading overlay, over everything else ----
+    Image& black = kit.image("BlackBackImgPass", &canvas, k_centre, {0, 0}, {720, 1280}, k_black);
+    black.object().setActive(false);
+    page.BlackBackImgPass = &black.object();
+
+    Object& loading = kit.image("LoadigPanel", &canvas, k_centre, {0, 0}, {720, 1280}, colour::k_panel).object();
+    const char* dots[] = {"Loading.", "Loading..", "Loading..."};
+    Object* loadingLabels[3] = {};
+    for (int i = 0; i < 3; ++i) {
+        loadingLabels[i] = &kit.label("Loadingtxt" + std::to_string(i + 1), &loading, k_centre, {0, 0}, {400, 80},
+                                      dots[i], 48, colour::k_white)
+                                .object();
+        loadingLabels[i]->setActive(i == 0);
+    }
+    loading.setActive(false);
+    page.LoadigPanel = &loading;
+    page.Loadingtxt1 = loadingLabels[0];
+    page.Loadingtxt2 = loadingLabels[1];
+    page.Loadingtxt3 = loadingLabels[2];
+
+    // ---- the groan of the first fall: under the fallen figure, which the first fall shows ----
+    Object& groanCam = kit.object("SoundEffectCam", &links.dummyFigure);
+    groanCam.addComponent<SoundEffectCam>().sourceAwwSoundEffect = &links.groan;
+}
