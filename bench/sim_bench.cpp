@@ -41,3 +41,6 @@ void simulateIdle(benchmark::State& state, const std::string& sceneName) {
 }  // namespace
 
 BENCHMARK_CAPTURE(simulateIdle, UiDemo, std::string("UiDemo"))->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(simulateIdle, TopDownScene, std::string("TopDownScene"))
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();

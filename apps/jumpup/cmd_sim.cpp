@@ -1,6 +1,11 @@
 // `jumpup sim SCRIPT`: plays a scenario script headless and writes its trace.
 // Exit status: 0 when the script ran to its end, 2 for a script (or option) error, with
 // SCRIPT:LINE: message on standard error and nothing run, 1 for an internal failure.
+//
+// `jumpup sim --autoplay N [--seed N] [--skill S]`: the autoplay bot plays N matches from the
+// app's first scene and prints one line per try and per match, then a summary. Exit status: 0
+// when every match was played, 1 when the bot had to stop (the reason on standard error), 2 for
+// an option error.
 
 #include <unistd.h>
 
@@ -14,6 +19,7 @@
 #include <string>
 
 #include "commands.h"
+#include "flow/autoplay.h"
 #include "platform/clock.h"
 #include "platform/data_folder.h"
 #include "platform/scenario.h"
@@ -32,6 +38,10 @@ struct SimOptions {
     std::string date = "2026-01-01";
     std::string trace = "-";
     CLI::Option* seedOption = nullptr;
+    int autoplay = 0;
+    float skill = 0.7f;
+    CLI::Option* autoplayOption = nullptr;
+    CLI::Option* skillOption = nullptr;
 };
 
 /// A fresh empty data folder for one run, removed with everything in it afterwards.
@@ -65,7 +75,39 @@ int usageError(const std::string& message) {
     return 2;
 }
 
+/// The run's data folder: --data-dir, else a fresh temporary one that `temporary` removes
+/// afterwards (without --data-dir a run is hermetic). Empty when none can be made.
+fs::path dataFolderFor(const SimOptions& o, std::unique_ptr<TemporaryFolder>& temporary) {
+    if (!o.dataDir.empty()) return o.dataDir;
+    temporary = std::make_unique<TemporaryFolder>();
+    if (temporary->path().empty()) std::cerr << "jumpup sim: cannot make a temporary data folder\n";
+    return temporary->path();
+}
+
+int runAutoplay(const SimOptions& o) {
+    if (!o.script.empty()) return usageError("--autoplay plays from the app's first scene and takes no SCRIPT");
+    if (o.autoplay < 1) return usageError("--autoplay needs a number of matches of at least 1");
+    if (!(o.skill >= 0.0f && o.skill <= 1.0f)) return usageError("--skill must be between 0 and 1");
+    if (o.fps < 1 || o.fps > 1000) return usageError("--fps must be between 1 and 1000");
+    if (!validLocale(o.locale)) return usageError("--locale '" + o.locale + "' is not a locale name such as en_US");
+
+    std::unique_ptr<TemporaryFolder> temporary;
+    const flow::AutoplayGame game{ju::registerGameScenes, ju::firstSceneName(), dataFolderFor(o, temporary), o.locale,
+                                  o.fps, o.seed};
+    if (game.dataFolder.empty()) return 1;
+    flow::AutoplaySettings settings;
+    settings.matches = o.autoplay;
+    settings.skill = o.skill;
+    const flow::AutoplayResult result = flow::playAutoplay(game, settings, std::cout);
+    std::cout.flush();
+    if (result.completed) return 0;
+    std::cerr << "jumpup sim: autoplay stopped: " << result.error << "\n";
+    return 1;
+}
+
 int runSim(const SimOptions& o) {
+    if (o.autoplayOption && o.autoplayOption->count() > 0) return runAutoplay(o);
+    if (o.skillOption && o.skillOption->count() > 0) return usageError("--skill is for --autoplay");
     if (o.script.empty()) return usageError("a SCRIPT to run is required");
     std::ifstream in(o.script, std::ios::binary);
     if (!in) return usageError("cannot read the script '" + o.script + "'");
@@ -93,18 +135,9 @@ int runSim(const SimOptions& o) {
     const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
     if (!ec) options.streamingAssets = ju::streamingAssetsFolder(exe);
 
-    // Without --data-dir a run is hermetic: a fresh folder, gone afterwards.
     std::unique_ptr<TemporaryFolder> temporary;
-    if (o.dataDir.empty()) {
-        temporary = std::make_unique<TemporaryFolder>();
-        if (temporary->path().empty()) {
-            std::cerr << "jumpup sim: cannot make a temporary data folder\n";
-            return 1;
-        }
-        options.dataFolder = temporary->path();
-    } else {
-        options.dataFolder = o.dataDir;
-    }
+    options.dataFolder = dataFolderFor(o, temporary);
+    if (options.dataFolder.empty()) return 1;
 
     std::ofstream file;
     const bool toStdout = o.trace.empty() || o.trace == "-";
@@ -138,6 +171,9 @@ jumpup::RegisterCommand s_sim([](CLI::App& app) {
     sub->add_option("--locale", options->locale, "device locale (default en_US)");
     sub->add_option("--date", options->date, "the platform clock's date, YYYY-MM-DD, at noon (default 2026-01-01)");
     sub->add_option("--trace", options->trace, "where the trace goes; - for standard output (default)");
+    options->autoplayOption =
+        sub->add_option("--autoplay", options->autoplay, "let the autoplay bot play N matches instead of a script");
+    options->skillOption = sub->add_option("--skill", options->skill, "the bot's skill, 0 to 1 (default 0.7)");
     return jumpup::Command{sub, [options] { return runSim(*options); }};
 });
 

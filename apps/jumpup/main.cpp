@@ -21,7 +21,9 @@ int main(int argc, char** argv) {
     CLI11_PARSE(app, argc, argv);
     for (auto& command : commands)
         if (command.subcommand->parsed()) return command.run();
+    // No subcommand: play the game.
+    for (auto& command : commands)
+        if (command.subcommand->get_name() == "play") return command.run();
     std::printf("jumpup %s\n\n%s", JUMPUP_VERSION, app.help().c_str());
-    std::printf("\nThe game window is not part of this build yet; the subcommands above are what it can do.\n");
     return 0;
 }

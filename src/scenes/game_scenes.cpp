@@ -6,8 +6,9 @@ void registerGameScenes(Engine& engine) {
     // Scenes join here as their content lands.
     registerUiDemoScene(engine);
     registerTopDownScene(engine);
+    registerFlowScenes(engine);
 }
 
-const char* firstSceneName() { return "UiDemo"; }
+const char* firstSceneName() { return launchSceneName(); }
 
 }  // namespace ju

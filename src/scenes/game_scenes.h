@@ -11,6 +11,12 @@ void registerGameScenes(Engine& engine);
 /// the scene the app opens on (never loaded by name by the game itself)
 const char* firstSceneName();
 
+/// the scene flow around the contest: "Launch" (the app's first scene), "MainMenu",
+/// "StartingLoad" and "GameReloader"
+void registerFlowScenes(Engine& engine);
+/// the name of the launch scene
+const char* launchSceneName();
+
 /// "TopDownScene": the contest stage
 void registerTopDownScene(Engine& engine);
 

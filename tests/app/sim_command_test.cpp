@@ -66,7 +66,7 @@ TEST(SimCommand, TheSameScriptGivesTheSameTraceByteForByte) {
 TEST(SimCommand, ADataFolderIsKeptAcrossRunsAndTheTemporaryOneIsRemoved) {
     SimFolder folder;
     const std::string data = (folder / "data").string();
-    const SimRun typed = folder.sim({folder.script("type.txt", "at 0 type NameField Ann\n"), "--data-dir", data});
+    const SimRun typed = folder.sim({folder.script("type.txt", "scene UiDemo\nat 0 type NameField Ann\n"), "--data-dir", data});
     ASSERT_EQ(typed.status, 0) << typed.err;
     EXPECT_TRUE(std::filesystem::exists(folder / "data" / "prefs.json"));
     // A second launch on the same folder finds what the first one stored.

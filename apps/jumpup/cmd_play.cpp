@@ -1,0 +1,84 @@
+// `jumpup play` (and `jumpup` alone): the game in a window.
+// Exit status: 0 when the window was closed, 2 when there is no display (or an option or the
+// script is wrong), 1 when the window or the game could not be set up.
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "commands.h"
+#include "platform/data_folder.h"
+#include "scenes/game_scenes.h"
+
+#ifdef JUMPUP_HAS_WINDOW
+#include "render/play.h"
+#endif
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct PlayArgs {
+    int width = 720;
+    int height = 1280;
+    bool fullscreen = false;
+    bool mute = false;
+    uint64_t seed = 0;
+    CLI::Option* seedOption = nullptr;
+    std::string locale = "en_US";
+    std::string dataDir;
+    std::string record;
+    std::string script;
+    std::string screenshot;
+    double at = 0.0;
+    CLI::Option* atOption = nullptr;
+};
+
+int runPlay(const PlayArgs& a) {
+#ifdef JUMPUP_HAS_WINDOW
+    if (!a.screenshot.empty() && a.script.empty() && (a.atOption == nullptr || a.atOption->count() == 0)) {
+        std::fprintf(stderr, "jumpup play: --screenshot needs --at T (and usually --script FILE)\n");
+        return 2;
+    }
+    ju::PlayOptions o;
+    o.width = a.width;
+    o.height = a.height;
+    o.fullscreen = a.fullscreen;
+    o.mute = a.mute;
+    if (a.seedOption && a.seedOption->count() > 0) o.seed = a.seed;
+    o.locale = a.locale;
+    if (!a.dataDir.empty()) o.dataDir = fs::path(a.dataDir);
+    o.recordFile = a.record;
+    o.scriptFile = a.script;
+    o.screenshotFile = a.screenshot;
+    o.screenshotAt = a.at;
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec) o.streamingAssets = ju::streamingAssetsFolder(exe);
+    return ju::playGame(o, ju::PlayGame{ju::registerGameScenes, ju::firstSceneName()});
+#else
+    (void)a;
+    std::fprintf(stderr, "jumpup play: this build has no window; `jumpup sim --autoplay` plays the game headless\n");
+    return 2;
+#endif
+}
+
+jumpup::RegisterCommand s_play([](CLI::App& app) {
+    auto a = std::make_shared<PlayArgs>();
+    CLI::App* sub = app.add_subcommand("play", "Play the game in a window (what jumpup does without a subcommand)");
+    sub->add_option("--width", a->width, "window width in pixels (default 720)");
+    sub->add_option("--height", a->height, "window height in pixels (default 1280)");
+    sub->add_flag("--fullscreen", a->fullscreen, "fill the screen");
+    sub->add_flag("--mute", a->mute, "no sound");
+    a->seedOption = sub->add_option("--seed", a->seed, "random seed (default: a fresh one; a recording keeps it)");
+    sub->add_option("--locale", a->locale, "device locale (default en_US)");
+    sub->add_option("--data-dir", a->dataDir, "data folder (default $XDG_DATA_HOME/jumpup or ~/.local/share/jumpup)");
+    sub->add_option("--record", a->record, "write the session's inputs as a scenario script for jumpup sim");
+    sub->add_option("--script", a->script, "play a scenario script's inputs in the window");
+    sub->add_option("--screenshot", a->screenshot, "write the frame at game time --at as PNG, then exit");
+    a->atOption = sub->add_option("--at", a->at, "game time (s) of the --screenshot frame");
+    return jumpup::Command{sub, [a] { return runPlay(*a); }};
+});
+
+}  // namespace

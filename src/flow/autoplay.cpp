@@ -1,0 +1,411 @@
+#include "flow/autoplay.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string_view>
+
+#include "platform/app_setup.h"
+#include "platform/component.h"
+#include "platform/engine.h"
+#include "platform/field.h"
+#include "platform/object.h"
+#include "platform/touch_input.h"
+#include "platform/ui.h"
+#include "platform/ui_events.h"
+
+using namespace ju;
+
+namespace flow {
+
+namespace {
+
+// Fingers of their own, apart from the ones the scenario runner uses.
+constexpr int k_tapFinger = 7;
+constexpr int k_jumpFinger = 8;
+
+/// Reads one integer field of a component by its name, as the trace's dump reads fields.
+class IntFieldReader final : public FieldVisitor {
+public:
+    explicit IntFieldReader(std::string_view name) : m_name(name) {}
+    void field(std::string_view, bool&) override {}
+    void field(std::string_view name, int32_t& value) override {
+        if (m_depth == 0 && name == m_name) m_value = value;
+    }
+    void field(std::string_view, float&) override {}
+    void field(std::string_view, std::string&) override {}
+    void field(std::string_view, Vec3&) override {}
+    void field(std::string_view, Vec4&) override {}
+    void reference(std::string_view, const RefSlot&) override {}
+    void beginList(std::string_view, size_t) override { ++m_depth; }
+    void endList() override { --m_depth; }
+    int32_t value() const { return m_value; }
+
+private:
+    std::string_view m_name;
+    int32_t m_value = 0;
+    int m_depth = 0;
+};
+
+int32_t readInt(Component& component, std::string_view field) {
+    IntFieldReader reader(field);
+    component.visitFields(reader);
+    return reader.value();
+}
+
+long points(float value) { return std::lround(static_cast<double>(value)); }
+
+std::string percent(int part, int whole) {
+    if (whole == 0) return "-";
+    char text[16];
+    std::snprintf(text, sizeof text, "%.0f%%", 100.0 * part / whole);
+    return text;
+}
+
+/// What the bot is doing; one value at a time, changed only in AutoplayBot::act.
+enum class Phase {
+    ToMenu,     ///< from the launch scene to the main menu's play button
+    ToContest,  ///< through the loading labels and the loader to the contest's start button
+    ToKey,      ///< waiting for the jump key to come back after a try reset
+    Holding,    ///< the jump key is held, the pad pushed forward
+    Flying,     ///< the key is let go; waiting for the try's score
+    ToVerdict,  ///< after the fourth try, waiting for the result page's buttons
+    Done,       ///< every match played, or stopped
+};
+
+/// The player at the controls: acts in the frame's input slot, as a finger on the screen does.
+class AutoplayBot final : public Subsystem {
+public:
+    AutoplayBot(Engine& engine, const AutoplaySettings& settings, uint64_t seed, std::ostream& out)
+        : m_engine(engine), m_settings(settings), m_random(seed ^ 0x6a756d7075702d62ull), m_out(out) {
+        enter(Phase::ToMenu);
+    }
+
+    void onInput() override {
+        watchRival();
+        act();
+    }
+
+    bool done() const { return m_phase == Phase::Done; }
+    AutoplayResult result() const {
+        AutoplayResult r;
+        r.completed = m_error.empty();
+        r.error = m_error;
+        r.totals = m_totals;
+        return r;
+    }
+
+private:
+    double now() const { return m_engine.time().time(); }
+
+    void enter(Phase phase) {
+        m_phase = phase;
+        m_since = now();
+        m_seen = -1.0;
+    }
+
+    void stop(const std::string& why) {
+        m_error = why;
+        release();
+        enter(Phase::Done);
+    }
+
+    /// the contest controller of the loaded contest scene, or nullptr
+    Component* contest() const {
+        for (Object* o : m_engine.allObjects())
+            for (const auto& c : o->components())
+                if (c->className() == "playerColidcheck") return c.get();
+        return nullptr;
+    }
+
+    /// true when a finger on the object's centre reaches the object (nothing covers it)
+    bool reachable(const Object& object) const {
+        if (!object.activeInHierarchy()) return false;
+        const Object* hit = m_engine.service<UiEvents>().raycast(uiBox(object).center());
+        for (; hit; hit = hit->parent())
+            if (hit == &object) return true;
+        return false;
+    }
+
+    /// an active, pressable button bound to the operation that a finger reaches
+    Button* button(std::string_view operation) const {
+        for (Object* o : m_engine.allObjects()) {
+            Button* b = o->getComponent<Button>();
+            if (b && b->isActive() && b->interactable && b->boundTo(operation) && reachable(*o)) return b;
+        }
+        return nullptr;
+    }
+
+    Object* jumpKey() const {
+        for (Object* o : m_engine.allObjects())
+            if (auto* key = o->getComponent<JumpKeyControl>(); key && key->isActive() && reachable(*o)) return o;
+        return nullptr;
+    }
+
+    /// true once the control has been in view for the reaction time
+    bool noticed(bool inView) {
+        if (!inView) {
+            m_seen = -1.0;
+            return false;
+        }
+        if (m_seen < 0.0) m_seen = now();
+        return now() - m_seen >= m_settings.reaction;
+    }
+
+    void tap(Button& b) {
+        const Vec2 at = uiBox(b.object()).center();
+        auto& touch = m_engine.service<TouchInput>();
+        touch.beginTouch(k_tapFinger, at);
+        touch.endTouch(k_tapFinger, at);
+    }
+
+    void release() {
+        auto& touch = m_engine.service<TouchInput>();
+        if (m_keyDown) touch.endTouch(k_jumpFinger, m_keyAt);
+        m_keyDown = false;
+        touch.setAxis("Vertical", 0.0f);
+    }
+
+    /// the hold for one try: the aimed hold, strayed from by up to (1 - skill) of the spread
+    double drawHold() {
+        const double stray = (1.0 - static_cast<double>(m_settings.skill)) * m_settings.holdSpread;
+        const double hold = m_settings.aimedHold + stray * static_cast<double>(m_random.rangeFloat(-1.0f, 1.0f));
+        return std::max(hold, m_settings.shortestHold);
+    }
+
+    void line(const std::string& text) { m_out << text << '\n'; }
+
+    std::string where(int tryNumber) const {
+        return "level " + std::to_string(m_level) + " try " + std::to_string(tryNumber);
+    }
+
+    void act() {
+        switch (m_phase) {
+            case Phase::ToMenu: {
+                // The first start opens the name page over the menu: a player closes it first.
+                Button* close = button("SettingPageOffFunc");
+                Button* target = close ? close : button("PlayButtonMainMenuFunc");
+                if (noticed(target != nullptr) && target) {
+                    tap(*target);
+                    if (close) m_seen = -1.0;
+                    else enter(Phase::ToContest);
+                } else if (now() - m_since > m_settings.stepLimit) {
+                    stop("the main menu's play button did not appear within " + seconds(m_settings.stepLimit));
+                }
+                return;
+            }
+            case Phase::ToContest: {
+                Component* c = contest();
+                Button* start = c && readInt(*c, "UserTryCount") == 0 ? button("GameStartingCallFunc") : nullptr;
+                if (noticed(start != nullptr) && start) {
+                    tap(*start);
+                    ++m_match;
+                    m_level = m_engine.prefs().getInt("CurrentLevelSave");
+                    m_try = 0;
+                    m_userClean = m_rivalClean = 0;
+                    m_rivalSeen = 0;
+                    m_rivalWins = 0;
+                    line("match " + std::to_string(m_match) + ", level " + std::to_string(m_level));
+                    enter(Phase::ToKey);
+                } else if (now() - m_since > m_settings.stepLimit) {
+                    stop("the contest's start button did not appear within " + seconds(m_settings.stepLimit) +
+                         (m_match == 0 ? " of the play button" : " of leaving match " + std::to_string(m_match)));
+                }
+                return;
+            }
+            case Phase::ToKey: {
+                Object* key = jumpKey();
+                if (noticed(key != nullptr) && key) {
+                    Component* c = contest();
+                    m_triesBefore = c ? readInt(*c, "UserTryCount") : 0;
+                    m_winsBefore = c ? readInt(*c, "UserWinCounterPass") : 0;
+                    m_try = m_triesBefore + 1;
+                    m_hold = drawHold();
+                    m_keyAt = uiBox(*key).center();
+                    auto& touch = m_engine.service<TouchInput>();
+                    touch.setAxis("Vertical", 1.0f);
+                    touch.beginTouch(k_jumpFinger, m_keyAt);
+                    m_keyDown = true;
+                    m_pressedAt = now();
+                    enter(Phase::Holding);
+                } else if (now() - m_since > m_settings.stepLimit) {
+                    stop("the jump key did not come back within " + seconds(m_settings.stepLimit) + " before " +
+                         where(m_try + 1));
+                }
+                return;
+            }
+            case Phase::Holding:
+                if (now() - m_pressedAt >= m_hold) {
+                    m_engine.service<TouchInput>().endTouch(k_jumpFinger, m_keyAt);
+                    m_keyDown = false;
+                    enter(Phase::Flying);
+                }
+                scoreTry();
+                return;
+            case Phase::Flying:
+                scoreTry();
+                return;
+            case Phase::ToVerdict: {
+                Button* next = button("NextButtonBeforeCall");
+                Button* restart = next ? nullptr : button("RestartButtonBeforeCall");
+                if (noticed(next || restart) && (next || restart)) {
+                    verdict(next != nullptr);
+                    if (m_totals.matches >= m_settings.matches) {
+                        enter(Phase::Done);
+                        return;
+                    }
+                    tap(next ? *next : *restart);
+                    enter(Phase::ToContest);
+                } else if (now() - m_since > m_settings.stepLimit) {
+                    stop("level " + std::to_string(m_level) +
+                         ": the result page showed neither a next-level nor a restart button within " +
+                         seconds(m_settings.stepLimit) + " of the fourth try");
+                }
+                return;
+            }
+            case Phase::Done: return;
+        }
+    }
+
+    /// the try in flight: scored (the contest counted one more try) or out of time
+    void scoreTry() {
+        Component* c = contest();
+        const int tries = c ? readInt(*c, "UserTryCount") : m_triesBefore;
+        if (tries > m_triesBefore) {
+            release();
+            const bool clean = readInt(*c, "UserWinCounterPass") > m_winsBefore;
+            const bool fell = m_engine.prefs().getInt("FailedHittedForSoundsPass") == 1;
+            ++m_totals.userTries;
+            if (clean) {
+                ++m_totals.userClean;
+                ++m_userClean;
+            }
+            char text[160];
+            std::snprintf(text, sizeof text, "  level %d try %d: you   %-8s hold %.3f s, %ld points", m_level, m_try,
+                          clean ? "clean" : (fell ? "fall" : "time-up"), m_hold,
+                          points(m_engine.prefs().getFloat("UserMissionTotalScore")));
+            line(text);
+            enter(tries >= 4 ? Phase::ToVerdict : Phase::ToKey);
+            return;
+        }
+        if (now() - m_pressedAt > m_settings.tryLimit)
+            stop(where(m_try) + " was not scored within " + seconds(m_settings.tryLimit) + " of the jump key's press");
+    }
+
+    /// the rival's tries, as they are scored
+    void watchRival() {
+        if (m_phase == Phase::ToMenu || m_phase == Phase::ToContest || m_phase == Phase::Done) return;
+        Component* c = contest();
+        if (!c) return;
+        const int tries = readInt(*c, "AITryCount");
+        if (tries <= m_rivalSeen) return;
+        const int wins = readInt(*c, "AIWinCounterPass");
+        const bool clean = wins > m_rivalWins;
+        m_rivalSeen = tries;
+        m_rivalWins = wins;
+        // Only the first four count for the match.
+        const bool counted = tries <= 4;
+        if (counted) {
+            ++m_totals.rivalTries;
+            if (clean) {
+                ++m_totals.rivalClean;
+                ++m_rivalClean;
+            }
+        }
+        char text[160];
+        std::snprintf(text, sizeof text, "  level %d try %d: rival %-8s %ld points%s", m_level, tries,
+                      counted ? (clean ? "clean" : "fall") : "-", points(m_engine.prefs().getFloat("AIMissionTotalScore")),
+                      counted ? "" : " (after the fourth: not counted)");
+        line(text);
+    }
+
+    void verdict(bool won) {
+        ++m_totals.matches;
+        (won ? m_totals.wins : m_totals.losses) += 1;
+        m_totals.highestLevel = std::max(m_totals.highestLevel, m_level);
+        ++m_totals.matchesPerLevel[m_level];
+        char text[200];
+        std::snprintf(text, sizeof text, "match %d, level %d: %s, clean tries %d to %d, points %ld to %ld", m_match,
+                      m_level, won ? "won" : "lost", m_userClean, m_rivalClean,
+                      points(m_engine.prefs().getFloat("UserMissionTotalScore")),
+                      points(m_engine.prefs().getFloat("AIMissionTotalScore")));
+        line(text);
+    }
+
+    static std::string seconds(double s) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%g s", s);
+        return text;
+    }
+
+    Engine& m_engine;
+    AutoplaySettings m_settings;
+    Random m_random;
+    std::ostream& m_out;
+    AutoplayTotals m_totals;
+    std::string m_error;
+
+    Phase m_phase = Phase::ToMenu;
+    double m_since = 0.0;  ///< game time the phase began (s)
+    double m_seen = -1.0;  ///< game time the awaited control came into view (s); -1 while not
+    int m_match = 0;
+    int m_level = 0;
+    int m_try = 0;
+    int m_triesBefore = 0;
+    int m_winsBefore = 0;
+    int m_userClean = 0;
+    int m_rivalClean = 0;
+    int m_rivalSeen = 0;
+    int m_rivalWins = 0;
+    double m_hold = 0.0;       ///< this try's hold (s)
+    double m_pressedAt = 0.0;  ///< game time of this try's press (s)
+    Vec2 m_keyAt{0.0f};
+    bool m_keyDown = false;
+};
+
+}  // namespace
+
+std::string summaryLine(const AutoplayTotals& t) {
+    std::string levels;
+    for (const auto& [level, count] : t.matchesPerLevel)
+        levels += (levels.empty() ? "" : ", ") + std::to_string(level) + ": " + std::to_string(count);
+    char text[320];
+    std::snprintf(text, sizeof text,
+                  "summary: %d matches, %d won, %d lost; highest level %d (matches per level %s); "
+                  "clean tries: you %d of %d (%s), rival %d of %d (%s)",
+                  t.matches, t.wins, t.losses, t.highestLevel, levels.empty() ? "none" : levels.c_str(), t.userClean,
+                  t.userTries, percent(t.userClean, t.userTries).c_str(), t.rivalClean, t.rivalTries,
+                  percent(t.rivalClean, t.rivalTries).c_str());
+    return text;
+}
+
+AutoplayResult playAutoplay(const AutoplayGame& game, const AutoplaySettings& settings, std::ostream& out) {
+    Engine engine(EngineConfig{game.framesPerSecond, game.seed});
+    std::string problem;
+    if (!openDataFolder(engine, game.dataFolder, &problem)) {
+        AutoplayResult failed;
+        failed.error = problem;
+        return failed;
+    }
+    engine.app().setLocale(game.locale);
+    if (game.registerScenes) game.registerScenes(engine);
+    if (!engine.hasScene(game.firstScene)) {
+        AutoplayResult failed;
+        failed.error = "the app's first scene '" + game.firstScene + "' is not registered";
+        return failed;
+    }
+    engine.loadScene(game.firstScene);
+    engine.applyPendingSceneChanges();
+
+    AutoplayBot bot(engine, settings, game.seed, out);
+    engine.addSubsystem(&bot);
+    while (!bot.done() && !engine.app().quitRequested()) engine.runFrame();
+    engine.removeSubsystem(&bot);
+    engine.shutdown();
+
+    AutoplayResult result = bot.result();
+    out << summaryLine(result.totals) << '\n';
+    return result;
+}
+
+}  // namespace flow

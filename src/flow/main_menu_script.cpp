@@ -1,0 +1,81 @@
+#include "flow/main_menu_script.h"
+
+#include "flow/name_case.h"
+#include "platform/engine.h"
+#include "platform/field.h"
+#include "platform/object.h"
+#include "platform/ui.h"
+
+using namespace ju;
+
+void MainMenuScript::visitFields(FieldVisitor& v) {
+    visit(v, "Loadingtxt1", Loadingtxt1);
+    visit(v, "Loadingtxt2", Loadingtxt2);
+    visit(v, "Loadingtxt3", Loadingtxt3);
+    visit(v, "LoadigPanel", LoadigPanel);
+    visit(v, "SettingsPanelPass", SettingsPanelPass);
+    visit(v, "DoneTextNameUpdate", DoneTextNameUpdate);
+    visit(v, "PassingNameTextInput", PassingNameTextInput);
+    visit(v, "FirstTimeStartGate", FirstTimeStartGate);
+    visit(v, "passingSaveName", passingSaveName);
+}
+
+void MainMenuScript::onStart() {
+    Prefs& store = engine().prefs();
+    FirstTimeStartGate = store.getInt("FirstTimeNameUpdateGate");
+    store.setInt("GameOverGate", 0);
+    if (FirstTimeStartGate != 0) return;
+
+    // The very first start of the app: the player meets the name entry before anything else.
+    SettingsPanelPass->activate();
+    store.setString("PlayerNameUpdate", "You");
+    store.setInt("FirstTimeNameUpdateGate", 1);
+    store.setInt("GameOverGate", 0);
+}
+
+void MainMenuScript::PlayButtonMainMenuFunc() {
+    // A second press runs a second roller beside the first; both end in the same load.
+    startSequence("LodaingLabelsRollerFunc", LodaingLabelsRollerFunc());
+}
+
+void MainMenuScript::SettingsPageOnFunc() {
+    DoneTextNameUpdate->deactivate();
+    PassingNameTextInput->setText(engine().prefs().getString("PlayerNameUpdate"));
+    SettingsPanelPass->activate();
+}
+
+void MainMenuScript::SettingPageOffFunc() { SettingsPanelPass->deactivate(); }
+
+void MainMenuScript::PlayerNameUpdateButtonFunc() {
+    const std::string typed = PassingNameTextInput->text();
+    const std::string_view first = flow::firstCharacter(typed);
+    // An empty field has no first character: nothing is stored and nothing confirmed.
+    if (first.empty()) return;
+    passingSaveName = flow::toUpperCase(first, engine().app().locale());
+
+    const std::string rest = typed.substr(first.size());
+    PassingNameTextInput->setText(rest);
+    PassingNameTextInput->setText(passingSaveName + rest);
+
+    Prefs& store = engine().prefs();
+    store.setString("PlayerNameUpdate", PassingNameTextInput->text());
+    PassingNameTextInput->setText(store.getString("PlayerNameUpdate"));
+    DoneTextNameUpdate->activate();
+}
+
+Sequence MainMenuScript::LodaingLabelsRollerFunc() {
+    LoadigPanel->activate();
+    co_await wait(1.0);
+    Loadingtxt2->activate();
+    Loadingtxt1->deactivate();
+    co_await wait(1.0);
+    Loadingtxt1->deactivate();
+    Loadingtxt2->deactivate();
+    Loadingtxt3->activate();
+    co_await wait(1.0);
+    Loadingtxt1->activate();
+    Loadingtxt2->deactivate();
+    Loadingtxt3->deactivate();
+    co_await wait(0.5);
+    engine().loadSceneAsync("StartingLoad");
+}

@@ -1,0 +1,398 @@
+#include "render/frame_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/engine.h"
+#include "platform/object.h"
+#include "platform/view.h"
+
+namespace ju::render {
+
+namespace {
+
+constexpr float k_pi = 3.14159265358979f;
+
+void push(std::vector<float>& v, Vec3 p, Vec3 n) {
+    v.insert(v.end(), {p.x, p.y, p.z, n.x, n.y, n.z});
+}
+
+/// a unit cube centred on the origin
+std::vector<float> boxVertices() {
+    std::vector<float> v;
+    const Vec3 normals[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+    for (const Vec3& n : normals) {
+        const Vec3 a = std::abs(n.y) > 0.5f ? Vec3(1, 0, 0) : Vec3(0, 1, 0);
+        const Vec3 b = glm::cross(n, a);
+        const Vec3 c = n * 0.5f;
+        const Vec3 corners[4] = {c - a * 0.5f - b * 0.5f, c + a * 0.5f - b * 0.5f, c + a * 0.5f + b * 0.5f,
+                                 c - a * 0.5f + b * 0.5f};
+        for (int i : {0, 1, 2, 0, 2, 3}) push(v, corners[i], n);
+    }
+    return v;
+}
+
+/// a sphere of diameter 1
+std::vector<float> sphereVertices(int rings = 14, int segments = 24) {
+    std::vector<float> v;
+    auto at = [&](int r, int s) {
+        const float theta = k_pi * static_cast<float>(r) / static_cast<float>(rings);
+        const float phi = 2.0f * k_pi * static_cast<float>(s) / static_cast<float>(segments);
+        return Vec3(std::sin(theta) * std::cos(phi), std::cos(theta), std::sin(theta) * std::sin(phi));
+    };
+    for (int r = 0; r < rings; ++r)
+        for (int s = 0; s < segments; ++s) {
+            const Vec3 q[4] = {at(r, s), at(r + 1, s), at(r + 1, s + 1), at(r, s + 1)};
+            for (int i : {0, 1, 2, 0, 2, 3}) push(v, q[i] * 0.5f, q[i]);
+        }
+    return v;
+}
+
+/// an open cylinder of diameter 1 and height 1 along Y (the capsule's middle)
+std::vector<float> cylinderVertices(int segments = 24) {
+    std::vector<float> v;
+    for (int s = 0; s < segments; ++s) {
+        const float a0 = 2.0f * k_pi * static_cast<float>(s) / static_cast<float>(segments);
+        const float a1 = 2.0f * k_pi * static_cast<float>(s + 1) / static_cast<float>(segments);
+        const Vec3 n0(std::cos(a0), 0, std::sin(a0)), n1(std::cos(a1), 0, std::sin(a1));
+        const Vec3 p[4] = {n0 * 0.5f + Vec3(0, -0.5f, 0), n0 * 0.5f + Vec3(0, 0.5f, 0), n1 * 0.5f + Vec3(0, 0.5f, 0),
+                           n1 * 0.5f + Vec3(0, -0.5f, 0)};
+        const Vec3 n[4] = {n0, n0, n1, n1};
+        for (int i : {0, 1, 2, 0, 2, 3}) push(v, p[i], n[i]);
+    }
+    return v;
+}
+
+/// a unit square in XZ facing +Y
+std::vector<float> planeVertices() {
+    std::vector<float> v;
+    const Vec3 p[4] = {{-0.5f, 0, -0.5f}, {-0.5f, 0, 0.5f}, {0.5f, 0, 0.5f}, {0.5f, 0, -0.5f}};
+    for (int i : {0, 1, 2, 0, 2, 3}) push(v, p[i], Vec3(0, 1, 0));
+    return v;
+}
+
+Vec4 scaled(const Vec4& c, float f) { return Vec4(Vec3(c) * f, c.w); }
+
+}  // namespace
+
+CanvasFit CanvasFit::of(int width, int height) {
+    CanvasFit f;
+    f.width = std::max(width, 1);
+    f.height = std::max(height, 1);
+    f.scale = std::min(static_cast<float>(f.width) / k_canvasSize.x, static_cast<float>(f.height) / k_canvasSize.y);
+    f.origin = (Vec2(static_cast<float>(f.width), static_cast<float>(f.height)) - k_canvasSize * f.scale) * 0.5f;
+    return f;
+}
+
+Vec2 CanvasFit::toCanvas(float x, float yFromTop) const {
+    return (Vec2(x, static_cast<float>(height) - yFromTop) - origin) / scale;
+}
+
+int spriteShape(const std::string& sprite, bool onButton) {
+    if (sprite.empty()) return onButton ? 2 : 0;
+    if (sprite == "bulb_slot") return 3;
+    if (sprite == "bulb_ring") return 4;
+    if (sprite == "bulb_check") return 5;
+    if (sprite == "bulb_cross") return 6;
+    if (sprite == "pad") return 7;
+    if (sprite == "jump_key") return 8;
+    return 2;
+}
+
+FrameRenderer::~FrameRenderer() {
+    for (Mesh* m : {&m_box, &m_sphere, &m_cylinder, &m_plane}) {
+        if (m->vbo) glDeleteBuffers(1, &m->vbo);
+        if (m->vao) glDeleteVertexArrays(1, &m->vao);
+    }
+    if (m_quadVbo) glDeleteBuffers(1, &m_quadVbo);
+    if (m_quadVao) glDeleteVertexArrays(1, &m_quadVao);
+}
+
+FrameRenderer::Mesh FrameRenderer::makeMesh(const std::vector<float>& interleaved) {
+    Mesh m;
+    glGenVertexArrays(1, &m.vao);
+    glGenBuffers(1, &m.vbo);
+    glBindVertexArray(m.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(interleaved.size() * sizeof(float)), interleaved.data(),
+                 GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
+    m.count = static_cast<GLsizei>(interleaved.size() / 6);
+    glBindVertexArray(0);
+    return m;
+}
+
+bool FrameRenderer::init(GlslDialect dialect, const std::string& fontFile, std::string* error) {
+    m_scene = GlProgram(dialect, k_sceneVertexShader, k_sceneFragmentShader, error);
+    if (!m_scene) return false;
+    m_ui = GlProgram(dialect, k_uiVertexShader, k_uiFragmentShader, error);
+    if (!m_ui) return false;
+    if (!m_text.open(fontFile, error)) return false;
+    m_uViewProjection = m_scene.uniform("u_viewProjection");
+    m_uModel = m_scene.uniform("u_model");
+    m_uNormal = m_scene.uniform("u_normalMatrix");
+    m_uColor = m_scene.uniform("u_color");
+    m_uToLight = m_scene.uniform("u_toLight");
+    m_uUnlit = m_scene.uniform("u_unlit");
+    m_uRect = m_ui.uniform("u_rect");
+    m_uViewportUi = m_ui.uniform("u_viewport");
+    m_uColorUi = m_ui.uniform("u_color");
+    m_uShape = m_ui.uniform("u_shape");
+    m_uSize = m_ui.uniform("u_size");
+    m_uTexture = m_ui.uniform("u_texture");
+
+    m_box = makeMesh(boxVertices());
+    m_sphere = makeMesh(sphereVertices());
+    m_cylinder = makeMesh(cylinderVertices());
+    m_plane = makeMesh(planeVertices());
+    const float corners[] = {0, 0, 1, 0, 1, 1, 0, 0, 1, 1, 0, 1};
+    glGenVertexArrays(1, &m_quadVao);
+    glGenBuffers(1, &m_quadVbo);
+    glBindVertexArray(m_quadVao);
+    glBindBuffer(GL_ARRAY_BUFFER, m_quadVbo);
+    glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+    glBindVertexArray(0);
+    return true;
+}
+
+void FrameRenderer::draw(Engine& engine, const CanvasFit& fit, const EditState& edit) {
+    glViewport(0, 0, fit.width, fit.height);
+    m_viewport = Vec2(static_cast<float>(fit.width), static_cast<float>(fit.height));
+    drawScene(engine, fit);
+    drawCanvases(engine, fit, edit);
+    m_text.endFrame();
+}
+
+void FrameRenderer::drawMesh(const Mesh& mesh, const Mat4& model, const Vec4& color) {
+    const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(model)));
+    glUniformMatrix4fv(m_uModel, 1, GL_FALSE, &model[0][0]);
+    glUniformMatrix3fv(m_uNormal, 1, GL_FALSE, &normal[0][0]);
+    glUniform4fv(m_uColor, 1, &color[0]);
+    glBindVertexArray(mesh.vao);
+    glDrawArrays(GL_TRIANGLES, 0, mesh.count);
+}
+
+void FrameRenderer::drawScene(Engine& engine, const CanvasFit& fit) {
+    const std::vector<Object*> objects = engine.allObjects();
+    // Of the active cameras the highest priority draws; the first made wins a tie.
+    Camera* camera = nullptr;
+    for (Object* o : objects) {
+        if (!o->activeInHierarchy()) continue;
+        Camera* c = o->getComponent<Camera>();
+        if (c && c->isActive() && (!camera || c->priority > camera->priority)) camera = c;
+    }
+    m_lastCamera = camera ? &camera->object() : nullptr;
+    const Vec4 clear = camera ? camera->clearColor : Vec4(0.12f, 0.13f, 0.17f, 1.0f);
+    glClearColor(clear.x, clear.y, clear.z, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    m_lastShapes = 0;
+    if (!camera) return;
+
+    const Transform& eye = camera->transform();
+    const Vec3 position = eye.position();
+    const Mat4 view = glm::lookAtLH(position, position + eye.forward(), eye.up());
+    const float aspect = static_cast<float>(fit.width) / static_cast<float>(fit.height);
+    const Mat4 projection = glm::perspectiveLH_NO(glm::radians(camera->fieldOfView), aspect, 0.1f, 400.0f);
+    m_viewProjection = projection * view;
+
+    // The light comes from the stage's sun when it has one.
+    Vec3 toLight = glm::normalize(Vec3(-0.35f, 0.8f, -0.5f));
+    if (Object* sun = engine.findObject("Sun")) toLight = -sun->transform().forward();
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    // No face culling: planes are seen from both sides, and a camera inside a wall still sees a wall.
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(m_scene.id());
+    glUniformMatrix4fv(m_uViewProjection, 1, GL_FALSE, &m_viewProjection[0][0]);
+    glUniform3fv(m_uToLight, 1, &toLight[0]);
+    glUniform1f(m_uUnlit, 0.0f);
+
+    for (Object* o : objects) {
+        if (!o->activeInHierarchy()) continue;
+        ShapeRenderer* shape = o->getComponent<ShapeRenderer>();
+        if (!shape || !shape->isActive()) continue;
+        const Mat4 base = glm::translate(o->transform().localToWorldMatrix(), shape->offset);
+        const Vec3 s = shape->size;
+        ++m_lastShapes;
+        switch (shape->kind) {
+            case ShapeKind::Box: drawMesh(m_box, glm::scale(base, s), shape->color); break;
+            case ShapeKind::Sphere: drawMesh(m_sphere, glm::scale(base, Vec3(s.x)), shape->color); break;
+            case ShapeKind::Plane: drawMesh(m_plane, glm::scale(base, Vec3(s.x, 1.0f, s.z)), shape->color); break;
+            case ShapeKind::Capsule: {
+                const float d = s.x;
+                const float middle = std::max(s.y - d, 0.0f);
+                drawMesh(m_cylinder, glm::scale(base, Vec3(d, middle, d)), shape->color);
+                for (float end : {-0.5f, 0.5f})
+                    drawMesh(m_sphere, glm::scale(glm::translate(base, Vec3(0, end * middle, 0)), Vec3(d)),
+                             shape->color);
+                break;
+            }
+        }
+    }
+    glDisable(GL_DEPTH_TEST);
+
+    // 3D texts: screen-facing, sized by their distance, farthest first.
+    struct Billboard {
+        float depth;
+        Vec2 pixel;
+        float height;
+        const Text3D* text;
+    };
+    std::vector<Billboard> boards;
+    const float focal = static_cast<float>(fit.height) * 0.5f / std::tan(glm::radians(camera->fieldOfView) * 0.5f);
+    for (Object* o : objects) {
+        if (!o->activeInHierarchy()) continue;
+        const Text3D* t = o->getComponent<Text3D>();
+        if (!t || !t->isActive() || t->text().empty()) continue;
+        const Vec4 clip = m_viewProjection * Vec4(o->transform().position(), 1.0f);
+        if (clip.w < 0.2f) continue;
+        const Vec2 ndc = Vec2(clip) / clip.w;
+        const Vec2 pixel = (ndc * 0.5f + 0.5f) * m_viewport;
+        boards.push_back({clip.w, pixel, t->fontSize * focal / clip.w, t});
+    }
+    std::sort(boards.begin(), boards.end(), [](const Billboard& a, const Billboard& b) { return a.depth > b.depth; });
+    glUseProgram(m_ui.id());
+    glUniform2fv(m_uViewportUi, 1, &m_viewport[0]);
+    for (const Billboard& b : boards) {
+        const int px = std::clamp(static_cast<int>(std::lround(b.height)), 6, 160);
+        const TextTexture& tex = m_text.get(b.text->text(), px);
+        if (!tex.texture) continue;
+        const float w = static_cast<float>(tex.width), h = static_cast<float>(tex.height);
+        // a dark halo first so the text reads on any background
+        for (const Vec2 shift : {Vec2(-1.5f, -1.5f), Vec2(1.5f, -1.5f), Vec2(-1.5f, 1.5f), Vec2(1.5f, 1.5f)})
+            quadPixels(b.pixel.x - w * 0.5f + shift.x, b.pixel.y - h * 0.5f + shift.y, w, h,
+                       Vec4(0.05f, 0.05f, 0.08f, 0.55f), 1, tex.texture);
+        quadPixels(b.pixel.x - w * 0.5f, b.pixel.y - h * 0.5f, w, h, b.text->color, 1, tex.texture);
+    }
+}
+
+void FrameRenderer::quadPixels(float x, float y, float w, float h, const Vec4& color, int shape, GLuint texture) {
+    if (color.w <= 0.0f || w <= 0.0f || h <= 0.0f) return;
+    glUniform4f(m_uRect, x, y, w, h);
+    glUniform2f(m_uSize, w, h);
+    glUniform4fv(m_uColorUi, 1, &color[0]);
+    glUniform1i(m_uShape, shape);
+    if (texture) {
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glUniform1i(m_uTexture, 0);
+    }
+    glBindVertexArray(m_quadVao);
+    glDrawArrays(GL_TRIANGLES, 0, 6);
+}
+
+void FrameRenderer::quad(const CanvasFit& fit, const UiBox& box, const Vec4& color, int shape) {
+    const Vec2 p = fit.origin + box.min * fit.scale;
+    const Vec2 s = box.size() * fit.scale;
+    quadPixels(p.x, p.y, s.x, s.y, color, shape);
+}
+
+void FrameRenderer::text(const CanvasFit& fit, const UiBox& box, const std::string& s, float fontSize,
+                         const Vec4& color, bool left) {
+    if (s.empty()) return;
+    const int px = std::max(4, static_cast<int>(std::lround(fontSize * fit.scale)));
+    const TextTexture& tex = m_text.get(s, px);
+    if (!tex.texture) return;
+    float w = static_cast<float>(tex.width), h = static_cast<float>(tex.height);
+    // A line wider than its box shrinks to fit rather than spill over its neighbours.
+    const float room = box.size().x * fit.scale;
+    if (w > room && room > 0.0f) {
+        h *= room / w;
+        w = room;
+    }
+    const Vec2 p = fit.origin + box.min * fit.scale;
+    const Vec2 size = box.size() * fit.scale;
+    const float x = left ? p.x + 12.0f * fit.scale : p.x + (size.x - w) * 0.5f;
+    quadPixels(std::round(x), std::round(p.y + (size.y - h) * 0.5f), w, h, color, 1, tex.texture);
+}
+
+void FrameRenderer::drawCanvases(Engine& engine, const CanvasFit& fit, const EditState& edit) {
+    std::vector<Canvas*> canvases;
+    for (Object* o : engine.allObjects()) {
+        if (!o->activeInHierarchy()) continue;
+        Canvas* c = o->getComponent<Canvas>();
+        if (c && c->isActive()) canvases.push_back(c);
+    }
+    std::stable_sort(canvases.begin(), canvases.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(m_ui.id());
+    glUniform2fv(m_uViewportUi, 1, &m_viewport[0]);
+    for (Canvas* c : canvases) drawUiObject(c->object(), fit, edit);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+void FrameRenderer::drawUiObject(Object& object, const CanvasFit& fit, const EditState& edit) {
+    if (!object.activeInHierarchy()) return;
+    const UiBox box = uiBox(object);
+    const Button* button = object.getComponent<Button>();
+    const bool onButton = button && button->isActive();
+    const bool pressed = onButton && button->pressed();
+    const bool dimmed = onButton && !button->interactable;
+
+    if (const Image* image = object.getComponent<Image>(); image && image->isActive()) {
+        Vec4 c = image->color();
+        if (pressed) c = scaled(c, 0.72f);
+        if (dimmed) c = Vec4(glm::mix(Vec3(c), Vec3(0.5f), 0.6f), c.w);
+        UiBox b = box;
+        if (pressed) {  // pressed buttons sink a little
+            b.min.y -= 4.0f;
+            b.max.y -= 4.0f;
+        }
+        if (onButton && !pressed)  // a drop shadow under buttons that are up
+            quad(fit, UiBox{b.min + Vec2(0, -6), b.max + Vec2(0, -6)}, Vec4(0, 0, 0, 0.25f * c.w),
+                 spriteShape(image->sprite, true));
+        quad(fit, b, c, spriteShape(image->sprite, onButton));
+    }
+    if (const Slider* slider = object.getComponent<Slider>(); slider && slider->isActive()) {
+        const float v = slider->value();
+        const float mid = (box.min.y + box.max.y) * 0.5f;
+        const UiBox track{{box.min.x, mid - 6.0f}, {box.max.x, mid + 6.0f}};
+        quad(fit, track, Vec4(0.2f, 0.22f, 0.28f, 1.0f), 2);
+        quad(fit, UiBox{track.min, {box.min.x + (box.max.x - box.min.x) * v, track.max.y}},
+             Vec4(0.15f, 0.78f, 0.30f, 1.0f), 2);
+        const float knobX = box.min.x + (box.max.x - box.min.x) * v;
+        const float r = std::max(box.size().y * 0.5f, 14.0f);
+        quad(fit, UiBox{{knobX - r, mid - r}, {knobX + r, mid + r}}, Vec4(1.0f), 3);
+    }
+    if (const InputField* field = object.getComponent<InputField>(); field && field->isActive()) {
+        const bool editing = edit.field == field;
+        const std::string& shown = editing ? edit.text : field->text();
+        const float size = std::min(box.size().y * 0.5f, 40.0f);
+        const Vec4 ink(0.08f, 0.08f, 0.1f, 1.0f);
+        text(fit, box, shown, size, ink, true);
+        if (editing) {
+            // the caret sits after what has been typed
+            const int px = std::max(4, static_cast<int>(std::lround(size * fit.scale)));
+            const float w = shown.empty() ? 0.0f : static_cast<float>(m_text.get(shown, px).width) / fit.scale;
+            const float x = std::min(box.min.x + 12.0f + w + 2.0f, box.max.x - 4.0f);
+            const float mid = (box.min.y + box.max.y) * 0.5f;
+            quad(fit, UiBox{{box.min.x, box.min.y}, {box.max.x, box.min.y + 3.0f}}, Vec4(0.2f, 0.45f, 0.95f, 1.0f), 0);
+            if (edit.caretOn) quad(fit, UiBox{{x, mid - size * 0.6f}, {x + 3.0f, mid + size * 0.6f}}, ink, 0);
+        }
+    }
+    if (const Label* label = object.getComponent<Label>(); label && label->isActive()) {
+        UiBox b = box;
+        if (const Button* parent = object.parent() ? object.parent()->getComponent<Button>() : nullptr;
+            parent && parent->pressed()) {
+            b.min.y -= 4.0f;
+            b.max.y -= 4.0f;
+        }
+        text(fit, b, label->text(), label->fontSize, label->color, false);
+    }
+    for (Transform* child : object.transform().children()) drawUiObject(child->object(), fit, edit);
+}
+
+}  // namespace ju::render

@@ -1,0 +1,93 @@
+#pragma once
+// Draws one frame of the loaded scenes: the shapes seen by the active camera of highest
+// priority under one directional light, the 3D texts as billboards, then every active canvas.
+
+#include <epoxy/gl.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/math.h"
+#include "platform/ui.h"
+#include "render/gl_program.h"
+#include "render/text_cache.h"
+
+namespace ju {
+class Engine;
+class Object;
+class InputField;
+}  // namespace ju
+
+namespace ju::render {
+
+/// Where the reference canvas sits in the window: scaled to fit, centred, aspect kept.
+struct CanvasFit {
+    float scale = 1.0f;     ///< pixels per canvas unit
+    Vec2 origin{0.0f};      ///< pixel position of the canvas's bottom-left corner (from bottom-left)
+    int width = 720;        ///< framebuffer (pixels)
+    int height = 1280;
+
+    static CanvasFit of(int width, int height);
+    /// a framebuffer pixel (from the top-left, as SDL reports pointers) to canvas units
+    Vec2 toCanvas(float x, float yFromTop) const;
+};
+
+/// What the window tells the painter about text being typed.
+struct EditState {
+    const InputField* field = nullptr;  ///< the field being typed into, or nullptr
+    std::string text;                   ///< what has been typed so far
+    bool caretOn = true;
+};
+
+/// Sprite names the painter knows, and the shape each becomes.
+int spriteShape(const std::string& sprite, bool onButton);
+
+class FrameRenderer {
+public:
+    FrameRenderer() = default;
+    FrameRenderer(const FrameRenderer&) = delete;
+    FrameRenderer& operator=(const FrameRenderer&) = delete;
+    ~FrameRenderer();
+
+    /// compiles the shaders and builds the meshes in the current context; false with `error`
+    bool init(GlslDialect dialect, const std::string& fontFile, std::string* error);
+    /// draws everything into the bound framebuffer of the given size (pixels)
+    void draw(Engine& engine, const CanvasFit& fit, const EditState& edit);
+
+    /// the camera object that drew the last frame, or nullptr
+    const Object* lastCamera() const { return m_lastCamera; }
+    /// shapes drawn in the last frame
+    int lastShapeCount() const { return m_lastShapes; }
+
+private:
+    struct Mesh {
+        GLuint vao = 0;
+        GLuint vbo = 0;
+        GLsizei count = 0;
+    };
+    Mesh makeMesh(const std::vector<float>& interleaved);
+    void drawScene(Engine& engine, const CanvasFit& fit);
+    void drawMesh(const Mesh& mesh, const Mat4& model, const Vec4& color);
+    void drawCanvases(Engine& engine, const CanvasFit& fit, const EditState& edit);
+    void drawUiObject(Object& object, const CanvasFit& fit, const EditState& edit);
+    void quad(const CanvasFit& fit, const UiBox& box, const Vec4& color, int shape);
+    void quadPixels(float x, float y, float w, float h, const Vec4& color, int shape, GLuint texture = 0);
+    void text(const CanvasFit& fit, const UiBox& box, const std::string& s, float fontSize, const Vec4& color,
+              bool left);
+
+    GlProgram m_scene;
+    GlProgram m_ui;
+    Mesh m_box, m_sphere, m_cylinder, m_plane;
+    GLuint m_quadVao = 0;
+    GLuint m_quadVbo = 0;
+    TextCache m_text;
+    Mat4 m_viewProjection{1.0f};
+    Vec2 m_viewport{720.0f, 1280.0f};
+    const Object* m_lastCamera = nullptr;
+    int m_lastShapes = 0;
+    // uniform locations
+    GLint m_uViewProjection = -1, m_uModel = -1, m_uNormal = -1, m_uColor = -1, m_uToLight = -1, m_uUnlit = -1;
+    GLint m_uRect = -1, m_uViewportUi = -1, m_uColorUi = -1, m_uShape = -1, m_uSize = -1, m_uTexture = -1;
+};
+
+}  // namespace ju::render

@@ -1,0 +1,445 @@
+#include "render/input_bridge.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+#include "platform/object.h"
+#include "platform/touch_input.h"
+#include "platform/ui.h"
+#include "platform/ui_events.h"
+#include "render/session_recorder.h"
+
+namespace ju::render {
+
+namespace {
+
+// Pointer ids: the script's fingers match the headless runner's, the window's stay clear of them.
+constexpr int k_scriptClick = 1;
+constexpr int k_scriptJump = 2;
+constexpr int k_scriptPointer = 3;
+constexpr int k_scriptFirstSwipe = 10;
+constexpr int k_mouse = 100;
+constexpr int k_padKeyFinger = 101;
+constexpr int k_jumpKeyFinger = 102;
+constexpr int k_firstButtonKeyFinger = 110;
+constexpr int k_firstFinger = 200;
+
+std::string number(float value) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.9g", static_cast<double>(value));
+    return buffer;
+}
+
+template <class T>
+T* firstActive(Engine& engine, const std::function<bool(Object&, T&)>& match) {
+    for (Object* o : engine.allObjects()) {
+        if (!o->activeInHierarchy()) continue;
+        T* c = o->getComponent<T>();
+        if (c && c->isActive() && match(*o, *c)) return c;
+    }
+    return nullptr;
+}
+
+bool isUnder(const Object* object, const Object* ancestor) {
+    for (const Object* o = object; o; o = o->parent())
+        if (o == ancestor) return true;
+    return false;
+}
+
+bool isKey(SDL_Keycode k, std::initializer_list<SDL_Keycode> keys) {
+    return std::find(keys.begin(), keys.end(), k) != keys.end();
+}
+
+}  // namespace
+
+const std::vector<KeyBinding>& buttonKeys() {
+    static const std::vector<KeyBinding> k_keys = {
+        {SDLK_j, {"CallingJumpButtonFunc"}},
+        {SDLK_RETURN,
+         {"GameStartingCallFunc", "NextButtonBeforeCall", "RestartButtonBeforeCall", "PlayButtonMainMenuFunc"}},
+        {SDLK_KP_ENTER,
+         {"GameStartingCallFunc", "NextButtonBeforeCall", "RestartButtonBeforeCall", "PlayButtonMainMenuFunc"}},
+        // Esc closes the page on top of the in-game menu, then the menu, else opens it.
+        {SDLK_ESCAPE,
+         {"CloseHelpPageFunc", "CloseSoundsPageFunc", "CloseLeaderboardPageFunc", "GameMenuCloseFunc",
+          "GameMenuOpenFunc"}},
+    };
+    return k_keys;
+}
+
+InputBridge::InputBridge(Engine& engine) : m_engine(engine) { engine.addSubsystem(this); }
+
+InputBridge::~InputBridge() { m_engine.removeSubsystem(this); }
+
+void InputBridge::setScript(const ScenarioScript* script) {
+    m_script = script;
+    m_nextCommand = 0;
+    m_scriptEnded = false;
+}
+
+Vec2 InputBridge::toCanvas(float x, float y) const { return m_fit.toCanvas(x * m_pixelRatio.x, y * m_pixelRatio.y); }
+
+void InputBridge::queue(const SDL_Event& e) {
+    Pending p;
+    p.kind = Pending::Kind::Move;
+    switch (e.type) {
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return;
+            p.kind = e.type == SDL_MOUSEBUTTONDOWN ? Pending::Kind::Down : Pending::Kind::Up;
+            p.pointer = k_mouse;
+            p.position = toCanvas(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID) return;
+            p.pointer = k_mouse;
+            p.position = toCanvas(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            auto it = std::find(m_fingers.begin(), m_fingers.end(), e.tfinger.fingerId);
+            if (it == m_fingers.end()) {
+                if (e.type != SDL_FINGERDOWN) return;
+                it = std::find(m_fingers.begin(), m_fingers.end(), SDL_FingerID(-1));
+                if (it == m_fingers.end()) it = m_fingers.insert(m_fingers.end(), e.tfinger.fingerId);
+                else *it = e.tfinger.fingerId;
+            }
+            p.pointer = k_firstFinger + static_cast<int>(it - m_fingers.begin());
+            p.kind = e.type == SDL_FINGERDOWN ? Pending::Kind::Down
+                     : e.type == SDL_FINGERUP ? Pending::Kind::Up
+                                              : Pending::Kind::Move;
+            if (e.type == SDL_FINGERUP) *it = SDL_FingerID(-1);
+            // finger positions are fractions of the window
+            p.position = m_fit.toCanvas(e.tfinger.x * static_cast<float>(m_fit.width),
+                                        e.tfinger.y * static_cast<float>(m_fit.height));
+            break;
+        }
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            if (e.key.repeat) return;
+            p.kind = e.type == SDL_KEYDOWN ? Pending::Kind::KeyDown : Pending::Kind::KeyUp;
+            p.key = e.key.keysym.sym;
+            break;
+        case SDL_TEXTINPUT:
+            p.kind = Pending::Kind::Text;
+            p.text = e.text.text;
+            break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event != SDL_WINDOWEVENT_FOCUS_GAINED && e.window.event != SDL_WINDOWEVENT_FOCUS_LOST) return;
+            p.kind = Pending::Kind::Focus;
+            p.focused = e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
+            break;
+        default: return;
+    }
+    m_pending.push_back(std::move(p));
+}
+
+void InputBridge::onInput() {
+    runScript();
+    std::vector<Pending> pending;
+    pending.swap(m_pending);
+    for (const Pending& p : pending) apply(p);
+    // The movement pad's axes, whoever moved them this frame, go to the recording as set values.
+    auto& touch = m_engine.service<TouchInput>();
+    const char* names[2] = {"Horizontal", "Vertical"};
+    const char* words[2] = {"horizontal", "vertical"};
+    for (int i = 0; i < 2; ++i) {
+        const float v = touch.axis(names[i]);
+        if (v != m_recordedAxes[i]) {
+            m_recordedAxes[i] = v;
+            record(std::string("axis ") + words[i] + " " + number(v));
+        }
+    }
+}
+
+void InputBridge::record(const std::string& words) {
+    if (m_recorder) m_recorder->command(words);
+}
+
+InputBridge::Held* InputBridge::held(int pointer) {
+    for (Held& h : m_held)
+        if (h.id == pointer) return &h;
+    return nullptr;
+}
+
+void InputBridge::apply(const Pending& p) {
+    switch (p.kind) {
+        case Pending::Kind::Down: down(p.pointer, p.position); break;
+        case Pending::Kind::Move: move(p.pointer, p.position); break;
+        case Pending::Kind::Up: up(p.pointer, p.position); break;
+        case Pending::Kind::KeyDown: key(p.key, true); break;
+        case Pending::Kind::KeyUp: key(p.key, false); break;
+        case Pending::Kind::Text:
+            if (m_editField) {
+                const std::string typed = m_editText + p.text;
+                const int32_t limit = m_editField->characterLimit;
+                m_editText = limit > 0 ? std::string(utf8Prefix(typed, static_cast<size_t>(limit))) : typed;
+            }
+            break;
+        case Pending::Kind::Focus:
+            if (m_engine.app().focused() == p.focused) break;
+            record(p.focused ? "focus gained" : "focus lost");
+            m_engine.app().setFocused(p.focused);
+            break;
+    }
+}
+
+void InputBridge::down(int pointer, Vec2 position) {
+    auto& touch = m_engine.service<TouchInput>();
+    auto& ui = m_engine.service<UiEvents>();
+    if (held(pointer)) up(pointer, position);
+    // A press anywhere but on the field being edited ends the edit first.
+    if (m_editField) {
+        Object* hit = ui.raycast(position);
+        if (!hit || !isUnder(hit, &m_editField->object())) commitEdit();
+    }
+    touch.beginTouch(pointer, position);
+    Held h;
+    h.id = pointer;
+    h.position = position;
+    h.press = ui.pressObject(pointer);
+    h.pressId = h.press ? h.press->id() : 0;
+    if (h.press && h.press->getComponent<JumpKeyControl>()) {
+        h.jumpKey = true;
+        record("jump down");
+    }
+    if (h.press) {
+        if (InputField* field = h.press->getComponent<InputField>();
+            field && field->isActive() && field->interactable && field != m_editField)
+            beginEdit(*field);
+        if (h.press->getComponent<Slider>() && m_recorder)
+            m_recorder->note("a slider was moved here; scripts cannot say where to");
+    }
+    m_held.push_back(h);
+}
+
+void InputBridge::move(int pointer, Vec2 position) {
+    Held* h = held(pointer);
+    if (!h) return;  // the mouse hovering with no button down
+    h->position = position;
+    m_engine.service<TouchInput>().moveTouch(pointer, position);
+}
+
+void InputBridge::up(int pointer, Vec2 position) {
+    Held* h = held(pointer);
+    if (!h) return;
+    auto& ui = m_engine.service<UiEvents>();
+    // The click lands when the pointer is lifted over what it went down on; it is recorded as
+    // a click of that button, which the headless runner presses at its centre in the same frame.
+    Object* press = nullptr;
+    for (Object* o : m_engine.allObjects())
+        if (o->id() == h->pressId) press = o;
+    if (press) {
+        Button* button = press->getComponent<Button>();
+        Object* hit = ui.raycast(position);
+        if (button && button->isActive() && button->interactable && hit && isUnder(hit, press))
+            record("click " + clickName(*press));
+    }
+    const bool jumpKey = h->jumpKey;
+    m_held.erase(m_held.begin() + (h - m_held.data()));
+    m_engine.service<TouchInput>().endTouch(pointer, position);
+    if (jumpKey) record("jump up");
+}
+
+std::string InputBridge::clickName(const Object& buttonObject) const {
+    // The runner presses the first active button of that name or bound to that operation: use
+    // the object's name when that finds this button, else an operation that does.
+    auto finds = [&](const std::string& name) {
+        Button* b = firstActive<Button>(m_engine, [&](Object& o, Button& button) {
+            return o.name() == name || button.boundTo(name);
+        });
+        return b && &b->object() == &buttonObject;
+    };
+    if (finds(buttonObject.name())) return buttonObject.name();
+    if (const Button* button = buttonObject.getComponent<Button>())
+        for (const auto& l : button->onClick.listeners())
+            if (finds(l.operation)) return l.operation;
+    return buttonObject.name();
+}
+
+bool InputBridge::pressButton(const std::vector<const char*>& operations, int pointerId) {
+    for (const char* operation : operations) {
+        Button* b = firstActive<Button>(m_engine, [&](Object&, Button& button) { return button.boundTo(operation); });
+        if (!b) continue;
+        down(pointerId, uiBox(b->object()).center());
+        return true;
+    }
+    return false;
+}
+
+void InputBridge::releasePointer(int pointerId) {
+    if (Held* h = held(pointerId)) up(pointerId, h->position);
+}
+
+void InputBridge::key(SDL_Keycode k, bool pressed) {
+    if (m_editField) {
+        if (!pressed) return;
+        if (k == SDLK_RETURN || k == SDLK_KP_ENTER) commitEdit();
+        else if (k == SDLK_ESCAPE) cancelEdit();
+        else if (k == SDLK_BACKSPACE && !m_editText.empty())
+            m_editText = std::string(utf8Prefix(m_editText, utf8Length(m_editText) - 1));
+        return;
+    }
+    const int pad = isKey(k, {SDLK_LEFT, SDLK_a})    ? 0
+                    : isKey(k, {SDLK_RIGHT, SDLK_d}) ? 1
+                    : isKey(k, {SDLK_DOWN, SDLK_s})  ? 2
+                    : isKey(k, {SDLK_UP, SDLK_w})    ? 3
+                                                     : -1;
+    if (pad >= 0) {
+        m_padKeys[pad] = pressed;
+        updatePadKeys();
+        return;
+    }
+    if (k == SDLK_SPACE) {
+        if (!pressed) return releasePointer(k_jumpKeyFinger);
+        if (JumpKeyControl* key = firstActive<JumpKeyControl>(m_engine, [](Object&, JumpKeyControl&) { return true; }))
+            down(k_jumpKeyFinger, uiBox(key->object()).center());
+        return;
+    }
+    const auto& keys = buttonKeys();
+    for (size_t i = 0; i < keys.size(); ++i) {
+        if (keys[i].key != k) continue;
+        const int finger = k_firstButtonKeyFinger + static_cast<int>(i);
+        if (pressed) pressButton(keys[i].operations, finger);
+        else releasePointer(finger);
+        return;
+    }
+}
+
+void InputBridge::updatePadKeys() {
+    const Vec2 direction{(m_padKeys[1] ? 1.0f : 0.0f) - (m_padKeys[0] ? 1.0f : 0.0f),
+                         (m_padKeys[3] ? 1.0f : 0.0f) - (m_padKeys[2] ? 1.0f : 0.0f)};
+    if (direction == m_padDirection) return;
+    m_padDirection = direction;
+    if (direction == Vec2(0.0f)) return releasePointer(k_padKeyFinger);
+    // The finger goes where the keys point, at the pad's edge.
+    if (Held* h = held(k_padKeyFinger)) {
+        Object* press = h->press;
+        if (press) {
+            const UiBox box = uiBox(*press);
+            move(k_padKeyFinger, box.center() + direction * box.size() * 0.5f);
+        }
+        return;
+    }
+    MovementControl* pad = firstActive<MovementControl>(m_engine, [](Object&, MovementControl&) { return true; });
+    if (!pad) return;
+    const UiBox box = uiBox(pad->object());
+    down(k_padKeyFinger, box.center());
+    move(k_padKeyFinger, box.center() + direction * box.size() * 0.5f);
+}
+
+void InputBridge::beginEdit(InputField& field) {
+    m_editField = &field;
+    m_editFieldId = field.object().id();
+    m_editText = field.text();
+    SDL_StartTextInput();
+}
+
+void InputBridge::commitEdit() {
+    if (!m_editField) return;
+    InputField* field = m_editField;
+    m_editField = nullptr;
+    SDL_StopTextInput();
+    // The field may have gone with its scene since the edit began.
+    bool alive = false;
+    for (Object* o : m_engine.allObjects())
+        if (o->id() == m_editFieldId && o->getComponent<InputField>() == field) alive = true;
+    if (!alive) return;
+    if (field->type(m_editText)) record("type " + field->object().name() + " " + m_editText);
+}
+
+void InputBridge::cancelEdit() {
+    m_editField = nullptr;
+    SDL_StopTextInput();
+}
+
+EditState InputBridge::editState() const {
+    EditState s;
+    s.field = m_editField;
+    s.text = m_editText;
+    s.caretOn = (m_engine.time().frameCount() / 30) % 2 == 0;
+    return s;
+}
+
+void InputBridge::runScript() {
+    auto& touch = m_engine.service<TouchInput>();
+    auto& ui = m_engine.service<UiEvents>();
+    const int64_t frame = m_engine.time().frameCount();
+    while (!m_swipeSteps.empty() && m_swipeSteps.front().frame <= frame) {
+        const SwipeStep step = m_swipeSteps.front();
+        m_swipeSteps.erase(m_swipeSteps.begin());
+        if (step.lift) touch.endTouch(step.finger, step.position);
+        else touch.moveTouch(step.finger, step.position);
+    }
+    if (!m_script) return;
+    const GameTime& time = m_engine.time();
+    const int64_t now = std::llround(time.unscaledTime() * static_cast<double>(time.ticksPerSecond()));
+    while (m_nextCommand < m_script->commands.size() && !m_scriptEnded) {
+        const ScenarioCommand& c = m_script->commands[m_nextCommand];
+        if (time.secondsToTicks(c.at) > now) break;
+        ++m_nextCommand;
+        switch (c.verb) {
+            case ScenarioVerb::Click:
+                if (Button* b = firstActive<Button>(m_engine, [&](Object& o, Button& button) {
+                        return o.name() == c.name || button.boundTo(c.name);
+                    })) {
+                    const Vec2 at = uiBox(b->object()).center();
+                    touch.beginTouch(k_scriptClick, at);
+                    touch.endTouch(k_scriptClick, at);
+                }
+                break;
+            case ScenarioVerb::Jump:
+                if (c.mode == "down") {
+                    if (JumpKeyControl* key =
+                            firstActive<JumpKeyControl>(m_engine, [](Object&, JumpKeyControl&) { return true; })) {
+                        m_scriptJumpAt = uiBox(key->object()).center();
+                        touch.beginTouch(k_scriptJump, m_scriptJumpAt);
+                        m_scriptJumpDown = true;
+                    }
+                } else {
+                    if (m_scriptJumpDown) touch.endTouch(k_scriptJump, m_scriptJumpAt);
+                    m_scriptJumpDown = false;
+                }
+                break;
+            case ScenarioVerb::Axis: touch.setAxis(c.mode == "horizontal" ? "Horizontal" : "Vertical", c.value); break;
+            case ScenarioVerb::Type:
+                if (InputField* f = firstActive<InputField>(m_engine, [&](Object& o, InputField& field) {
+                        return o.name() == c.name && field.interactable;
+                    }))
+                    f->type(c.text);
+                break;
+            case ScenarioVerb::Pointer: {
+                const PointerEventKind kind = c.mode == "down" ? PointerEventKind::Down
+                                              : c.mode == "up" ? PointerEventKind::Up
+                                                               : PointerEventKind::Exit;
+                Object* object = nullptr;
+                for (Object* o : m_engine.allObjects())
+                    if (!object && o->activeInHierarchy() && o->name() == c.name) object = o;
+                if (object && ui.findHandler(*object, kind))
+                    ui.send(*object, kind, PointerEvent{k_scriptPointer, uiBox(*object).center(), Vec2{0.0f}});
+                break;
+            }
+            case ScenarioVerb::Swipe: {
+                const Vec2 size = TouchInput::screenSize();
+                const Vec2 from = size * 0.5f;
+                Vec2 delta{0.0f};
+                if (c.mode == "left") delta.x = -size.x / 3.0f;
+                else if (c.mode == "right") delta.x = size.x / 3.0f;
+                else if (c.mode == "up") delta.y = size.y / 3.0f;
+                else delta.y = -size.y / 3.0f;
+                const int finger = k_scriptFirstSwipe + m_swipes++;
+                touch.beginTouch(finger, from);
+                m_swipeSteps.push_back(SwipeStep{frame + 1, finger, from + delta, false});
+                m_swipeSteps.push_back(SwipeStep{frame + 2, finger, from + delta, true});
+                break;
+            }
+            case ScenarioVerb::Focus: m_engine.app().setFocused(c.mode == "gained"); break;
+            case ScenarioVerb::Dump: break;
+            case ScenarioVerb::End: m_scriptEnded = true; break;
+        }
+    }
+}
+
+}  // namespace ju::render

@@ -1,0 +1,52 @@
+#pragma once
+// The game in a window: `jumpup play` hands its options here. Everything about SDL, OpenGL,
+// SDL_ttf, SDL_mixer and the inspector stays behind this header.
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace ju {
+
+class Engine;
+
+struct PlayOptions {
+    /// window size (pixels); the UI canvas scales into it keeping its aspect
+    int width = 720;
+    int height = 1280;
+    bool fullscreen = false;
+    bool mute = false;
+    std::optional<uint64_t> seed;  ///< a fresh one when not given (the recording keeps it)
+    std::string locale = "en_US";
+    std::optional<std::filesystem::path> dataDir;
+    std::filesystem::path streamingAssets;
+    /// write the session's inputs as a scenario script here
+    std::filesystem::path recordFile;
+    /// play this scenario script's inputs instead of (besides) the player's
+    std::filesystem::path scriptFile;
+    /// write the frame at game time `screenshotAt` (s) as PNG here, then quit
+    std::filesystem::path screenshotFile;
+    double screenshotAt = 0.0;
+    /// quit after this many frames (0: run until the window closes); for tests and benchmarks
+    int64_t maxFrames = 0;
+};
+
+/// What the window plays: the game's scenes and the first one.
+struct PlayGame {
+    std::function<void(Engine&)> registerScenes;
+    std::string firstScene;
+};
+
+/// Exit statuses of playGame.
+inline constexpr int k_playOk = 0;
+inline constexpr int k_playFailed = 1;
+/// no display to open a window on (or a bad option / script)
+inline constexpr int k_playNoDisplay = 2;
+
+/// Opens the window and plays until it closes (or the screenshot is written). Prints what went
+/// wrong on standard error and returns a status above.
+int playGame(const PlayOptions& options, const PlayGame& game);
+
+}  // namespace ju

@@ -1,0 +1,39 @@
+#pragma once
+// Writes what the player did as a scenario script, so `jumpup sim FILE` plays the same session
+// headless: the seed and the store as they were at start-up, then one command per input, at the
+// frame's unscaled time (written exactly enough to land on the same frame).
+
+#include <cstdint>
+#include <fstream>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace ju {
+class Engine;
+}
+
+namespace ju::render {
+
+class SessionRecorder {
+public:
+    /// opens the file and writes the header: seed and the store's current values
+    bool open(const std::filesystem::path& file, Engine& engine, uint64_t seed, std::string* error);
+    bool isOpen() const { return m_out.is_open(); }
+
+    /// one command at the current frame's unscaled time ("click StartingButtonPass", "jump down", ...)
+    void command(std::string_view words);
+    /// a line starting with # (what the script cannot say: a slider drag)
+    void note(std::string_view text);
+    /// writes `end` at the current frame, so the replay stops where the session did
+    void close();
+
+    /// a time that secondsToTicks maps back to the same tick: nine significant digits
+    static std::string formatTime(double seconds);
+
+private:
+    Engine* m_engine = nullptr;
+    std::ofstream m_out;
+};
+
+}  // namespace ju::render

@@ -1,0 +1,316 @@
+// The game window: SDL2 with an OpenGL 3.3 core context (OpenGL ES 3.0 where that is all there
+// is), one engine frame of 1/60 s per drawn frame, the frame order of engine.h with the window's
+// events in the input slot and the drawing in the render slot.
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+#include <epoxy/gl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <random>
+#include <sstream>
+#include <vector>
+
+#include "platform/app_setup.h"
+#include "platform/data_folder.h"
+#include "platform/engine.h"
+#include "platform/scenario_script.h"
+#include "render/frame_renderer.h"
+#include "render/inspector.h"
+#include "render/input_bridge.h"
+#include "render/play.h"
+#include "render/screenshot.h"
+#include "render/sdl_audio.h"
+#include "render/session_recorder.h"
+
+namespace ju {
+
+namespace {
+
+namespace fs = std::filesystem;
+using render::GlslDialect;
+
+/// A fresh data folder for a scripted run, so it plays the same every time; removed afterwards.
+class ScratchFolder {
+public:
+    ScratchFolder() {
+        std::string pattern = (fs::temp_directory_path() / "jumpup-play-XXXXXX").string();
+        if (::mkdtemp(pattern.data())) m_path = pattern;
+    }
+    ~ScratchFolder() {
+        std::error_code ignored;
+        if (!m_path.empty()) fs::remove_all(m_path, ignored);
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    const fs::path& path() const { return m_path; }
+
+private:
+    fs::path m_path;
+};
+
+/// Draws in the loop's render slot.
+class RenderSlot final : public Subsystem {
+public:
+    RenderSlot(Engine& engine, render::FrameRenderer& renderer, render::Inspector& inspector,
+               render::InputBridge& input)
+        : m_engine(engine), m_renderer(renderer), m_inspector(inspector), m_input(input) {
+        engine.addSubsystem(this);
+    }
+    ~RenderSlot() override { m_engine.removeSubsystem(this); }
+    RenderSlot(const RenderSlot&) = delete;
+    RenderSlot& operator=(const RenderSlot&) = delete;
+
+    void setFit(const render::CanvasFit& fit) { m_fit = fit; }
+    void onRender() override {
+        m_renderer.draw(m_engine, m_fit, m_input.editState());
+        m_inspector.draw(m_engine);
+    }
+
+private:
+    Engine& m_engine;
+    render::FrameRenderer& m_renderer;
+    render::Inspector& m_inspector;
+    render::InputBridge& m_input;
+    render::CanvasFit m_fit;
+};
+
+bool isHeadlessDriver(const char* driver) {
+    const std::string name = driver ? driver : "";
+    return name == "offscreen" || name == "dummy" || name == "evdev";
+}
+
+int noDisplay() {
+    std::fprintf(stderr,
+                 "jumpup play: no display to open a window on; `jumpup sim --autoplay` plays the game headless\n");
+    return k_playNoDisplay;
+}
+
+struct GlWindow {
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    GlslDialect dialect = GlslDialect::Core330;
+    ~GlWindow() {
+        if (context) SDL_GL_DeleteContext(context);
+        if (window) SDL_DestroyWindow(window);
+    }
+};
+
+bool openWindow(GlWindow& w, const PlayOptions& o, std::string* error) {
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    int width = o.width, height = o.height;
+    // A portrait window taller than the screen is scaled down to fit it, aspect kept.
+    SDL_Rect usable;
+    if (!o.fullscreen && o.screenshotFile.empty() && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0 &&
+        height > usable.h) {
+        width = width * usable.h * 95 / 100 / height;
+        height = usable.h * 95 / 100;
+    }
+    const struct {
+        int profile, major, minor;
+        GlslDialect dialect;
+    } attempts[] = {{SDL_GL_CONTEXT_PROFILE_CORE, 3, 3, GlslDialect::Core330},
+                    {SDL_GL_CONTEXT_PROFILE_ES, 3, 0, GlslDialect::Es300}};
+    for (const auto& a : attempts) {
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, a.profile);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, a.major);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, a.minor);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+        w.window = SDL_CreateWindow("JumpUp", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+        if (!w.window) break;
+        w.context = SDL_GL_CreateContext(w.window);
+        if (w.context) {
+            w.dialect = a.dialect;
+            return true;
+        }
+        SDL_DestroyWindow(w.window);
+        w.window = nullptr;
+    }
+    if (error) *error = std::string("cannot open an OpenGL 3.3 or ES 3.0 window: ") + SDL_GetError();
+    return false;
+}
+
+bool readScript(const fs::path& file, ScenarioScript& script) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        std::fprintf(stderr, "jumpup play: cannot read the script '%s'\n", file.string().c_str());
+        return false;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    ScenarioParse parsed = parseScenario(text.str());
+    for (const ScenarioError& e : parsed.errors)
+        std::fprintf(stderr, "%s:%d: %s\n", file.string().c_str(), e.line, e.message.c_str());
+    if (!parsed.ok()) return false;
+    script = std::move(parsed.script);
+    return true;
+}
+
+void presetStore(Prefs& prefs, const ScenarioStore& store) {
+    switch (store.kind) {
+        case PrefsKind::Int: prefs.setInt(store.key, store.intValue); break;
+        case PrefsKind::Float: prefs.setFloat(store.key, store.floatValue); break;
+        case PrefsKind::String: prefs.setString(store.key, store.stringValue); break;
+    }
+}
+
+}  // namespace
+
+int playGame(const PlayOptions& o, const PlayGame& game) {
+    const bool scripted = !o.scriptFile.empty();
+    const bool screenshot = !o.screenshotFile.empty();
+    ScenarioScript script;
+    if (scripted && !readScript(o.scriptFile, script)) return k_playNoDisplay;
+    if (o.width < 64 || o.height < 64 || o.width > 16384 || o.height > 16384) {
+        std::fprintf(stderr, "jumpup play: --width and --height must be between 64 and 16384\n");
+        return k_playNoDisplay;
+    }
+
+    // Without a display SDL would fall back to its invisible offscreen driver: a window nobody
+    // sees is only worth it for a screenshot.
+    const bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+    if (!display && !screenshot) return noDisplay();
+    if (!display) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        if (!screenshot) return noDisplay();
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        const bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+    if (!display && !screenshot) return noDisplay();
+    if (!display) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+            std::fprintf(stderr, "jumpup play: cannot start SDL: %s\n", SDL_GetError());
+            return k_playFailed;
+        }
+    }
+    struct SdlQuit {
+        ~SdlQuit() {
+            if (TTF_WasInit()) TTF_Quit();
+            SDL_Quit();
+        }
+    } sdlQuit;
+    if (isHeadlessDriver(SDL_GetCurrentVideoDriver()) && !screenshot) return noDisplay();
+    if (TTF_Init() != 0) {
+        std::fprintf(stderr, "jumpup play: cannot start SDL_ttf: %s\n", TTF_GetError());
+        return k_playFailed;
+    }
+
+    GlWindow w;
+    std::string error;
+    if (!openWindow(w, o, &error)) {
+        std::fprintf(stderr, "jumpup play: %s\n", error.c_str());
+        return k_playFailed;
+    }
+    // vsync paces real play; scripted runs go as fast as they can, game time is fixed anyway
+    const bool paced = !screenshot && o.maxFrames == 0;
+    SDL_GL_SetSwapInterval(paced ? 1 : 0);
+
+    // ---- the engine, as `jumpup sim` sets it up ----
+    std::optional<uint64_t> seed = o.seed;
+    if (!seed && script.seed) seed = script.seed;
+    if (!seed) seed = scripted ? 0 : std::random_device{}();
+    Engine engine(EngineConfig{60, *seed});
+    std::unique_ptr<ScratchFolder> scratch;
+    fs::path dataFolder;
+    if (o.dataDir) {
+        dataFolder = *o.dataDir;
+    } else if (scripted || screenshot) {
+        scratch = std::make_unique<ScratchFolder>();
+        dataFolder = scratch->path();
+    } else {
+        dataFolder = resolveDataFolder(std::nullopt);
+    }
+    if (!openDataFolder(engine, dataFolder, &error)) {
+        std::fprintf(stderr, "jumpup play: %s\n", error.c_str());
+        return k_playFailed;
+    }
+    engine.app().setLocale(o.locale);
+    engine.app().setStreamingAssetsPath(o.streamingAssets);
+    for (const ScenarioStore& store : script.stores) presetStore(engine.prefs(), store);
+    if (game.registerScenes) game.registerScenes(engine);
+    const std::string first = script.scene.value_or(game.firstScene);
+    if (!engine.hasScene(first)) {
+        std::fprintf(stderr, "jumpup play: the first scene '%s' is not registered\n", first.c_str());
+        return k_playFailed;
+    }
+
+    render::SessionRecorder recorder;
+    if (!o.recordFile.empty() && !recorder.open(o.recordFile, engine, *seed, &error)) {
+        std::fprintf(stderr, "jumpup play: %s\n", error.c_str());
+        return k_playFailed;
+    }
+
+    render::FrameRenderer renderer;
+    if (!renderer.init(w.dialect, JUMPUP_FONT, &error)) {
+        std::fprintf(stderr, "jumpup play: %s\n", error.c_str());
+        return k_playFailed;
+    }
+    render::Inspector inspector;
+    inspector.init(w.window, w.context, w.dialect == GlslDialect::Core330 ? "#version 330 core" : "#version 300 es");
+    render::InputBridge input(engine);
+    if (recorder.isOpen()) input.setRecorder(&recorder);
+    if (scripted) input.setScript(&script);
+    RenderSlot slot(engine, renderer, inspector, input);
+
+    engine.loadScene(first);
+    engine.applyPendingSceneChanges();
+    render::SdlAudio audio(engine);
+    if (!screenshot) audio.open(o.mute);
+
+    const Uint64 frequency = SDL_GetPerformanceFrequency();
+    Uint64 nextFrame = SDL_GetPerformanceCounter();
+    bool running = true;
+    int status = k_playOk;
+    while (running) {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            if (e.type == SDL_QUIT) running = false;
+            if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F1 && !e.key.repeat) {
+                inspector.toggle();
+                continue;
+            }
+            if (inspector.takes(e)) continue;
+            if (!screenshot) input.queue(e);
+        }
+        if (!running) break;
+        int pw = 0, ph = 0, ww = 0, wh = 0;
+        SDL_GL_GetDrawableSize(w.window, &pw, &ph);
+        SDL_GetWindowSize(w.window, &ww, &wh);
+        const render::CanvasFit fit = render::CanvasFit::of(pw, ph);
+        slot.setFit(fit);
+        input.setFit(fit);
+        input.setPixelRatio(Vec2(ww > 0 ? static_cast<float>(pw) / static_cast<float>(ww) : 1.0f,
+                                 wh > 0 ? static_cast<float>(ph) / static_cast<float>(wh) : 1.0f));
+
+        engine.runFrame();
+
+        if (screenshot && engine.time().time() + 1e-9 >= o.screenshotAt) {
+            if (!render::writeScreenshot(o.screenshotFile, pw, ph, &error)) {
+                std::fprintf(stderr, "jumpup play: %s\n", error.c_str());
+                status = k_playFailed;
+            }
+            running = false;
+        }
+        SDL_GL_SwapWindow(w.window);
+        if (engine.app().quitRequested() || input.scriptEnded()) running = false;
+        if (o.maxFrames > 0 && engine.time().frameCount() + 1 >= o.maxFrames) running = false;
+        if (paced) {
+            // vsync does the pacing where the driver honours it; this keeps 60 frames a second where it does not
+            nextFrame += frequency / 60;
+            const Uint64 now = SDL_GetPerformanceCounter();
+            if (now < nextFrame) SDL_Delay(static_cast<Uint32>((nextFrame - now) * 1000 / frequency));
+            else if (now - nextFrame > frequency / 4) nextFrame = now;  // fell behind: do not race to catch up
+        }
+    }
+    recorder.close();
+    engine.shutdown();
+    return status;
+}
+
+}  // namespace ju

@@ -1,0 +1,119 @@
+// Keys press the on-screen control they stand for, as a finger would, and what the player did is
+// written as a scenario script that the headless runner plays to the same store.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "headless_world.h"
+#include "platform/app_setup.h"
+#include "platform/object.h"
+#include "platform/scenario.h"
+#include "platform/touch_input.h"
+#include "platform/ui.h"
+#include "render/input_bridge.h"
+#include "render/session_recorder.h"
+#include "scenes/game_scenes.h"
+#include "temp_folder.h"
+
+namespace {
+
+using ju::render::InputBridge;
+
+SDL_Event keyEvent(SDL_Keycode key, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.keysym.sym = key;
+    return e;
+}
+
+class KeyboardStage : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string problem;
+        ASSERT_TRUE(ju::openDataFolder(world.engine, folder / "window", &problem)) << problem;
+        world.engine.prefs().setString("PlayerNameUpdate", "Alex");
+        ju::registerGameScenes(world.engine);
+        ASSERT_TRUE(recorder.open(folder / "session.txt", world.engine, 7, &problem)) << problem;
+        input.setRecorder(&recorder);
+        world.engine.loadScene("TopDownScene");
+        world.engine.applyPendingSceneChanges();
+        world.step();
+    }
+    void key(SDL_Keycode k, bool down) { input.queue(keyEvent(k, down)); }
+    bool shown(const char* name) { return world.engine.findObject(name)->activeInHierarchy(); }
+
+    ju::test::TempFolder folder;
+    ju::test::HeadlessWorld world{60, 7};
+    ju::render::SessionRecorder recorder;
+    InputBridge input{world.engine};
+};
+
+TEST_F(KeyboardStage, KeysPlayACleanTryThatTheHeadlessRunnerReplays) {
+    key(SDLK_RETURN, true);  // the start button, pressed at its centre
+    world.step();
+    key(SDLK_RETURN, false);
+    world.simulate(0.5);
+    EXPECT_FALSE(shown("StartingButtonPass")) << "Enter did not press the start button";
+
+    key(SDLK_UP, true);  // the pad pushed forward
+    key(SDLK_SPACE, true);
+    world.step();
+    EXPECT_EQ(world.engine.service<ju::TouchInput>().axis("Vertical"), 1.0f);
+    EXPECT_TRUE(world.engine.service<ju::TouchInput>().jumpKeyHeld());
+    world.simulate(0.3);
+    key(SDLK_SPACE, false);
+    world.simulate(2.0);
+    key(SDLK_UP, false);
+    world.simulate(1.0);
+    EXPECT_EQ(world.engine.service<ju::TouchInput>().axis("Vertical"), 0.0f);
+    EXPECT_TRUE(shown("GreenBulbsSetUser[0]")) << "the held jump did not clear the stair";
+    recorder.close();
+    world.engine.prefs().flush();
+
+    std::ifstream in(folder / "session.txt");
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string script = text.str();
+    EXPECT_NE(script.find("click StartingButtonPass"), std::string::npos) << script;
+    EXPECT_NE(script.find("jump down"), std::string::npos) << script;
+    EXPECT_NE(script.find("axis vertical 1"), std::string::npos) << script;
+
+    // The recording starts on the app's first scene; the session began on the stage.
+    const ju::ScenarioParse parsed = ju::parseScenario("scene TopDownScene\n" + script);
+    ASSERT_TRUE(parsed.ok()) << parsed.errors.front().line << ": " << parsed.errors.front().message;
+    ju::ScenarioOptions options;
+    options.dataFolder = folder / "replay";
+    std::ostringstream trace;
+    const ju::ScenarioOutcome outcome =
+        ju::runScenario(parsed.script, options, ju::ScenarioGame{ju::registerGameScenes, ju::firstSceneName()}, trace);
+    ASSERT_EQ(outcome.status, ju::ScenarioOutcome::Status::Completed) << outcome.failure;
+
+    auto read = [](const std::filesystem::path& file) {
+        std::ifstream f(file);
+        std::stringstream s;
+        s << f.rdbuf();
+        return s.str();
+    };
+    const std::string window = read(folder / "window" / "prefs.json");
+    EXPECT_FALSE(window.empty());
+    EXPECT_EQ(read(folder / "replay" / "prefs.json"), window) << "the replay's store differs from the session's";
+}
+
+TEST_F(KeyboardStage, AKeyForAHiddenControlDoesNothing) {
+    // J stands for the jump button, which only shows once a jump is under way.
+    ASSERT_FALSE(shown("JumpButtonPass"));
+    EXPECT_FALSE(input.pressButton({"CallingJumpButtonFunc"}, 150));
+    key(SDLK_j, true);
+    world.step();
+    key(SDLK_j, false);
+    world.step();
+    recorder.close();
+    std::ifstream in(folder / "session.txt");
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(text.str().find("click"), std::string::npos) << text.str();
+}
+
+}  // namespace

@@ -1,0 +1,121 @@
+// The window's pictures of the game, taken under the virtual display: the main menu, the
+// contest before the start, the win camera after a clean try and the loss page, checked on
+// their pixels where the player would look.
+
+#include <gtest/gtest.h>
+
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb_image.h>
+
+#include <cstdlib>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "render/play.h"
+#include "scenes/game_scenes.h"
+#include "temp_folder.h"
+
+namespace {
+
+struct Picture {
+    int width = 0, height = 0;
+    std::unique_ptr<unsigned char, void (*)(void*)> pixels{nullptr, stbi_image_free};
+    struct Rgb {
+        int r, g, b;
+    };
+    Rgb at(int x, int y) const {
+        const unsigned char* p = pixels.get() + (static_cast<size_t>(y) * width + x) * 3;
+        return {p[0], p[1], p[2]};
+    }
+    /// distinct colours on a coarse grid: a blank or one-colour frame has a handful
+    size_t colours() const {
+        std::set<int> seen;
+        for (int y = 0; y < height; y += 7)
+            for (int x = 0; x < width; x += 7) {
+                const Rgb c = at(x, y);
+                seen.insert((c.r >> 3) << 10 | (c.g >> 3) << 5 | (c.b >> 3));
+            }
+        return seen.size();
+    }
+};
+
+bool hasDisplay() { return std::getenv("DISPLAY") != nullptr; }
+
+enum class Bulb { Slot, Green, Red };
+
+struct Shot {
+    const char* name;
+    const char* script;  ///< under tests/render/scenarios, or nullptr for the app's own start
+    double at;
+    int width, height;
+    Bulb firstUserBulb;  ///< what the first bulb of the user's row shows
+};
+
+class Screenshot : public ::testing::TestWithParam<Shot> {};
+
+Picture take(const Shot& s, const std::filesystem::path& out) {
+    ju::PlayOptions o;
+    o.width = s.width;
+    o.height = s.height;
+    o.mute = true;
+    if (s.script) o.scriptFile = std::string(JUMPUP_SOURCE_DIR) + "/tests/render/scenarios/" + s.script;
+    o.screenshotFile = out;
+    o.screenshotAt = s.at;
+    o.streamingAssets = std::string(JUMPUP_SOURCE_DIR) + "/content/streaming";
+    EXPECT_EQ(ju::playGame(o, ju::PlayGame{ju::registerGameScenes, ju::firstSceneName()}), ju::k_playOk);
+    Picture p;
+    int channels = 0;
+    p.pixels.reset(stbi_load(out.string().c_str(), &p.width, &p.height, &channels, 3));
+    return p;
+}
+
+TEST_P(Screenshot, ShowsTheScreenWithItsBulbs) {
+    if (!hasDisplay()) GTEST_SKIP() << "no display (CI runs this under xvfb-run)";
+    const Shot& s = GetParam();
+    ju::test::TempFolder folder;
+    const Picture p = take(s, folder / "shot.png");
+    ASSERT_TRUE(p.pixels) << "no PNG written";
+    EXPECT_EQ(p.width, s.width);
+    EXPECT_EQ(p.height, s.height);
+    EXPECT_GT(p.colours(), 40u) << "the frame is blank or nearly so";
+
+    // The first user bulb sits at canvas (56, 1130); the canvas fits the window, centred.
+    const float scale = std::min(s.width / 720.0f, s.height / 1280.0f);
+    const float left = (s.width - 720.0f * scale) / 2, top = (s.height - 1280.0f * scale) / 2;
+    // A little above the bulb's centre: inside the disc, clear of the check or cross mark.
+    const auto c = p.at(static_cast<int>(left + 56 * scale), static_cast<int>(top + (150 - 18) * scale));
+    switch (s.firstUserBulb) {
+        case Bulb::Green:
+            EXPECT_GT(c.g, c.r + 60) << "not a green bulb: " << c.r << "," << c.g << "," << c.b;
+            EXPECT_GT(c.g, c.b + 60);
+            break;
+        case Bulb::Red:
+            EXPECT_GT(c.r, c.g + 60) << "not a red bulb: " << c.r << "," << c.g << "," << c.b;
+            EXPECT_GT(c.r, c.b + 60);
+            break;
+        case Bulb::Slot:
+            EXPECT_LT(std::abs(c.r - c.g), 40) << "an unlit slot should be grey: " << c.r << "," << c.g << "," << c.b;
+            break;
+    }
+}
+
+// Before the contest the main menu has no bulbs: its case only asks for a picture.
+TEST(Screenshot, MainMenuIsDrawn) {
+    if (!hasDisplay()) GTEST_SKIP() << "no display (CI runs this under xvfb-run)";
+    ju::test::TempFolder folder;
+    const Picture p = take(Shot{"MainMenu", nullptr, 3.0, 720, 1280, Bulb::Slot}, folder / "menu.png");
+    ASSERT_TRUE(p.pixels);
+    EXPECT_GT(p.colours(), 20u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Contest, Screenshot,
+    ::testing::Values(Shot{"BeforeStart", "contest_before_start.txt", 0.5, 720, 1280, Bulb::Slot},
+                      Shot{"CleanTry", "contest_clean_try.txt", 3.4, 720, 1280, Bulb::Green},
+                      // a smaller window of another shape: the canvas scales and keeps its anchors
+                      Shot{"CleanTryInAWideWindow", "contest_clean_try.txt", 3.4, 600, 600, Bulb::Green},
+                      Shot{"LossPage", "contest_four_falls.txt", 26.0, 720, 1280, Bulb::Red}),
+    [](const ::testing::TestParamInfo<Shot>& info) { return std::string(info.param.name); });
+
+}  // namespace
