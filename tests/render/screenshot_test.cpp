@@ -100,11 +100,11 @@ TEST_P(Screenshot, ShowsTheScreenWithItsBulbs) {
     }
 }
 
-// Before the contest the main menu has no bulbs: its case only asks for a picture.
+// The main menu has no bulbs: its case only asks for a drawn picture.
 TEST(Screenshot, MainMenuIsDrawn) {
     if (!hasDisplay()) GTEST_SKIP() << "no display (CI runs this under xvfb-run)";
     ju::test::TempFolder folder;
-    const Picture p = take(Shot{"MainMenu", nullptr, 3.0, 720, 1280, Bulb::Slot}, folder / "menu.png");
+    const Picture p = take(Shot{"MainMenu", "main_menu.txt", 3.0, 720, 1280, Bulb::Slot}, folder / "menu.png");
     ASSERT_TRUE(p.pixels);
     EXPECT_GT(p.colours(), 20u);
 }

@@ -1,0 +1,62 @@
+#include "render/frame_view.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+#include <epoxy/gl.h>
+
+#include <cstdlib>
+
+#include "render/frame_renderer.h"
+
+namespace ju::render {
+
+struct FrameView::State {
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    std::unique_ptr<FrameRenderer> renderer;
+    CanvasFit fit;
+    bool sdl = false;
+    ~State() {
+        renderer.reset();
+        if (context) SDL_GL_DeleteContext(context);
+        if (window) SDL_DestroyWindow(window);
+        if (sdl) {
+            TTF_Quit();
+            SDL_Quit();
+        }
+    }
+};
+
+FrameView::FrameView() : m_state(std::make_unique<State>()) {}
+FrameView::~FrameView() = default;
+
+bool FrameView::open(int width, int height, std::string* error) {
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    if (SDL_Init(SDL_INIT_VIDEO) != 0 || TTF_Init() != 0) {
+        if (error) *error = SDL_GetError();
+        return false;
+    }
+    m_state->sdl = true;
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    m_state->window = SDL_CreateWindow("JumpUp", 0, 0, width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    if (m_state->window) m_state->context = SDL_GL_CreateContext(m_state->window);
+    if (!m_state->context) {
+        if (error) *error = SDL_GetError();
+        return false;
+    }
+    SDL_GL_SetSwapInterval(0);
+    m_state->renderer = std::make_unique<FrameRenderer>();
+    if (!m_state->renderer->init(GlslDialect::Core330, JUMPUP_FONT, error)) return false;
+    m_state->fit = CanvasFit::of(width, height);
+    return true;
+}
+
+void FrameView::draw(Engine& engine) {
+    m_state->renderer->draw(engine, m_state->fit, EditState{});
+    glFinish();
+}
+
+}  // namespace ju::render
