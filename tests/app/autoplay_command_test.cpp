@@ -35,9 +35,10 @@ TEST(AutoplayCommand, TheSameSeedPrintsTheSameTextAndEveryTryIsScored) {
     EXPECT_NE(a.out.find("match 1, level 1\n"), std::string::npos) << a.out;
     EXPECT_NE(a.out.find("  level 1 try 4: you "), std::string::npos) << a.out;
     EXPECT_NE(a.out.find("summary: "), std::string::npos);
-    // Until the result page has its buttons, the bot stops at the first verdict and says so.
-    EXPECT_EQ(a.status, 1);
-    EXPECT_NE(a.err.find("autoplay stopped: level 1: the result page"), std::string::npos) << a.err;
+    EXPECT_EQ(a.status, 0) << a.err;
+    EXPECT_TRUE(a.err.empty()) << a.err;
+    EXPECT_NE(a.out.find("match 2, level "), std::string::npos) << a.out;
+    EXPECT_NE(a.out.find("summary: 2 matches, "), std::string::npos) << a.out;
     EXPECT_TRUE(std::filesystem::is_empty(folder / "tmp"));  // the hermetic data folder is gone
 }
 

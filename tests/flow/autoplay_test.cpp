@@ -1,7 +1,9 @@
-// The autoplay bot on the real scenes: it walks the chain from the first scene, every try it
-// makes is scored, it prints the same text for the same seed, its holds follow its skill, and
-// it stops with a message naming the level and the try when a try is not scored in time.
+// The autoplay bot on the real scenes: it walks the chain from the first scene through the
+// result page and the reload to further matches, every try it makes is scored, it prints the
+// same text for the same seed, its holds follow its skill, and it stops with a message naming
+// the level and the try when a try is not scored in time.
 
+#include <algorithm>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -61,23 +63,52 @@ TEST(Autoplay, PlaysFromTheFirstSceneAndScoresEveryTryTheSameWayForTheSameSeed) 
     const Session a = play(settings);
     const Session b = play(settings);
     EXPECT_EQ(a.text, b.text);
-    ASSERT_EQ(a.lines("match 1, level 1").size(), 1u) << a.text;
+    ASSERT_EQ(a.text.rfind("match 1, level 1\n", 0), 0u) << a.text;  // the first line
     const auto tries = a.userTries();
-    ASSERT_EQ(tries.size(), 4u) << a.text;
+    ASSERT_GE(tries.size(), 4u) << a.text;
     for (int i = 0; i < 4; ++i) {
         EXPECT_NE(tries[static_cast<size_t>(i)].find("level 1 try " + std::to_string(i + 1) + ":"), std::string::npos);
         EXPECT_TRUE(std::regex_search(tries[static_cast<size_t>(i)], std::regex("you +(clean|fall) ")))
             << tries[static_cast<size_t>(i)];
     }
-    EXPECT_EQ(a.result.totals.userTries, 4);
-    EXPECT_GE(a.result.totals.rivalTries, 3);  // the rival's last try may still be in the air
     EXPECT_NE(a.text.find("summary: "), std::string::npos);
 
-    // Until the result page has its buttons, the session stops at the first verdict.
-    EXPECT_FALSE(a.result.completed);
-    EXPECT_NE(a.result.error.find("level 1: the result page showed neither a next-level nor a restart button"),
-              std::string::npos)
-        << a.result.error;
+    ASSERT_TRUE(a.result.completed) << a.result.error;
+    EXPECT_EQ(a.result.totals.matches, 2);
+    EXPECT_EQ(a.result.totals.wins + a.result.totals.losses, 2);
+    EXPECT_EQ(a.result.totals.userTries, 8);
+    EXPECT_EQ(a.userTries().size(), 8u);
+    EXPECT_EQ(a.lines("match 2, level ").size(), 2u);  // its start and its verdict
+}
+
+TEST(Autoplay, EveryVerdictLeadsToTheNextLevelOrBackToLevelOne) {
+    flow::AutoplaySettings settings;
+    settings.matches = 6;
+    settings.skill = 0.0f;  // this seed loses its fifth match
+    const Session s = play(settings, 3);
+    ASSERT_TRUE(s.result.completed) << s.result.error;
+
+    const std::regex verdict("^match ([0-9]+), level ([0-9]+): (won|lost),");
+    const std::regex start("^match ([0-9]+), level ([0-9]+)$");
+    std::vector<std::pair<int, bool>> verdicts;  // level, won
+    std::vector<int> starts;
+    std::istringstream in(s.text);
+    for (std::string line; std::getline(in, line);) {
+        std::smatch m;
+        if (std::regex_search(line, m, verdict)) verdicts.emplace_back(std::stoi(m[2]), m[3] == "won");
+        else if (std::regex_search(line, m, start)) starts.push_back(std::stoi(m[2]));
+    }
+    ASSERT_EQ(verdicts.size(), 6u) << s.text;
+    ASSERT_EQ(starts.size(), 6u);
+    EXPECT_EQ(starts[0], 1);
+    bool lost = false;
+    for (size_t i = 0; i + 1 < verdicts.size(); ++i) {
+        const auto [level, won] = verdicts[i];
+        EXPECT_EQ(starts[i + 1], won ? level + 1 : 1) << "after match " << i + 1;
+        lost = lost || !won;
+    }
+    EXPECT_TRUE(lost) << "the seed no longer shows a restart";
+    EXPECT_EQ(s.result.totals.highestLevel, *std::max_element(starts.begin(), starts.end()));
 }
 
 TEST(Autoplay, HoldsStrayFromTheAimedOneByTheMissingSkill) {
