@@ -4,7 +4,7 @@
 // the level and the try when a try is not scored in time.
 
 #include <algorithm>
-#include <regex>
+#include <cstdio>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -38,11 +38,8 @@ struct Session {
     /// the hold of every try of the user, in order (s)
     std::vector<double> holds() const {
         std::vector<double> found;
-        const std::regex hold("hold ([0-9.]+) s");
-        for (const auto& line : userTries()) {
-            std::smatch m;
-            if (std::regex_search(line, m, hold)) found.push_back(std::stod(m[1]));
-        }
+        for (const auto& line : userTries())
+            if (const size_t at = line.find(" hold "); at != std::string::npos) found.push_back(std::stod(line.substr(at + 6)));
         return found;
     }
 };
@@ -68,8 +65,8 @@ TEST(Autoplay, PlaysFromTheFirstSceneAndScoresEveryTryTheSameWayForTheSameSeed) 
     ASSERT_GE(tries.size(), 4u) << a.text;
     for (int i = 0; i < 4; ++i) {
         EXPECT_NE(tries[static_cast<size_t>(i)].find("level 1 try " + std::to_string(i + 1) + ":"), std::string::npos);
-        EXPECT_TRUE(std::regex_search(tries[static_cast<size_t>(i)], std::regex("you +(clean|fall) ")))
-            << tries[static_cast<size_t>(i)];
+        const std::string& t = tries[static_cast<size_t>(i)];
+        EXPECT_TRUE(t.find(": you   clean ") != std::string::npos || t.find(": you   fall ") != std::string::npos) << t;
     }
     EXPECT_NE(a.text.find("summary: "), std::string::npos);
 
@@ -88,15 +85,15 @@ TEST(Autoplay, EveryVerdictLeadsToTheNextLevelOrBackToLevelOne) {
     const Session s = play(settings, 3);
     ASSERT_TRUE(s.result.completed) << s.result.error;
 
-    const std::regex verdict("^match ([0-9]+), level ([0-9]+): (won|lost),");
-    const std::regex start("^match ([0-9]+), level ([0-9]+)$");
     std::vector<std::pair<int, bool>> verdicts;  // level, won
     std::vector<int> starts;
     std::istringstream in(s.text);
     for (std::string line; std::getline(in, line);) {
-        std::smatch m;
-        if (std::regex_search(line, m, verdict)) verdicts.emplace_back(std::stoi(m[2]), m[3] == "won");
-        else if (std::regex_search(line, m, start)) starts.push_back(std::stoi(m[2]));
+        int match = 0, level = 0, used = 0;
+        if (std::sscanf(line.c_str(), "match %d, level %d%n", &match, &level, &used) != 2) continue;
+        const std::string rest = line.substr(static_cast<size_t>(used));
+        if (rest.empty()) starts.push_back(level);
+        else if (rest.rfind(": won,", 0) == 0 || rest.rfind(": lost,", 0) == 0) verdicts.emplace_back(level, rest[2] == 'w');
     }
     ASSERT_EQ(verdicts.size(), 6u) << s.text;
     ASSERT_EQ(starts.size(), 6u);
