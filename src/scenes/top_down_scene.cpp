@@ -36,7 +36,8 @@ void buildLane(Kit& kit, const std::string& prefix, float laneX) {
     kit.block(prefix + "WallLeft", {laneX - half - 0.25f, 2.0f, midZ}, {0.5f, 4.0f, length}, colour::k_wall);
     kit.block(prefix + "WallRight", {laneX + half + 0.25f, 2.0f, midZ}, {0.5f, 4.0f, length}, colour::k_wall);
     kit.block(prefix + "WallBack", {laneX, 2.0f, k_laneEndZ + 0.25f}, {k_laneWidth + 1.0f, 4.0f, 0.5f}, colour::k_wall);
-    kit.block(prefix + "WallFront", {laneX, 2.0f, k_laneStartZ - 0.25f}, {k_laneWidth + 1.0f, 4.0f, 0.5f},
+    // Low enough for the camera behind the start marks to look over it.
+    kit.block(prefix + "WallFront", {laneX, 0.6f, k_laneStartZ - 0.25f}, {k_laneWidth + 1.0f, 1.2f, 0.5f},
               colour::k_wall);
     const float depth = k_stairBackZ - k_stairFrontZ;
     kit.block(prefix + "StairBlock", {laneX, k_stairHeight * 0.5f, k_stairFrontZ + depth * 0.5f},
@@ -263,7 +264,9 @@ void buildTopDownScene(Scene& scene) {
                                {track("", k_pos, {{0, Vec3(0)}, {0.3f, Vec3(0, 0.5f, 0)}, {0.6f, Vec3(0)}}),
                                 track("", k_rot, {{0, Vec3(0)}, {1.2f, Vec3(0, 360, 0)}})})}}));
     Object& playerHead = kit.object("PlayerHeadtxtPass", &character, {0, k_bodyHeight + 0.6f, 0});
-    playerHead.addComponent<Text3D>("YOU").color = colour::k_user;
+    auto& playerHeadText = playerHead.addComponent<Text3D>("YOU");
+    playerHeadText.color = colour::k_user;
+    playerHeadText.fontSize = 0.45f;
 
     // The dummy figure shown where the character went down.
     Object& dummy = kit.object("DummyCharacter", nullptr, k_startMark + Vec3(0, 0, -3.0f));
@@ -290,9 +293,11 @@ void buildTopDownScene(Scene& scene) {
          {"BackDeathGate", fall("RivalFallBack", -90.0f)},
          {"FrontDeathGate", fall("RivalFallFront", 80.0f)}}));
     Object& rivalHead = kit.object("AiHeadtxtPass", &rivalWrap, {0, k_bodyHeight + 0.6f, 0});
-    rivalHead.addComponent<Text3D>("RIVAL").color = colour::k_rival;
+    auto& rivalHeadText = rivalHead.addComponent<Text3D>("RIVAL");
+    rivalHeadText.color = colour::k_rival;
+    rivalHeadText.fontSize = 0.45f;
     Object& rivalNameTag = kit.object("AiNameRollertextPass", nullptr, {k_rivalLaneX, 4.2f, k_stairBackZ});
-    rivalNameTag.addComponent<Text3D>();
+    rivalNameTag.addComponent<Text3D>().fontSize = 0.6f;
     Object& rivalWin = kit.object("AIFInalWinChar", nullptr, {k_rivalLaneX - 1.5f, 0.0f, 6.0f});
     kit.figure(rivalWin, colour::k_rival);
     rivalWin.addComponent<Animator>(gatedController(
@@ -305,16 +310,19 @@ void buildTopDownScene(Scene& scene) {
     rivalWin.setActive(false);
 
     // ---- cameras ----
-    Object& rig = kit.object("CammeraPass", nullptr, {3.0f, 7.5f, -10.0f});
+    // Behind and above both start marks, looking down the lanes; on "CamSlowGate" it drifts in.
+    const Vec3 rigRest{3.0f, 9.5f, -13.0f};
+    Object& rig = kit.object("CammeraPass", nullptr, rigRest);
     rig.addComponent<Animator>(gatedController(
-        restPose("RigRest", {3.0f, 7.5f, -10.0f}),
+        restPose("RigRest", rigRest),
         {{"CamSlowGate", clip("RigFollow", 2.5f, false,
-                              {track("", k_pos, {{0, Vec3(3, 7.5f, -10)}, {2.5f, Vec3(2, 6.0f, -5)}})})}}));
+                              {track("", k_pos, {{0, rigRest}, {2.5f, Vec3(2.0f, 7.5f, -8.0f)}})})}}));
     Object& mainCamera = kit.object("MainCamera", &rig);
-    mainCamera.transform().setLocalEulerAngles({28.0f, 0.0f, 0.0f});
+    mainCamera.transform().setLocalEulerAngles({30.0f, 0.0f, 0.0f});
     mainCamera.addComponent<Camera>().priority = 10;
-    Object& winCamera = kit.object("WinCameraPass", nullptr, {k_userLaneX + 3.0f, 2.5f, 9.0f});
-    winCamera.transform().setEulerAngles({12.0f, 200.0f, 0.0f});
+    // Inside the user's lane, beyond the finish, looking back at the character as it lands.
+    Object& winCamera = kit.object("WinCameraPass", nullptr, {k_userLaneX + 0.8f, 2.6f, k_finishZ + 5.5f});
+    winCamera.transform().setEulerAngles({14.0f, 188.0f, 0.0f});
     winCamera.addComponent<Camera>().priority = 20;
     winCamera.setActive(false);
 
