@@ -9,6 +9,7 @@
 
 #include "commands.h"
 #include "platform/data_folder.h"
+#include "platform/locale_env.h"
 #include "scenes/game_scenes.h"
 
 #ifdef JUMPUP_HAS_WINDOW
@@ -26,7 +27,7 @@ struct PlayArgs {
     bool mute = false;
     uint64_t seed = 0;
     CLI::Option* seedOption = nullptr;
-    std::string locale = "en_US";
+    std::string locale;  ///< empty: the device locale from the environment
     std::string dataDir;
     std::string record;
     std::string script;
@@ -47,7 +48,9 @@ int runPlay(const PlayArgs& a) {
     o.fullscreen = a.fullscreen;
     o.mute = a.mute;
     if (a.seedOption && a.seedOption->count() > 0) o.seed = a.seed;
-    o.locale = a.locale;
+    // A live session speaks the device's language; a scripted one stays en_US unless told, as
+    // `jumpup sim` does, so its pictures match the headless replay.
+    o.locale = a.script.empty() ? ju::deviceLocale(a.locale) : (a.locale.empty() ? "en_US" : ju::deviceLocale(a.locale));
     if (!a.dataDir.empty()) o.dataDir = fs::path(a.dataDir);
     o.recordFile = a.record;
     o.scriptFile = a.script;
@@ -72,7 +75,7 @@ jumpup::RegisterCommand s_play([](CLI::App& app) {
     sub->add_flag("--fullscreen", a->fullscreen, "fill the screen");
     sub->add_flag("--mute", a->mute, "no sound");
     a->seedOption = sub->add_option("--seed", a->seed, "random seed (default: a fresh one; a recording keeps it)");
-    sub->add_option("--locale", a->locale, "device locale (default en_US)");
+    sub->add_option("--locale", a->locale, "device locale (default: from LC_ALL, LC_NUMERIC or LANG; en_US for --script)");
     sub->add_option("--data-dir", a->dataDir, "data folder (default $XDG_DATA_HOME/jumpup or ~/.local/share/jumpup)");
     sub->add_option("--record", a->record, "write the session's inputs as a scenario script for jumpup sim");
     sub->add_option("--script", a->script, "play a scenario script's inputs in the window");
