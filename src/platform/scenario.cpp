@@ -186,13 +186,8 @@ private:
             case ScenarioVerb::Swipe: {
                 echo["direction"] = c.mode;
                 m_trace.write("input", std::move(echo));
-                const Vec2 size = TouchInput::screenSize();
-                const Vec2 from = size * 0.5f;
-                Vec2 delta{0.0f};
-                if (c.mode == "left") delta.x = -size.x / 3.0f;
-                else if (c.mode == "right") delta.x = size.x / 3.0f;
-                else if (c.mode == "up") delta.y = size.y / 3.0f;
-                else delta.y = -size.y / 3.0f;
+                const Vec2 from = TouchInput::screenSize() * 0.5f;
+                const Vec2 delta = swipeTravel(c.mode);
                 const int finger = k_firstSwipeFinger + m_swipes++;
                 const int64_t frame = m_engine.time().frameCount();
                 touch.beginTouch(finger, from);

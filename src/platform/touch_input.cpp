@@ -147,4 +147,12 @@ void JumpKeyControl::release() {
     engine().service<TouchInput>().setJumpKeyHeld(false);
 }
 
+Vec2 swipeTravel(std::string_view direction) {
+    const Vec2 size = TouchInput::screenSize();
+    if (direction == "left") return {-size.x / 3.0f, 0.0f};
+    if (direction == "right") return {size.x / 3.0f, 0.0f};
+    if (direction == "up") return {0.0f, size.y / 3.0f};
+    return {0.0f, -size.y / 3.0f};
+}
+
 }  // namespace ju

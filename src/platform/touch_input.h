@@ -84,6 +84,10 @@ private:
     std::vector<Finger> m_fingers;
 };
 
+/// The finger travel of a scripted swipe ("left", "right", "up", anything else down): a third
+/// of the screen's width or height, as the scenario runner and the window's script player swipe.
+Vec2 swipeTravel(std::string_view direction);
+
 /// The on-screen movement control: a pad whose centre is rest; a finger pressed or dragged on it
 /// sets both axes from its offset from the centre (the pad's edge is 1). Lifting the finger, or
 /// the control going inactive, brings the axes back to 0.

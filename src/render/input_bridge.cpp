@@ -422,13 +422,8 @@ void InputBridge::runScript() {
                 break;
             }
             case ScenarioVerb::Swipe: {
-                const Vec2 size = TouchInput::screenSize();
-                const Vec2 from = size * 0.5f;
-                Vec2 delta{0.0f};
-                if (c.mode == "left") delta.x = -size.x / 3.0f;
-                else if (c.mode == "right") delta.x = size.x / 3.0f;
-                else if (c.mode == "up") delta.y = size.y / 3.0f;
-                else delta.y = -size.y / 3.0f;
+                const Vec2 from = TouchInput::screenSize() * 0.5f;
+                const Vec2 delta = swipeTravel(c.mode);
                 const int finger = k_scriptFirstSwipe + m_swipes++;
                 touch.beginTouch(finger, from);
                 m_swipeSteps.push_back(SwipeStep{frame + 1, finger, from + delta, false});
