@@ -81,8 +81,9 @@ void buildResultPage(Kit& kit, const ResultPageLinks& links) {
     winView.transform().setEulerAngles({12.0f, 0.0f, 0.0f});
     winView.addComponent<Camera>().priority = 30;
     winView.setActive(false);
-    Object& failView = kit.object("FailCameraResult", nullptr, {stage::k_userLaneX + 3.5f, 3.5f, -6.5f});
-    failView.transform().setEulerAngles({22.0f, -25.0f, 0.0f});
+    // High over both lanes, so the walls between them hide nothing.
+    Object& failView = kit.object("FailCameraResult", nullptr, {stage::k_userLaneX + 3.0f, 9.0f, -7.5f});
+    failView.transform().setEulerAngles({40.0f, 0.0f, 0.0f});
     failView.addComponent<Camera>().priority = 30;
     failView.setActive(false);
     page.WinnerCameraResult = &winView;

@@ -321,8 +321,8 @@ void buildTopDownScene(Scene& scene) {
     mainCamera.transform().setLocalEulerAngles({30.0f, 0.0f, 0.0f});
     mainCamera.addComponent<Camera>().priority = 10;
     // Inside the user's lane, beyond the finish, looking back at the character as it lands.
-    Object& winCamera = kit.object("WinCameraPass", nullptr, {k_userLaneX + 0.8f, 2.6f, k_finishZ + 5.5f});
-    winCamera.transform().setEulerAngles({14.0f, 188.0f, 0.0f});
+    Object& winCamera = kit.object("WinCameraPass", nullptr, {k_userLaneX + 0.5f, 5.5f, k_finishZ + 8.0f});
+    winCamera.transform().setEulerAngles({32.0f, 184.0f, 0.0f});
     winCamera.addComponent<Camera>().priority = 20;
     winCamera.setActive(false);
 
