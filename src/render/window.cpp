@@ -180,11 +180,9 @@ int playGame(const PlayOptions& o, const PlayGame& game) {
     if (!display) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         if (!screenshot) return noDisplay();
+        // The display would not open: a screenshot can still be drawn offscreen.
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-        const bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
-    if (!display && !screenshot) return noDisplay();
-    if (!display) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
             std::fprintf(stderr, "jumpup play: cannot start SDL: %s\n", SDL_GetError());
             return k_playFailed;
         }
