@@ -196,7 +196,7 @@ Screen buildScreen(Kit& kit) {
     sc.orange = &kit.image("OrangeLowBarPass", &side, {0.5f, 0.5f}, {0, -50}, {48, 90}, colour::k_orange).object();
     sc.red = &kit.image("RedFailBarPass", &side, {0.5f, 0.5f}, {0, -150}, {48, 90}, colour::k_red).object();
     for (Object* bar : {sc.green, sc.yellow, sc.orange, sc.red}) bar->setActive(false);
-    sc.holdTime = &kit.label("passingtestSpeed", &canvas, {1.0f, 0.5f}, {-150, 320}, {200, 50}, "0", 34);
+    sc.holdTime = &kit.label("passingtestSpeed", &canvas, {1.0f, 0.5f}, {-60, -185}, {120, 50}, "0", 30);
 
     // Controls at the bottom, within thumb reach: the pad on the left, the jump key on the right.
     Object& pad = kit.image("MovementPad", &canvas, {0.0f, 0.0f}, {170, 190}, {260, 260}, colour::k_slot, "pad").object();
