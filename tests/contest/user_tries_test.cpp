@@ -179,3 +179,20 @@ TEST_F(UserTries, WhileTheMatchIsOverTheResetLeavesTheStageAlone) {
 
 }  // namespace
 }  // namespace ju::test
+
+namespace ju::test {
+namespace {
+
+TEST_F(UserTries, ThePressOnTheExampleColliderAsksForANonexistentLevelAndNothingChanges) {
+    LogCapture capture(world.engine.log());
+    Object& prop = world.engine.activeScene()->createObject("ExampleProp");
+    auto& example = prop.addComponent<ExampleClass>();
+    example.OnMouseDown();
+    world.step();
+    EXPECT_EQ(capture.count(LogLevel::Error, "SomeLevel"), 1);
+    EXPECT_EQ(world.engine.activeScene()->name(), "TopDownScene");
+    EXPECT_NE(world.engine.findObject("GameController"), nullptr);
+}
+
+}  // namespace
+}  // namespace ju::test
