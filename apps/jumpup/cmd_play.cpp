@@ -10,6 +10,7 @@
 #include "commands.h"
 #include "platform/data_folder.h"
 #include "platform/locale_env.h"
+#include "platform/time.h"
 #include "scenes/game_scenes.h"
 
 #ifdef JUMPUP_HAS_WINDOW
@@ -42,6 +43,10 @@ int runPlay(const PlayArgs& a) {
         std::fprintf(stderr, "jumpup play: --screenshot needs --at T (and usually --script FILE)\n");
         return 2;
     }
+    if (a.atOption && a.atOption->count() > 0 && !(a.at >= 0.0 && a.at <= ju::GameTime::k_latestTime)) {
+        std::fprintf(stderr, "jumpup play: --at must be a game time from 0 to 1e14 seconds\n");
+        return 2;
+    }
     ju::PlayOptions o;
     o.width = a.width;
     o.height = a.height;
@@ -51,6 +56,9 @@ int runPlay(const PlayArgs& a) {
     // A live session speaks the device's language; a scripted one stays en_US unless told, as
     // `jumpup sim` does, so its pictures match the headless replay.
     o.locale = a.script.empty() ? ju::deviceLocale(a.locale) : (a.locale.empty() ? "en_US" : ju::deviceLocale(a.locale));
+    if (!a.locale.empty() && ju::localeFromPosixValue(a.locale).empty())
+        std::fprintf(stderr, "jumpup play: warning: the locale '%s' is not one the game knows; using %s\n", a.locale.c_str(),
+                     o.locale.c_str());
     if (!a.dataDir.empty()) o.dataDir = fs::path(a.dataDir);
     o.recordFile = a.record;
     o.scriptFile = a.script;
@@ -74,7 +82,8 @@ jumpup::RegisterCommand s_play([](CLI::App& app) {
     sub->add_option("--height", a->height, "window height in pixels (default 1280)");
     sub->add_flag("--fullscreen", a->fullscreen, "fill the screen");
     sub->add_flag("--mute", a->mute, "no sound");
-    a->seedOption = sub->add_option("--seed", a->seed, "random seed (default: a fresh one; a recording keeps it)");
+    a->seedOption = sub->add_option("--seed", a->seed, "random seed (default: a fresh one; a recording keeps it)")
+                        ->check(jumpup::nonNegativeWhole());
     sub->add_option("--locale", a->locale, "device locale (default: from LC_ALL, LC_NUMERIC or LANG; en_US for --script)");
     sub->add_option("--data-dir", a->dataDir, "data folder (default $XDG_DATA_HOME/jumpup or ~/.local/share/jumpup)");
     sub->add_option("--record", a->record, "write the session's inputs as a scenario script for jumpup sim");

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "commands.h"
+#include "platform/data_folder.h"
 #include "platform/engine.h"
 #include "runner/data/player_data.h"
 #include "runner/data/player_data_json.h"
@@ -27,6 +28,13 @@ int runSave(const SaveOptions& options, bool fresh) {
                      folder.string().c_str(), options.file.c_str());
         return 1;
     }
+    // Loading may rewrite the file and a new save always does: a folder that takes no file is
+    // said at once rather than printed as if saved.
+    std::string problem;
+    if (!ju::folderIsWritable(folder, &problem)) {
+        std::fprintf(stderr, "jumpup save: %s\n", problem.c_str());
+        return 1;
+    }
     ju::Engine engine(ju::EngineConfig{60, options.seed});
     engine.app().setPersistentDataPath(folder);
     // No frames run here, so the catalogues would never finish loading: they are left out.
@@ -34,16 +42,15 @@ int runSave(const SaveOptions& options, bool fresh) {
         ju::runner::PlayerData::Bind(engine, file, false).NewSave();
     else
         ju::runner::PlayerData::Create(engine, file, false);
-    const std::string json = ju::runner::PlayerDataToJson(ju::runner::PlayerData::instance());
+    const std::string json = ju::runner::PlayerDataToJson(ju::runner::PlayerData::instance(engine));
     std::printf("%s\n", json.c_str());
-    ju::runner::PlayerData::Destroy();
     return 0;
 }
 
 jumpup::Command addOne(CLI::App& save, const char* name, const char* description, SaveOptions& options) {
     CLI::App* sub = save.add_subcommand(name, description);
     sub->add_option("FILE", options.file, "the save file")->required();
-    sub->add_option("--seed", options.seed, "seed of the random draws (new missions)");
+    sub->add_option("--seed", options.seed, "seed of the random draws (new missions)")->check(jumpup::nonNegativeWhole());
     return {sub, nullptr};
 }
 

@@ -15,14 +15,16 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
-#include <sstream>
 #include <string>
 
 #include "commands.h"
 #include "flow/autoplay.h"
 #include "platform/clock.h"
 #include "platform/data_folder.h"
+#include "platform/locale_env.h"
 #include "platform/scenario.h"
+#include "platform/scenario_script.h"
+#include "platform/time.h"
 #include "scenes/game_scenes.h"
 
 namespace {
@@ -70,31 +72,55 @@ bool validLocale(const std::string& name) {
     return true;
 }
 
+bool validFps(int fps) { return fps >= 1 && fps <= ju::GameTime::k_maxFramesPerSecond; }
+
 int usageError(const std::string& message) {
     std::cerr << "jumpup sim: " << message << "\n";
     return 2;
 }
 
 /// The run's data folder: --data-dir, else a fresh temporary one that `temporary` removes
-/// afterwards (without --data-dir a run is hermetic). Empty when none can be made.
+/// afterwards (without --data-dir a run is hermetic). Empty, with one line on standard error,
+/// when none can be made or it cannot be written (a read-only folder, a full disk).
 fs::path dataFolderFor(const SimOptions& o, std::unique_ptr<TemporaryFolder>& temporary) {
-    if (!o.dataDir.empty()) return o.dataDir;
-    temporary = std::make_unique<TemporaryFolder>();
-    if (temporary->path().empty()) std::cerr << "jumpup sim: cannot make a temporary data folder\n";
-    return temporary->path();
+    fs::path folder = o.dataDir;
+    if (folder.empty()) {
+        temporary = std::make_unique<TemporaryFolder>();
+        folder = temporary->path();
+        if (folder.empty()) {
+            std::cerr << "jumpup sim: cannot make a temporary data folder\n";
+            return {};
+        }
+    }
+    std::string problem;
+    if (!ju::ensureFolder(folder, &problem) || !ju::folderIsWritable(folder, &problem)) {
+        std::cerr << "jumpup sim: " << problem << "\n";
+        return {};
+    }
+    return folder;
+}
+
+/// The locale to run with: a name ICU knows, else en_US with one warning line saying so.
+std::string knownLocale(const std::string& name) {
+    const std::string locale = ju::localeFromPosixValue(name);
+    if (!locale.empty()) return locale;
+    std::cerr << "jumpup sim: warning: the locale '" << name << "' is not one the game knows; using "
+              << ju::k_fallbackLocale << "\n";
+    return ju::k_fallbackLocale;
 }
 
 int runAutoplay(const SimOptions& o) {
     if (!o.script.empty()) return usageError("--autoplay plays from the app's first scene and takes no SCRIPT");
     if (o.autoplay < 1) return usageError("--autoplay needs a number of matches of at least 1");
     if (!(o.skill >= 0.0f && o.skill <= 1.0f)) return usageError("--skill must be between 0 and 1");
-    if (o.fps < 1 || o.fps > 1000) return usageError("--fps must be between 1 and 1000");
+    if (!validFps(o.fps)) return usageError("--fps must be between 1 and 1000");
     if (!validLocale(o.locale)) return usageError("--locale '" + o.locale + "' is not a locale name such as en_US");
 
     std::unique_ptr<TemporaryFolder> temporary;
-    const flow::AutoplayGame game{ju::registerGameScenes, ju::firstSceneName(), dataFolderFor(o, temporary), o.locale,
-                                  o.fps, o.seed};
-    if (game.dataFolder.empty()) return 1;
+    const fs::path folder = dataFolderFor(o, temporary);
+    if (folder.empty()) return 1;
+    const flow::AutoplayGame game{ju::registerGameScenes, ju::firstSceneName(), folder, knownLocale(o.locale), o.fps,
+                                  o.seed};
     flow::AutoplaySettings settings;
     settings.matches = o.autoplay;
     settings.skill = o.skill;
@@ -109,24 +135,24 @@ int runSim(const SimOptions& o) {
     if (o.autoplayOption && o.autoplayOption->count() > 0) return runAutoplay(o);
     if (o.skillOption && o.skillOption->count() > 0) return usageError("--skill is for --autoplay");
     if (o.script.empty()) return usageError("a SCRIPT to run is required");
-    std::ifstream in(o.script, std::ios::binary);
-    if (!in) return usageError("cannot read the script '" + o.script + "'");
-    std::stringstream text;
-    text << in.rdbuf();
-
-    const ju::ScenarioParse parsed = ju::parseScenario(text.str());
+    const ju::ScenarioParse parsed = ju::readScenarioFile(o.script);
     auto reportErrors = [&](const std::vector<ju::ScenarioError>& errors) {
-        for (const auto& e : errors) std::cerr << o.script << ":" << e.line << ": " << e.message << "\n";
+        for (const auto& e : errors) {
+            if (e.line > 0)
+                std::cerr << o.script << ":" << e.line << ": " << e.message << "\n";
+            else
+                std::cerr << "jumpup sim: " << e.message << "\n";
+        }
         return 2;
     };
     if (!parsed.ok()) return reportErrors(parsed.errors);
 
     ju::ScenarioOptions options;
     if (o.seedOption && o.seedOption->count() > 0) options.seed = o.seed;
-    if (o.fps < 1 || o.fps > 1000) return usageError("--fps must be between 1 and 1000");
+    if (!validFps(o.fps)) return usageError("--fps must be between 1 and 1000");
     options.framesPerSecond = o.fps;
     if (!validLocale(o.locale)) return usageError("--locale '" + o.locale + "' is not a locale name such as en_US");
-    options.locale = o.locale;
+    options.locale = knownLocale(o.locale);
     const auto date = ju::PlatformClock::parseDate(o.date);
     if (!date) return usageError("--date '" + o.date + "' is not a real date written YYYY-MM-DD");
     options.date = *date;
@@ -165,7 +191,8 @@ jumpup::RegisterCommand s_sim([](CLI::App& app) {
     auto options = std::make_shared<SimOptions>();
     CLI::App* sub = app.add_subcommand("sim", "Play a scenario script headless and write its trace (JSON Lines)");
     sub->add_option("SCRIPT", options->script, "the scenario script to play");
-    options->seedOption = sub->add_option("--seed", options->seed, "random seed (wins over the script's; default 0)");
+    options->seedOption = sub->add_option("--seed", options->seed, "random seed (wins over the script's; default 0)")
+                                  ->check(jumpup::nonNegativeWhole());
     sub->add_option("--data-dir", options->dataDir, "data folder to use and keep (default: a fresh temporary one)");
     sub->add_option("--fps", options->fps, "frames per second of the headless loop (default 60)");
     sub->add_option("--locale", options->locale, "device locale (default en_US)");

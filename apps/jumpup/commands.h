@@ -16,6 +16,10 @@ struct Command {
 /// Adds a subcommand and its options to the app.
 using CommandSetup = std::function<Command(CLI::App& app)>;
 
+/// Checks that an option's value is a whole number of 0 or more before it is converted, so "-1"
+/// is refused with the option's name instead of wrapping round to a huge unsigned value.
+CLI::Validator nonNegativeWhole();
+
 /// every subcommand's set-up, in the order they appear in --help
 std::vector<CommandSetup>& commandSetups();
 

@@ -1,7 +1,13 @@
 // The jumpup executable: parses the command line and hands over to the layers.
+// Exit status of a usage error (an unknown option, a value that does not convert or is out of
+// range, a missing argument), in every subcommand: 2, with one line on standard error that
+// names the command and the option.
 
+#include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <string>
+#include <system_error>
 
 #include "commands.h"
 
@@ -10,7 +16,37 @@ std::vector<CommandSetup>& commandSetups() {
     static std::vector<CommandSetup> setups;
     return setups;
 }
+
+CLI::Validator nonNegativeWhole() {
+    return CLI::Validator(
+        [](std::string& value) -> std::string {
+            uint64_t parsed = 0;
+            const char* end = value.data() + value.size();
+            const auto [ptr, ec] = std::from_chars(value.data(), end, parsed);
+            if (value.empty() || value.front() == '-' || ec == std::errc::invalid_argument || ptr != end)
+                return "'" + value + "' is not a whole number of 0 or more";
+            if (ec == std::errc::result_out_of_range) return "'" + value + "' is larger than 18446744073709551615";
+            return {};
+        },
+        "");
+}
 }  // namespace jumpup
+
+namespace {
+
+/// "jumpup sim", "jumpup save load": the command line as far as it was understood
+std::string commandName(const CLI::App& app) {
+    std::string name = "jumpup";
+    const CLI::App* at = &app;
+    for (;;) {
+        const auto used = at->get_subcommands();
+        if (used.empty()) return name;
+        at = used.front();
+        name += " " + at->get_name();
+    }
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     CLI::App app{"JumpUp: a jumping contest against an AI rival, and an endless runner"};
@@ -18,7 +54,14 @@ int main(int argc, char** argv) {
     app.require_subcommand(0, 1);
     std::vector<jumpup::Command> commands;
     for (auto& setup : jumpup::commandSetups()) commands.push_back(setup(app));
-    CLI11_PARSE(app, argc, argv);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::Success& e) {
+        return app.exit(e);  // --help, --version
+    } catch (const CLI::ParseError& e) {
+        std::fprintf(stderr, "%s: %s (see %s --help)\n", commandName(app).c_str(), e.what(), commandName(app).c_str());
+        return 2;
+    }
     for (auto& command : commands)
         if (command.subcommand->parsed()) return command.run();
     // No subcommand: play the game.

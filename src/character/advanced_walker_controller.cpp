@@ -1,6 +1,5 @@
 #include "character/advanced_walker_controller.h"
 
-#include "contest/player_colidcheck.h"
 #include "platform/animator.h"
 #include "platform/audio.h"
 #include "platform/engine.h"
@@ -370,7 +369,7 @@ void AdvancedWalkerController::ResettingBackFunc() {
 
 Sequence AdvancedWalkerController::SlowdownOutterfuncCall() {
     co_await wait(0.1);
-    if (PassplayerColidcheck) PassplayerColidcheck->AiStartingOutsideFunc();
+    if (PassplayerColidcheck) OnReleaseCall.invoke(PassplayerColidcheck);
     co_await wait(0.5);
     show(PlayerStepSetPass, false);
 }

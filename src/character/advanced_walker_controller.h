@@ -5,9 +5,10 @@
 // ground mover. In every frame it samples the jump key; edge flags carry presses and releases
 // from frames to the next physics step.
 //
-// The contest's jump presentation (rating bars, sounds, button swaps, the rival's release)
-// hangs off two places here: the release actions, run when the jump key is let go, and the
-// jumping-step actions, run in every physics step that stays in Jumping.
+// The contest's jump presentation (rating bars, sounds, button swaps) hangs off two places
+// here: the release actions, run when the jump key is let go, and the jumping-step actions, run
+// in every physics step that stays in Jumping. The controller knows nothing of the contest
+// itself: the rival's release is an event (OnReleaseCall) the contest listens to.
 
 #include <cstdint>
 
@@ -20,8 +21,6 @@ class Transform;
 class Label;
 class AudioSource;
 }  // namespace ju
-
-class playerColidcheck;
 
 enum class ControllerState : int32_t {
     Grounded = 0,  ///< standing or walking on ground that is not too steep
@@ -64,7 +63,9 @@ public:
     ju::Object* JumpTextPass = nullptr;
     ju::Object* MoveTextPass = nullptr;
     int32_t JumpLockButton = 0;  ///< 1 once the jump button has given its impulse in this try
-    playerColidcheck* PassplayerColidcheck = nullptr;  ///< hears the rival release call
+    /// the component that answers the rival release call (the contest controller); it hears
+    /// the call through OnReleaseCall, raised with this reference
+    ju::Component* PassplayerColidcheck = nullptr;
     float movementSpeed = 7.0f;          ///< input-driven speed (units/s)
     float airControl = 0.4f;             ///< share of movementSpeed when not Grounded (0 to 1)
     float jumpSpeed = 10.0f;             ///< upward speed of a jump (units/s)
@@ -81,6 +82,10 @@ public:
     bool useLocalMomentum = false;       ///< keep momentum in the character's local space
     ControllerState currentControllerState = ControllerState::Falling;
     ju::Transform* cameraTransform = nullptr;  ///< steers input when set (editor-assigned)
+
+    /// raised 0.1 s after each release of the jump key, with PassplayerColidcheck, when that
+    /// reference is set; the component it names answers with the rival's release
+    ju::Event<ju::Component*> OnReleaseCall;
 
     // ---- engine hooks ----
     /// set-up, called by the engine once when the object is first active

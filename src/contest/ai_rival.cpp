@@ -55,7 +55,11 @@ Sequence playerColidcheck::AIActivationFuncSlower() {
 
 Sequence playerColidcheck::AIStartingRandomCall() {
     co_await wait(3.6);
-    engine().prefs().setInt("StartedGameGateDone", 0);
+    // The key reads 1 from the user's release of the jump key to the try reset, so 1 is a release
+    // made in this try: it stands. Cleared here, a release in the countdown's last second would
+    // be undone and the next tick would burn a try the user started in time.
+    Prefs& store = engine().prefs();
+    if (store.getInt("StartedGameGateDone") != 1) store.setInt("StartedGameGateDone", 0);
     AiRealseGate = 0;
 }
 

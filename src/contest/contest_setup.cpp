@@ -109,6 +109,17 @@ void playerColidcheck::visitFields(FieldVisitor& v) {
 
 void playerColidcheck::onCreate() {
     m_characterTriggers = engine().service<Physics>().listenToTriggers(*OriginalCharacter, *this);
+    // The character controller calls for the rival's release 0.1 s after each release of the
+    // jump key; the call is meant for whichever component its PassplayerColidcheck names.
+    if (PassingSecondScript)
+        m_releaseCallListener = PassingSecondScript->OnReleaseCall.addListener([this](ju::Component* const& receiver) {
+            if (receiver == this) AiStartingOutsideFunc();
+        });
+}
+
+void playerColidcheck::onDestroy() {
+    if (PassingSecondScript && m_releaseCallListener != 0) PassingSecondScript->OnReleaseCall.removeListener(m_releaseCallListener);
+    m_releaseCallListener = 0;
 }
 
 void playerColidcheck::onStart() {

@@ -118,7 +118,10 @@ public:
 
     // ---- engine hooks ----
     /// starts listening to the character's trigger entries (the controller sits on a stage object)
+    /// and to the character controller's rival release call
     void onCreate() override;
+    /// stops listening to the character controller
+    void onDestroy() override;
     /// start-up: resets the match keys, records the start marks, hides the bulbs, names the rival
     void onStart() override;
     /// the character entered a trigger volume (this component listens to the character's entries)
@@ -163,6 +166,8 @@ private:
 
     /// the character's trigger entries reach onTriggerEntry through this
     ju::TriggerSubscription m_characterTriggers;
+    /// listener id on PassingSecondScript->OnReleaseCall (0: not listening)
+    int m_releaseCallListener = 0;
 
     friend class ContestTestAccess;
 };

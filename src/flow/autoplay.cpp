@@ -330,6 +330,7 @@ private:
                       points(m_engine.prefs().getFloat("UserMissionTotalScore")),
                       points(m_engine.prefs().getFloat("AIMissionTotalScore")));
         line(text);
+        if (m_settings.afterMatch) m_settings.afterMatch(m_totals.matches, m_engine);
     }
 
     static std::string seconds(double s) {

@@ -38,6 +38,9 @@ struct AutoplaySettings {
     double tryLimit = 15.0;
     /// longest any other wait may take: a scene change, a button to appear (s of game time)
     double stepLimit = 15.0;
+    /// called after each match's verdict with the number of matches played so far (soak runs
+    /// measure the engine there); may be empty
+    std::function<void(int matches, ju::Engine& engine)> afterMatch;
 };
 
 /// What a session played.

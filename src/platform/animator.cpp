@@ -375,6 +375,8 @@ void Animator::enterState(int index) {
     const AnimState& s = m_controller->states()[static_cast<size_t>(index)];
     for (const StateCallback& cb : s.onEnter)
         if (cb) cb(*this);
+    for (const auto& behaviour : s.behaviours)
+        if (behaviour) behaviour->OnStateEnter(*this);
 }
 
 void Animator::leaveState() {
@@ -383,6 +385,8 @@ void Animator::leaveState() {
     m_state = -1;
     for (const StateCallback& cb : s.onExit)
         if (cb) cb(*this);
+    for (const auto& behaviour : s.behaviours)
+        if (behaviour) behaviour->OnStateExit(*this);
 }
 
 void Animator::step(float dt) {
@@ -432,22 +436,15 @@ void Animator::step(float dt) {
     applyPose();
 }
 
-Transform* Animator::resolvePath(std::string_view path) const {
-    Object* o = &object();
-    while (!path.empty() && o) {
-        const size_t slash = path.find('/');
-        o = o->findChild(path.substr(0, slash));
-        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
-    }
+namespace {
+Transform* findPath(Object& root, std::string_view path) {
+    Object* o = root.findPath(path);
     return o ? &o->transform() : nullptr;
 }
+}  // namespace
 
-void Animator::applyPose() {
-    if (m_state < 0) return;
-    const AnimState& s = m_controller->states()[static_cast<size_t>(m_state)];
-    if (!s.clip) return;
-    const AnimClip& clip = *s.clip;
-    double t = m_stateTime;
+void applyClip(Object& root, const AnimClip& clip, double time) {
+    double t = time;
     const double length = static_cast<double>(clip.length);
     if (length <= 0.0)
         t = 0.0;
@@ -458,7 +455,7 @@ void Animator::applyPose() {
     const float ft = static_cast<float>(t);
     for (const AnimTrack& track : clip.tracks) {
         // Looked up every step: a destroyed or moved child never leaves a stale pointer here.
-        Transform* target = resolvePath(track.path);
+        Transform* target = findPath(root, track.path);
         if (!target) continue;
         const Vec3 v = track.sample(ft);
         switch (track.property) {
@@ -467,6 +464,29 @@ void Animator::applyPose() {
             case AnimProperty::LocalScale: target->setLocalScale(v); break;
         }
     }
+}
+
+Transform* Animator::resolvePath(std::string_view path) const { return findPath(object(), path); }
+
+void Animator::applyPose() {
+    if (m_state < 0) return;
+    const AnimState& s = m_controller->states()[static_cast<size_t>(m_state)];
+    if (!s.clip) return;
+    applyClip(object(), *s.clip, m_stateTime);
+}
+
+void LegacyAnimation::play() {
+    if (!clip) return;
+    m_playing = true;
+    m_time = 0.0;
+    applyClip(object(), *clip, 0.0);
+}
+
+void LegacyAnimation::onFrame() {
+    if (!m_playing || !clip) return;
+    m_time += static_cast<double>(engine().time().deltaTime());
+    applyClip(object(), *clip, m_time);
+    if (!clip->loop && m_time >= static_cast<double>(clip->length)) m_playing = false;
 }
 
 // ------------------------------------------------------- animation system

@@ -117,6 +117,21 @@ struct AnimTransition {
 /// Called when a state is entered or left (the game's state behaviours hang here).
 using StateCallback = std::function<void(Animator&)>;
 
+/// Behaviour attached to a state by content: told when its state is entered and left. Shared by
+/// every animator that plays the controller, so it keeps settings only, never per-animator state.
+class StateMachineBehaviour {
+public:
+    virtual ~StateMachineBehaviour() = default;
+    /// the class name content uses for it
+    virtual std::string_view className() const = 0;
+    /// lists the settings once, as a component does
+    virtual void visitFields(FieldVisitor&) {}
+    /// called by the animator right after it enters the state
+    virtual void OnStateEnter(Animator&) {}
+    /// called by the animator right after it leaves the state
+    virtual void OnStateExit(Animator&) {}
+};
+
 struct AnimState {
     std::string name;
     std::shared_ptr<const AnimClip> clip;  ///< nullptr: the state holds the pose it found
@@ -125,6 +140,8 @@ struct AnimState {
     int speedParamIndex = -1;
     std::vector<StateCallback> onEnter;
     std::vector<StateCallback> onExit;
+    /// content's behaviours, told after the callbacks, in order
+    std::vector<std::shared_ptr<StateMachineBehaviour>> behaviours;
 };
 
 struct AnimParamDecl {
@@ -177,6 +194,10 @@ private:
     std::vector<std::string> m_problems;
     int m_entry = 0;
 };
+
+/// Poses the transforms a clip drives under `root` at a time (s) of the clip (looped or held at
+/// its end as the clip says).
+void applyClip(Object& root, const AnimClip& clip, double time);
 
 // --------------------------------------------------------------- animator
 
@@ -267,6 +288,32 @@ private:
     bool m_needsEntry = true;  ///< set by activation: the next step enters the entry state
     double m_stateTime = 0.0;  ///< seconds in the state, not wrapped
     class AnimationSystem* m_system = nullptr;
+};
+
+/// A single clip played on demand, outside any state machine (obstacles knocked over on impact).
+/// Played once, from its start, posing its object's tree every frame until the clip's end.
+class LegacyAnimation : public ComponentOf<LegacyAnimation> {
+public:
+    static constexpr const char* k_className = "LegacyAnimation";
+    LegacyAnimation() = default;
+    explicit LegacyAnimation(std::shared_ptr<const AnimClip> clip) : clip(std::move(clip)) {}
+    LegacyAnimation(const LegacyAnimation& other) : ComponentOf(other), clip(other.clip) {}
+
+    bool isGameComponent() const override { return false; }
+    /// the default clip
+    std::shared_ptr<const AnimClip> clip;
+
+    /// plays the default clip from its start (again, when it is playing)
+    void play();
+    bool isPlaying() const { return m_playing; }
+    /// seconds into the playing clip
+    double time() const { return m_time; }
+    /// called by the loop every frame: advances and poses the playing clip
+    void onFrame() override;
+
+private:
+    bool m_playing = false;
+    double m_time = 0.0;
 };
 
 /// The engine service that steps every active animator in the animation slot, in the order the

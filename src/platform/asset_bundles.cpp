@@ -1,12 +1,21 @@
 #include "platform/asset_bundles.h"
 
+#include <cmath>
+#include <limits>
+
 #include <nlohmann/json.hpp>
 
+#include "platform/audio.h"
 #include "platform/field.h"
 #include "platform/fileio.h"
+#include "platform/particles.h"
+#include "platform/physics.h"
 #include "platform/scene.h"
+#include "platform/view.h"
 
 namespace ju {
+
+using nlohmann::json;
 
 struct AssetBundleManager::Request {
     int64_t frame = 0;  ///< the frame it was made in; completed in a later one
@@ -16,82 +25,589 @@ struct AssetBundleManager::Request {
     std::shared_ptr<AssetLoadOperation> load;
 };
 
+struct AssetBundleManager::Bundle {
+    bool ok = false;
+    std::string error;
+    std::map<std::string, Object*, std::less<>> assets;
+};
+
 namespace {
 
-/// Sets plain fields from JSON members of the same names; lists and references are left to the
-/// type's own builder.
-class JsonFieldReader final : public FieldVisitor {
-public:
-    explicit JsonFieldReader(const nlohmann::json& fields) : m_fields(fields) {}
+/// "a/b/c" of an object inside its template
+std::string objectPath(const Object& object) {
+    std::string path = object.name();
+    for (const Object* p = object.parent(); p; p = p->parent()) path = p->name() + "/" + path;
+    return path;
+}
 
-    void field(std::string_view name, bool& value) override {
-        if (const auto* j = find(name)) {
-            if (j->is_boolean()) value = j->get<bool>();
-            else fail(name, "a bool");
-        }
-    }
-    void field(std::string_view name, int32_t& value) override {
-        if (const auto* j = find(name)) {
-            if (j->is_number_integer() && j->get<int64_t>() >= INT32_MIN && j->get<int64_t>() <= INT32_MAX)
-                value = static_cast<int32_t>(j->get<int64_t>());
-            else fail(name, "a whole number");
-        }
-    }
-    void field(std::string_view name, float& value) override {
-        if (const auto* j = find(name)) {
-            if (j->is_number()) value = j->get<float>();
-            else fail(name, "a number");
-        }
-    }
-    void field(std::string_view name, std::string& value) override {
-        if (const auto* j = find(name)) {
-            if (j->is_string()) value = j->get<std::string>();
-            else fail(name, "a string");
-        }
-    }
-    void field(std::string_view name, Vec3& value) override {
-        if (const auto* j = find(name)) {
-            if (numbers(*j, 3)) value = Vec3((*j)[0].get<float>(), (*j)[1].get<float>(), (*j)[2].get<float>());
-            else fail(name, "[x, y, z]");
-        }
-    }
-    void field(std::string_view name, Vec4& value) override {
-        if (const auto* j = find(name)) {
-            if (numbers(*j, 4))
-                value = Vec4((*j)[0].get<float>(), (*j)[1].get<float>(), (*j)[2].get<float>(), (*j)[3].get<float>());
-            else fail(name, "[r, g, b, a]");
-        }
-    }
-    void reference(std::string_view, const RefSlot&) override {}
-    void beginList(std::string_view, size_t) override { ++m_listDepth; }
-    void endList() override { --m_listDepth; }
+/// a number a float can hold: 1e300 would come out infinite
+bool isFloat(const json& j) {
+    return j.is_number() && std::abs(j.get<double>()) <= static_cast<double>(std::numeric_limits<float>::max());
+}
 
-    const std::string& error() const { return m_error; }
+bool numbers(const json& j, size_t count) {
+    if (!j.is_array() || j.size() != count) return false;
+    for (const auto& e : j)
+        if (!isFloat(e)) return false;
+    return true;
+}
 
-private:
-    const nlohmann::json* find(std::string_view name) const {
-        if (m_listDepth > 0 || name.empty() || !m_error.empty()) return nullptr;
-        auto it = m_fields.find(name);
-        return it == m_fields.end() ? nullptr : &*it;
-    }
-    static bool numbers(const nlohmann::json& j, size_t count) {
-        if (!j.is_array() || j.size() != count) return false;
-        for (const auto& e : j)
-            if (!e.is_number()) return false;
-        return true;
-    }
-    void fail(std::string_view name, std::string_view expected) {
-        m_error = "field '" + std::string(name) + "' should be " + std::string(expected);
-    }
-
-    const nlohmann::json& m_fields;
-    std::string m_error;
-    int m_listDepth = 0;
-};
+Vec3 vec3(const json& j) { return Vec3(j[0].get<float>(), j[1].get<float>(), j[2].get<float>()); }
 
 }  // namespace
 
-AssetBundleManager::AssetBundleManager(Engine& engine) : m_engine(engine) { m_engine.addSubsystem(this); }
+/// One bundle being built: its JSON, the templates made so far, and the refusal if any.
+struct AssetBundleManager::Build {
+    AssetBundleManager& manager;
+    const std::string& bundleName;
+    const json& assets;
+    std::map<std::string, Object*, std::less<>>& built;
+    std::vector<std::string> building;  ///< assets whose build is under way (a cycle check)
+    std::string error;
+
+    bool fail(const std::string& where, const std::string& what) {
+        if (error.empty()) error = where + ": " + what;
+        return false;
+    }
+
+    /// the template of an asset of this bundle, built on first use
+    Object* asset(const std::string& name, const std::string& where) {
+        if (auto it = built.find(name); it != built.end()) return it->second;
+        auto it = assets.find(name);
+        if (it == assets.end()) {
+            fail(where, "the bundle has no asset '" + name + "'");
+            return nullptr;
+        }
+        for (const auto& b : building)
+            if (b == name) {
+                fail(where, "the asset '" + name + "' refers back to itself");
+                return nullptr;
+            }
+        building.push_back(name);
+        Object* root = buildAsset(name, *it);
+        building.pop_back();
+        if (root) built.emplace(name, root);
+        return root;
+    }
+
+    Object* buildAsset(const std::string& name, const json& description) {
+        Scene* scene = manager.m_engine.activeScene();
+        if (!scene) {
+            fail("asset '" + name + "'", "no scene is loaded to hold it");
+            return nullptr;
+        }
+        std::vector<std::pair<Object*, const json*>> objects;
+        Object* root = buildTree(*scene, description, nullptr, 0, "asset '" + name + "'", objects);
+        if (!root) return nullptr;
+        // Templates stay dormant, kept across scene loads: only their copies come to life.
+        root->setActive(false);
+        manager.m_engine.keepAlive(*root);
+        std::vector<std::pair<Component*, const json*>> components;
+        for (auto& [object, node] : objects)
+            if (!makeComponents(name, *object, *node, components)) return root;  // the caller destroys it
+        for (auto& [component, node] : components)
+            if (!readComponent(name, *root, *component, *node)) return root;
+        for (auto& [component, node] : components) {
+            auto type = manager.m_types.find(component->className());
+            if (type == manager.m_types.end() || !type->second.check) continue;
+            const std::string problem = type->second.check(*component);
+            if (!problem.empty()) {
+                fail(where(name, component->object(), component->className()), problem);
+                return root;
+            }
+        }
+        return root;
+    }
+
+    std::string where(const std::string& asset, const Object& object, std::string_view component = {},
+                      const std::string& field = {}) const {
+        std::string text = "asset '" + asset + "', object '" + objectPath(object) + "'";
+        if (!component.empty()) text += ", component " + std::string(component);
+        if (!field.empty()) text += ", field '" + field + "'";
+        return text;
+    }
+
+    Object* buildTree(Scene& scene, const json& d, Object* parent, int depth, const std::string& at,
+                      std::vector<std::pair<Object*, const json*>>& objects) {
+        if (depth >= k_MaxDepth) {
+            fail(at, "objects are nested deeper than " + std::to_string(k_MaxDepth));
+            return nullptr;
+        }
+        if (!d.is_object()) {
+            fail(at, "an object should be a JSON object");
+            return nullptr;
+        }
+        std::string name = "Asset";
+        if (auto n = d.find("name"); n != d.end()) {
+            if (!n->is_string()) {
+                fail(at, "\"name\" should be a string");
+                return nullptr;
+            }
+            name = n->get<std::string>();
+        }
+        Object& object = scene.createObject(name, parent);
+        if (!parent) object.setActive(false);
+        const std::string here = parent ? at + "/" + name : "object '" + name + "'";
+        auto bad = [&](const std::string& what) -> Object* {
+            if (!parent) object.destroy();
+            fail(here, what);
+            return nullptr;
+        };
+        for (const auto& [key, value] : d.items()) {
+            if (key == "name" || key == "components") continue;
+            if (key == "active") {
+                if (!value.is_boolean()) return bad("\"active\" should be true or false");
+                if (parent) object.setActive(value.get<bool>());
+            } else if (key == "position" || key == "rotation" || key == "scale") {
+                if (!numbers(value, 3)) return bad("\"" + key + "\" should be [x, y, z]");
+                const Vec3 v = vec3(value);
+                if (key == "position") object.transform().setLocalPosition(v);
+                else if (key == "rotation") object.transform().setLocalEulerAngles(v);
+                else object.transform().setLocalScale(v);
+            } else if (key == "layer") {
+                int layer = -1;
+                if (value.is_number_integer()) layer = value.get<int>();
+                else if (value.is_string()) layer = Layers::nameToLayer(value.get<std::string>());
+                if (layer < 0 || layer > 31) return bad("\"layer\" should be 0 to 31 or a layer's name");
+                object.setLayer(layer);
+            } else if (key == "tag") {
+                if (!value.is_string()) return bad("\"tag\" should be a string");
+                object.setTag(value.get<std::string>());
+            } else if (key == "children") {
+                if (!value.is_array()) return bad("\"children\" should be a list");
+            } else {
+                return bad("unknown key '" + key + "'");
+            }
+        }
+        if (auto c = d.find("components"); c != d.end() && !c->is_array()) return bad("\"components\" should be a list");
+        objects.emplace_back(&object, &d);
+        if (auto children = d.find("children"); children != d.end())
+            for (const auto& child : *children)
+                if (!buildTree(scene, child, &object, depth + 1, here, objects)) {
+                    if (!parent) object.destroy();
+                    return nullptr;
+                }
+        return &object;
+    }
+
+    bool makeComponents(const std::string& asset, Object& object, const json& d,
+                        std::vector<std::pair<Component*, const json*>>& out) {
+        auto list = d.find("components");
+        if (list == d.end()) return true;
+        for (const auto& c : *list) {
+            if (!c.is_object()) return fail(where(asset, object), "a component should be a JSON object");
+            auto type = c.find("type");
+            if (type == c.end() || !type->is_string()) return fail(where(asset, object), "a component needs a \"type\" string");
+            auto it = manager.m_types.find(type->get<std::string>());
+            if (it == manager.m_types.end())
+                return fail(where(asset, object), "unknown component class '" + type->get<std::string>() + "'");
+            out.emplace_back(&it->second.make(object), &c);
+        }
+        return true;
+    }
+
+    bool readComponent(const std::string& asset, Object& root, Component& component, const json& d);
+    bool readClip(const json& j, AnimClip& clip, std::string& what);
+    bool readController(const json& j, AnimatorController& controller, std::string& what);
+};
+
+namespace {
+
+/// Sets a component's fields from a JSON object through its field list, refusing what does not fit.
+class ContentReader final : public FieldVisitor {
+public:
+    using Resolve = std::function<Object*(const json& ref, std::string& what)>;
+    ContentReader(const json& fields, Resolve resolve) : m_resolve(std::move(resolve)) {
+        m_frames.push_back(Frame{&fields, false, 0, {}, {}});
+    }
+
+    void field(std::string_view name, bool& value) override {
+        if (const json* j = take(name)) {
+            if (j->is_boolean()) value = j->get<bool>();
+            else fail(name, "should be true or false");
+        }
+    }
+    void field(std::string_view name, int32_t& value) override {
+        if (const json* j = take(name)) {
+            if (j->is_number_integer() && j->get<int64_t>() >= INT32_MIN && j->get<int64_t>() <= INT32_MAX)
+                value = static_cast<int32_t>(j->get<int64_t>());
+            else fail(name, "should be a whole number");
+        }
+    }
+    void field(std::string_view name, float& value) override {
+        if (const json* j = take(name)) {
+            if (isFloat(*j)) value = j->get<float>();
+            else fail(name, "should be a number");
+        }
+    }
+    void field(std::string_view name, std::string& value) override {
+        if (const json* j = take(name)) {
+            if (j->is_string()) value = j->get<std::string>();
+            else fail(name, "should be a string");
+        }
+    }
+    void field(std::string_view name, Vec3& value) override {
+        if (const json* j = take(name)) {
+            if (numbers(*j, 3)) value = vec3(*j);
+            else fail(name, "should be [x, y, z]");
+        }
+    }
+    void field(std::string_view name, Vec4& value) override {
+        if (const json* j = take(name)) {
+            if (numbers(*j, 4))
+                value = Vec4((*j)[0].get<float>(), (*j)[1].get<float>(), (*j)[2].get<float>(), (*j)[3].get<float>());
+            else fail(name, "should be [r, g, b, a]");
+        }
+    }
+    void reference(std::string_view name, const RefSlot& ref) override {
+        const json* j = take(name);
+        if (!j) return;
+        if (j->is_null()) {
+            ref.retarget(ref.slot, nullptr, nullptr);
+            return;
+        }
+        std::string what;
+        Object* target = m_resolve(*j, what);
+        if (!target) return fail(name, what);
+        // An object or transform reference takes the object; a component reference the first
+        // component of its kind there.
+        ref.retarget(ref.slot, target, nullptr);
+        if (ref.target(ref.slot) == target) return;
+        for (const auto& c : target->components()) {
+            ref.retarget(ref.slot, target, c.get());
+            if (ref.component(ref.slot)) return;
+        }
+        fail(name, "the object '" + objectPath(*target) + "' has no component of the kind this field refers to");
+    }
+    size_t listSize(std::string_view name, size_t current) override {
+        const json* j = peek(name);
+        if (!j) return current;
+        if (!j->is_array()) {
+            fail(name, "should be a list");
+            return current;
+        }
+        return j->size();
+    }
+    void beginList(std::string_view name, size_t) override {
+        const json* j = take(name);
+        m_frames.push_back(Frame{j && j->is_array() ? j : nullptr, true, 0, label(name), {}});
+    }
+    void endList() override { m_frames.pop_back(); }
+    void beginRecord(std::string_view name) override {
+        const json* j = take(name);
+        if (j && !j->is_object()) fail(name, "should be an object");
+        m_frames.push_back(Frame{j && j->is_object() ? j : nullptr, false, 0, label(name), {}});
+    }
+    void endRecord() override {
+        checkUnknown();
+        m_frames.pop_back();
+    }
+
+    /// after the visit: fields the content names that the component does not have
+    void finish() { checkUnknown(); }
+    const std::string& error() const { return m_error; }
+    const std::string& errorField() const { return m_errorField; }
+
+private:
+    struct Frame {
+        const json* node;
+        bool list;
+        size_t next;
+        std::string label;
+        std::vector<std::string> seen;
+    };
+
+    std::string label(std::string_view name) const {
+        const Frame& f = m_frames.back();
+        if (f.list) return "[" + std::to_string(f.next == 0 ? 0 : f.next - 1) + "]";
+        return (m_frames.size() > 1 ? "." : "") + std::string(name);
+    }
+    const json* peek(std::string_view name) const {
+        if (!m_error.empty()) return nullptr;
+        const Frame& f = m_frames.back();
+        if (!f.node) return nullptr;
+        if (f.list) return f.next < f.node->size() ? &(*f.node)[f.next] : nullptr;
+        if (name.empty()) return nullptr;
+        auto it = f.node->find(name);
+        return it == f.node->end() ? nullptr : &*it;
+    }
+    const json* take(std::string_view name) {
+        const json* j = peek(name);
+        Frame& f = m_frames.back();
+        if (f.list && f.node && f.next < f.node->size()) ++f.next;
+        if (!f.list && !name.empty()) f.seen.emplace_back(name);
+        return j;
+    }
+    void checkUnknown() {
+        if (!m_error.empty()) return;
+        const Frame& f = m_frames.back();
+        if (!f.node || f.list) return;
+        for (const auto& item : f.node->items()) {
+            bool known = false;
+            for (const auto& s : f.seen) known = known || s == item.key();
+            if (!known) {
+                std::string path;
+                for (size_t i = 1; i < m_frames.size(); ++i) path += m_frames[i].label;
+                m_errorField = path.empty() ? item.key() : path + "." + item.key();
+                m_error = "no such field";
+                return;
+            }
+        }
+    }
+    void fail(std::string_view name, const std::string& what) {
+        if (!m_error.empty()) return;
+        std::string path;
+        for (size_t i = 1; i < m_frames.size(); ++i) path += m_frames[i].label;
+        const Frame& f = m_frames.back();
+        if (f.list)
+            path += "[" + std::to_string(f.next == 0 ? 0 : f.next - 1) + "]";
+        else
+            path += (path.empty() ? "" : ".") + std::string(name);
+        m_errorField = path;
+        m_error = what;
+    }
+
+    Resolve m_resolve;
+    std::vector<Frame> m_frames;
+    std::string m_error;
+    std::string m_errorField;
+};
+
+const std::map<std::string_view, AnimProperty>& propertyNames() {
+    static const std::map<std::string_view, AnimProperty> names{
+        {"position", AnimProperty::LocalPosition}, {"rotation", AnimProperty::LocalRotation}, {"scale", AnimProperty::LocalScale}};
+    return names;
+}
+
+}  // namespace
+
+bool AssetBundleManager::Build::readClip(const json& j, AnimClip& clip, std::string& what) {
+    if (!j.is_object()) return what = "a clip should be an object", false;
+    for (const auto& [key, value] : j.items()) {
+        if (key == "name" && value.is_string()) clip.name = value.get<std::string>();
+        else if (key == "length" && value.is_number() && value.get<float>() >= 0.0f) clip.length = value.get<float>();
+        else if (key == "loop" && value.is_boolean()) clip.loop = value.get<bool>();
+        else if (key == "tracks" && value.is_array()) {
+            for (const auto& t : value) {
+                auto path = t.is_object() ? t.find("path") : t.end();
+                auto property = t.is_object() ? t.find("property") : t.end();
+                auto keys = t.is_object() ? t.find("keys") : t.end();
+                if (path == t.end() || !path->is_string() || property == t.end() || !property->is_string() ||
+                    keys == t.end() || !keys->is_array())
+                    return what = "a clip track needs \"path\", \"property\" and \"keys\"", false;
+                auto p = propertyNames().find(property->get<std::string>());
+                if (p == propertyNames().end()) return what = "a track's property is position, rotation or scale", false;
+                std::vector<Vec3Key> frames;
+                for (const auto& k : *keys) {
+                    if (!numbers(k, 4)) return what = "a key should be [time, x, y, z]", false;
+                    frames.push_back(Vec3Key{k[0].get<float>(), Vec3(k[1].get<float>(), k[2].get<float>(), k[3].get<float>())});
+                }
+                clip.track(path->get<std::string>(), p->second, std::move(frames));
+            }
+        } else {
+            return what = "a clip's \"" + key + "\" is unknown or of the wrong type", false;
+        }
+    }
+    return true;
+}
+
+bool AssetBundleManager::Build::readController(const json& j, AnimatorController& controller, std::string& what) {
+    if (!j.is_object()) return what = "\"controller\" should be an object", false;
+    for (const auto& item : j.items())
+        if (item.key() != "parameters" && item.key() != "states" && item.key() != "transitions" && item.key() != "entry")
+            return what = "the controller has no key '" + item.key() + "'", false;
+    if (auto params = j.find("parameters"); params != j.end()) {
+        if (!params->is_array()) return what = "\"parameters\" should be a list", false;
+        for (const auto& p : *params) {
+            auto name = p.is_object() ? p.find("name") : p.end();
+            auto type = p.is_object() ? p.find("type") : p.end();
+            if (name == p.end() || !name->is_string() || type == p.end() || !type->is_string())
+                return what = "a parameter needs a \"name\" and a \"type\"", false;
+            const std::string t = type->get<std::string>();
+            const float def = p.contains("default") && p["default"].is_number() ? p["default"].get<float>() : 0.0f;
+            if (t == "bool") controller.addBool(name->get<std::string>(), def != 0.0f);
+            else if (t == "int") controller.addInteger(name->get<std::string>(), static_cast<int32_t>(def));
+            else if (t == "float") controller.addFloat(name->get<std::string>(), def);
+            else if (t == "trigger") controller.addTrigger(name->get<std::string>());
+            else return what = "a parameter's type is bool, int, float or trigger", false;
+        }
+    }
+    auto states = j.find("states");
+    if (states == j.end() || !states->is_array() || states->empty()) return what = "the controller needs a list of \"states\"", false;
+    for (const auto& s : *states) {
+        auto name = s.is_object() ? s.find("name") : s.end();
+        if (name == s.end() || !name->is_string()) return what = "a state needs a \"name\"", false;
+        std::shared_ptr<AnimClip> clip;
+        if (auto c = s.find("clip"); c != s.end()) {
+            clip = std::make_shared<AnimClip>();
+            if (!readClip(*c, *clip, what)) return what = "state '" + name->get<std::string>() + "': " + what, false;
+        }
+        float speed = 1.0f;
+        if (auto sp = s.find("speed"); sp != s.end()) {
+            if (!sp->is_number()) return what = "a state's speed should be a number", false;
+            speed = sp->get<float>();
+        }
+        const int index = controller.addState(name->get<std::string>(), clip, speed);
+        if (auto sp = s.find("speedParameter"); sp != s.end()) {
+            if (!sp->is_string()) return what = "a state's speedParameter should be a name", false;
+            controller.setSpeedParameter(index, sp->get<std::string>());
+        }
+        if (auto bs = s.find("behaviours"); bs != s.end()) {
+            if (!bs->is_array()) return what = "a state's behaviours should be a list", false;
+            for (const auto& b : *bs) {
+                auto type = b.is_object() ? b.find("type") : b.end();
+                if (type == b.end() || !type->is_string()) return what = "a behaviour needs a \"type\"", false;
+                auto make = manager.m_behaviours.find(type->get<std::string>());
+                if (make == manager.m_behaviours.end()) return what = "unknown behaviour class '" + type->get<std::string>() + "'", false;
+                auto behaviour = make->second();
+                static const json k_none = json::object();
+                auto fields = b.find("fields");
+                ContentReader reader(fields == b.end() ? k_none : *fields,
+                                     [](const json&, std::string& w) -> Object* { return w = "behaviours hold no references", nullptr; });
+                behaviour->visitFields(reader);
+                reader.finish();
+                if (!reader.error().empty())
+                    return what = "behaviour " + type->get<std::string>() + ", field '" + reader.errorField() + "': " + reader.error(), false;
+                controller.state(index).behaviours.push_back(std::move(behaviour));
+            }
+        }
+        for (const auto& item : s.items())
+            if (item.key() != "name" && item.key() != "clip" && item.key() != "speed" && item.key() != "speedParameter" &&
+                item.key() != "behaviours")
+                return what = "a state has no key '" + item.key() + "'", false;
+    }
+    if (auto entry = j.find("entry"); entry != j.end()) {
+        const int e = entry->is_string() ? controller.findState(entry->get<std::string>()) : -1;
+        if (e < 0) return what = "\"entry\" names no state", false;
+        controller.setEntry(e);
+    }
+    if (auto transitions = j.find("transitions"); transitions != j.end()) {
+        if (!transitions->is_array()) return what = "\"transitions\" should be a list", false;
+        for (const auto& t : *transitions) {
+            auto from = t.is_object() ? t.find("from") : t.end();
+            auto to = t.is_object() ? t.find("to") : t.end();
+            if (from == t.end() || !from->is_string() || to == t.end() || !to->is_string())
+                return what = "a transition needs \"from\" and \"to\"", false;
+            const int f = from->get<std::string>() == "any" ? AnimatorController::k_anyState : controller.findState(from->get<std::string>());
+            const int k = controller.findState(to->get<std::string>());
+            if ((f < 0 && f != AnimatorController::k_anyState) || k < 0)
+                return what = "the transition from '" + from->get<std::string>() + "' to '" + to->get<std::string>() + "' names no state", false;
+            AnimTransition& transition = controller.addTransition(f, k);
+            if (auto exit = t.find("exitTime"); exit != t.end()) {
+                if (!exit->is_number()) return what = "a transition's exitTime should be a number", false;
+                transition.afterExitTime(exit->get<float>());
+            }
+            if (auto conditions = t.find("conditions"); conditions != t.end()) {
+                if (!conditions->is_array()) return what = "a transition's conditions should be a list", false;
+                for (const auto& c : *conditions) {
+                    if (c.contains("trigger") && c["trigger"].is_string()) {
+                        transition.whenTrigger(c["trigger"].get<std::string>());
+                    } else if (c.contains("bool") && c["bool"].is_array() && c["bool"].size() == 2 && c["bool"][0].is_string() &&
+                               c["bool"][1].is_boolean()) {
+                        transition.whenBool(c["bool"][0].get<std::string>(), c["bool"][1].get<bool>());
+                    } else if ((c.contains("int") || c.contains("float"))) {
+                        const bool isInt = c.contains("int");
+                        const json& spec = isInt ? c["int"] : c["float"];
+                        if (!spec.is_array() || spec.size() != 3 || !spec[0].is_string() || !spec[1].is_string() || !spec[2].is_number())
+                            return what = "a condition should be [parameter, \"==\" \"!=\" \">\" or \"<\", value]", false;
+                        const std::string op = spec[1].get<std::string>();
+                        AnimCompare compare;
+                        if (op == "==") compare = AnimCompare::Equals;
+                        else if (op == "!=") compare = AnimCompare::NotEqual;
+                        else if (op == ">") compare = AnimCompare::Greater;
+                        else if (op == "<") compare = AnimCompare::Less;
+                        else return what = "a condition compares with ==, !=, > or <", false;
+                        if (isInt) transition.whenInt(spec[0].get<std::string>(), compare, spec[2].get<int32_t>());
+                        else transition.whenFloat(spec[0].get<std::string>(), compare, spec[2].get<float>());
+                    } else {
+                        return what = "a condition is {\"trigger\": name}, {\"bool\": [name, value]}, {\"int\": [...]} or {\"float\": [...]}", false;
+                    }
+                }
+            }
+        }
+    }
+    if (!controller.problems().empty()) return what = controller.problems().front(), false;
+    return true;
+}
+
+bool AssetBundleManager::Build::readComponent(const std::string& asset, Object& root, Component& component, const json& d) {
+    const std::string_view type = component.className();
+    auto refuse = [&](const std::string& field, const std::string& what) {
+        return fail(where(asset, component.object(), type, field), what);
+    };
+    // The keys of a few engine components that are not fields.
+    for (const auto& [key, value] : d.items()) {
+        if (key == "type" || key == "fields") continue;
+        if (key == "shape" && type == ShapeRenderer::k_className) {
+            static const std::map<std::string, ShapeKind, std::less<>> kinds{
+                {"box", ShapeKind::Box}, {"sphere", ShapeKind::Sphere}, {"capsule", ShapeKind::Capsule}, {"plane", ShapeKind::Plane}};
+            auto k = value.is_string() ? kinds.find(value.get<std::string>()) : kinds.end();
+            if (k == kinds.end()) return refuse(key, "should be box, sphere, capsule or plane");
+            static_cast<ShapeRenderer&>(component).kind = k->second;
+        } else if (key == "clip" && type == AudioSource::k_className) {
+            const AudioClip* clip = value.is_string() ? manager.m_engine.service<AudioSystem>().findClip(value.get<std::string>()) : nullptr;
+            if (!clip) return refuse(key, "names no clip of the bundle's \"clips\"");
+            static_cast<AudioSource&>(component).clip = clip;
+        } else if (key == "clip" && type == LegacyAnimation::k_className) {
+            auto clip = std::make_shared<AnimClip>();
+            std::string what;
+            if (!readClip(value, *clip, what)) return refuse(key, what);
+            static_cast<LegacyAnimation&>(component).clip = std::move(clip);
+        } else if (key == "controller" && type == Animator::k_className) {
+            auto controller = std::make_shared<AnimatorController>();
+            std::string what;
+            if (!readController(value, *controller, what)) return refuse(key, what);
+            static_cast<Animator&>(component).setController(std::move(controller));
+        } else {
+            return refuse(key, "no such key for a " + std::string(type) + " (its settings go under \"fields\")");
+        }
+    }
+    auto fields = d.find("fields");
+    if (fields == d.end()) return true;
+    if (!fields->is_object()) return refuse("fields", "should be an object");
+    ContentReader reader(*fields, [&](const json& ref, std::string& what) -> Object* {
+        if (ref.is_object() && ref.size() == 1 && ref.contains("path") && ref["path"].is_string()) {
+            const std::string path = ref["path"].get<std::string>();
+            Object* o = root.findPath(path);
+            if (!o) what = "no object at the path '" + path + "' in the asset '" + asset + "'";
+            return o;
+        }
+        if (ref.is_object() && ref.size() == 1 && ref.contains("asset") && ref["asset"].is_string()) {
+            const std::string name = ref["asset"].get<std::string>();
+            if (!assets.contains(name)) {
+                what = "the bundle has no asset '" + name + "'";
+                return nullptr;
+            }
+            Object* o = this->asset(name, where(asset, component.object(), type));
+            if (!o) what = "the asset '" + name + "' cannot be built";
+            return o;
+        }
+        what = "a reference should be {\"path\": \"Child/Grandchild\"} or {\"asset\": \"name\"}";
+        return nullptr;
+    });
+    component.visitFields(reader);
+    reader.finish();
+    if (!error.empty()) return false;  // a referenced asset failed: its own error stands
+    if (!reader.error().empty()) return refuse(reader.errorField(), reader.error());
+    return true;
+}
+
+// ---------------------------------------------------------------- manager
+
+AssetBundleManager::AssetBundleManager(Engine& engine) : m_engine(engine) {
+    m_engine.addSubsystem(this);
+    registerComponent<BoxCollider>();
+    registerComponent<SphereCollider>();
+    registerComponent<CapsuleCollider>();
+    registerComponent<Rigidbody>();
+    registerComponent<ShapeRenderer>();
+    registerComponent<MeshFilter>();
+    registerComponent<Camera>();
+    registerComponent<AudioSource>();
+    registerComponent<Animator>();
+    registerComponent<LegacyAnimation>();
+    registerComponent<ParticleEmitter>();
+}
 
 AssetBundleManager::~AssetBundleManager() { m_engine.removeSubsystem(this); }
 
@@ -121,6 +637,10 @@ bool AssetBundleManager::isSafeBundleName(std::string_view name) {
     return true;
 }
 
+void AssetBundleManager::registerComponentType(std::string type, std::function<Component&(Object&)> make, ComponentCheck check) {
+    m_types[std::move(type)] = ComponentType{std::move(make), std::move(check)};
+}
+
 std::shared_ptr<AssetBundleInitOperation> AssetBundleManager::initialize() {
     auto request = std::make_unique<Request>();
     request->frame = m_engine.time().frameCount();
@@ -139,23 +659,6 @@ std::shared_ptr<AssetLoadOperation> AssetBundleManager::loadAssetAsync(std::stri
     auto op = request->load;
     m_requests.push_back(std::move(request));
     return op;
-}
-
-void AssetBundleManager::registerComponent(std::string type, AssetComponentBuilder builder) {
-    m_builders[std::move(type)] = std::move(builder);
-}
-
-bool AssetBundleManager::readFieldsFromJson(Component& component, const nlohmann::json& fields, std::string& error) {
-    if (fields.is_null()) return true;
-    if (!fields.is_object()) {
-        error = "the fields of " + std::string(component.className()) + " should be an object";
-        return false;
-    }
-    JsonFieldReader reader(fields);
-    component.visitFields(reader);
-    if (reader.error().empty()) return true;
-    error = std::string(component.className()) + ": " + reader.error();
-    return false;
 }
 
 void AssetBundleManager::onInput() {
@@ -182,46 +685,112 @@ void AssetBundleManager::complete(Request& request) {
     }
 }
 
-void AssetBundleManager::completeInitialize(AssetBundleInitOperation& op) {
+bool AssetBundleManager::readContained(const std::filesystem::path& relative, std::string& text, std::string& error) const {
+    namespace fs = std::filesystem;
+    const fs::path file = m_base / relative;
+    // Every step below the bundle folder must be a plain folder or file: a symlink could lead anywhere.
+    fs::path walk = m_base;
+    for (const auto& part : relative) {
+        if (part == ".." || part == ".") {
+            error = "the file '" + file.string() + "' is named through '" + part.string() + "'";
+            return false;
+        }
+        walk /= part;
+        std::error_code ec;
+        if (fs::is_symlink(fs::symlink_status(walk, ec))) {
+            error = "the file '" + file.string() + "' is reached through the symlink '" + walk.string() + "', which is refused";
+            return false;
+        }
+    }
+    DataFileRead read = readDataFile(file, DataFileKind::Bundle);
+    if (!read.ok()) {
+        error = "the file '" + file.string() + "' " + read.problem;
+        return false;
+    }
+    text = std::move(read.bytes);
+    return true;
+}
+
+bool AssetBundleManager::readManifest(std::string& error) {
     const std::filesystem::path manifest = m_base / "manifest.json";
-    auto fail = [&](const std::string& what) {
-        op.error = "Asset bundles: the manifest '" + manifest.string() + "' " + what;
-        m_engine.log().error(op.error);
-    };
     m_bundleNames.clear();
-    const auto text = readWholeFile(manifest);
-    if (!text) return fail("cannot be read");
-    const auto json = nlohmann::json::parse(*text, nullptr, false);
-    if (json.is_discarded()) return fail("is not valid JSON");
-    auto bundles = json.find("bundles");
-    if (!json.is_object() || bundles == json.end() || !bundles->is_array()) return fail("has no list \"bundles\"");
+    std::string text;
+    if (!readContained("manifest.json", text, error)) return false;
+    const auto j = json::parse(text, nullptr, false);
+    auto bundles = j.is_object() ? j.find("bundles") : j.end();
+    if (j.is_discarded() || !j.is_object() || bundles == j.end() || !bundles->is_array()) {
+        error = "the manifest '" + manifest.string() + "' is not JSON with a list \"bundles\"";
+        return false;
+    }
     for (const auto& name : *bundles) {
-        if (!name.is_string()) return fail("lists a bundle name that is not a string");
-        const auto& text = name.get_ref<const std::string&>();
-        if (!isSafeBundleName(text)) {
-            m_engine.log().error("Asset bundles: the manifest '" + manifest.string() + "' names the bundle '" + text +
+        if (!name.is_string()) {
+            error = "the manifest '" + manifest.string() + "' lists a bundle name that is not a string";
+            return false;
+        }
+        const auto& n = name.get_ref<const std::string&>();
+        if (!isSafeBundleName(n)) {
+            m_engine.log().error("Asset bundles: the manifest '" + manifest.string() + "' names the bundle '" + n +
                                  "', which leads outside the bundle folder; it is ignored");
             continue;
         }
-        m_bundleNames.push_back(text);
+        m_bundleNames.push_back(n);
+    }
+    return true;
+}
+
+void AssetBundleManager::completeInitialize(AssetBundleInitOperation& op) {
+    std::string error;
+    if (!readManifest(error)) {
+        op.error = "Asset bundles: " + error;
+        m_engine.log().error(op.error);
+        return;
     }
     op.ok = true;
 }
 
-const nlohmann::json* AssetBundleManager::bundle(const std::string& name, std::string& error) {
-    if (auto it = m_bundles.find(name); it != m_bundles.end()) return it->second.get();
-    const std::filesystem::path file = m_base / (name + ".json");
-    const auto text = readWholeFile(file);
-    if (!text) {
-        error = "the file '" + file.string() + "' cannot be read";
-        return nullptr;
+const std::map<std::string, Object*, std::less<>>* AssetBundleManager::loadBundle(const std::string& name, std::string& error) {
+    if (auto it = m_bundles.find(name); it != m_bundles.end()) {
+        error = it->second->error;
+        return it->second->ok ? &it->second->assets : nullptr;
     }
-    auto json = std::make_unique<nlohmann::json>(nlohmann::json::parse(*text, nullptr, false));
-    if (json->is_discarded() || !json->is_object() || !json->contains("assets") || !(*json)["assets"].is_object()) {
-        error = "the file '" + file.string() + "' is not a bundle (JSON with an object \"assets\")";
+    auto bundle = std::make_unique<Bundle>();
+    Bundle& b = *bundle;
+    m_bundles.emplace(name, std::move(bundle));
+    auto refuse = [&](const std::string& what) -> const std::map<std::string, Object*, std::less<>>* {
+        b.error = "the bundle '" + name + "' is refused: " + what;
+        error = b.error;
         return nullptr;
+    };
+    if (!isSafeBundleName(name)) return refuse("the name leads outside the bundle folder");
+    std::string text;
+    std::string what;
+    if (!readContained(name + ".json", text, what)) return refuse(what);
+    const auto j = json::parse(text, nullptr, false);
+    if (j.is_discarded() || !j.is_object() || !j.contains("assets") || !j["assets"].is_object())
+        return refuse("the file is not a bundle (JSON with an object \"assets\")");
+    for (const auto& item : j.items())
+        if (item.key() != "assets" && item.key() != "clips") return refuse("unknown key '" + item.key() + "'");
+    if (auto clips = j.find("clips"); clips != j.end()) {
+        if (!clips->is_object()) return refuse("\"clips\" should map clip names to lengths (s)");
+        for (const auto& [clip, length] : clips->items()) {
+            if (!length.is_number() || length.get<float>() <= 0.0f) return refuse("the clip '" + clip + "' needs a positive length (s)");
+            m_engine.service<AudioSystem>().makeClip(clip, length.get<float>());
+        }
     }
-    return m_bundles.emplace(name, std::move(json)).first->second.get();
+    Build build{*this, name, j["assets"], b.assets, {}, {}};
+    for (const auto& item : j["assets"].items()) {
+        if (!build.asset(item.key(), "asset '" + item.key() + "'")) break;
+        if (!build.error.empty()) break;
+    }
+    if (!build.error.empty()) {
+        // Refused whole: nothing of it stays, not even the templates built before the fault.
+        for (auto& [assetName, root] : b.assets) root->destroy();
+        b.assets.clear();
+        // the asset whose build failed has made its root too
+        return refuse(build.error);
+    }
+    b.ok = true;
+    return &b.assets;
 }
 
 void AssetBundleManager::completeLoad(const std::string& bundleName, const std::string& assetName, AssetLoadOperation& op) {
@@ -230,65 +799,25 @@ void AssetBundleManager::completeLoad(const std::string& bundleName, const std::
         m_engine.log().error(op.error);
     };
     if (!isSafeBundleName(bundleName)) return fail("the name leads outside the bundle folder");
+    if (!m_engine.activeScene() && !m_bundles.count(bundleName)) return fail("no scene is loaded to hold it");
     std::string error;
-    const nlohmann::json* content = bundle(bundleName, error);
-    if (!content) return fail(error);
-    const auto& assets = (*content)["assets"];
-    auto it = assets.find(assetName);
-    if (it == assets.end()) return fail("the bundle has no such asset");
-    Scene* scene = m_engine.activeScene();
-    if (!scene) return fail("no scene is loaded to hold it");
-    Object* root = build(*it, nullptr, error);
-    if (!root) return fail(error);
-    m_engine.keepAlive(*root);
-    op.asset = root;
+    const auto* assets = loadBundle(bundleName, error);
+    if (!assets) return fail(error);
+    auto it = assets->find(assetName);
+    if (it == assets->end()) return fail("the bundle has no such asset");
+    op.asset = it->second;
 }
 
-Object* AssetBundleManager::build(const nlohmann::json& description, Object* parent, std::string& error) {
-    if (!description.is_object()) {
-        error = "an object should be a JSON object";
-        return nullptr;
+std::vector<std::string> AssetBundleManager::checkAll() {
+    std::vector<std::string> errors;
+    std::string error;
+    if (!readManifest(error)) {
+        errors.push_back(error);
+        return errors;
     }
-    const auto name = description.value("name", std::string("Asset"));
-    Scene& scene = parent ? parent->scene() : *m_engine.activeScene();
-    Object& object = scene.createObject(name, parent);
-    // Templates stay dormant: only their copies come to life.
-    if (!parent) object.setActive(false);
-    auto destroyOnFailure = [&]() {
-        if (!parent) object.destroy();
-        return nullptr;
-    };
-    if (auto children = description.find("children"); children != description.end()) {
-        if (!children->is_array()) {
-            error = "the children of '" + name + "' should be a list";
-            return destroyOnFailure();
-        }
-        for (const auto& child : *children)
-            if (!build(child, &object, error)) return destroyOnFailure();
-    }
-    // Components come after the children, so a builder can gather what its children carry.
-    if (auto components = description.find("components"); components != description.end()) {
-        if (!components->is_array()) {
-            error = "the components of '" + name + "' should be a list";
-            return destroyOnFailure();
-        }
-        for (const auto& component : *components) {
-            const auto type = component.is_object() ? component.value("type", std::string()) : std::string();
-            auto builder = m_builders.find(type);
-            if (builder == m_builders.end()) {
-                error = "'" + name + "' has a component of the unknown type '" + type + "'";
-                return destroyOnFailure();
-            }
-            static const nlohmann::json k_noFields;
-            auto fields = component.find("fields");
-            std::string what;
-            if (!builder->second(object, fields == component.end() ? k_noFields : *fields, what)) {
-                error = "'" + name + "': " + what;
-                return destroyOnFailure();
-            }
-        }
-    }
-    return &object;
+    for (const auto& name : m_bundleNames)
+        if (!loadBundle(name, error)) errors.push_back(error);
+    return errors;
 }
 
 }  // namespace ju

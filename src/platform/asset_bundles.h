@@ -1,10 +1,26 @@
 #pragma once
 // Asset bundles: content files shipped under the streaming-assets folder in
 // "AssetBundles/<platform>/". The folder holds "manifest.json" ({"bundles": [names]}) and one
-// "<bundle name>.json" a bundle ({"assets": {asset name: object}}). An object asset describes a
-// template tree: {"name", "components": [{"type", "fields"}], "children": [objects]}; each
-// component type is made by a builder the game registers. Loads complete on a later frame, so a
-// sequence awaits them: co_await until([op] { return op->isDone; }).
+// "<bundle name>.json" a bundle:
+//
+//   {"clips": {"coin": 0.25},                  sound clips the bundle's sources play (length, s)
+//    "assets": {"name": object, ...}}          templates, each an object tree
+//
+// An object: {"name", "active", "position": [x, y, z], "rotation": [Euler degrees],
+// "scale", "layer": 9 or "Obstacle", "tag", "components": [...], "children": [objects]}. A
+// component: {"type": class name, "fields": {name: value}} plus, for a few engine components,
+// their own keys ("shape" of a ShapeRenderer, "clip" of an AudioSource or LegacyAnimation, the
+// state machine "controller" of an Animator). Fields are set through the components' own field
+// lists: numbers, strings, booleans, [x, y, z], [r, g, b, a], lists as arrays, records as
+// objects, and references as {"path": "Child/Grandchild"} (an object of the same template,
+// "" for its root) or {"asset": "name"} (another template of the same bundle).
+//
+// A bundle is built whole on its first load: every template, dormant (inactive, kept across
+// scene loads). Anything wrong refuses the whole bundle, with an error naming the bundle, the
+// object path, the component and the field: an unknown class, field, path or asset, a value of
+// the wrong type, objects nested deeper than 64, a file reached through a symlink or a name
+// leading outside the bundle folder, and content the game's own checks refuse. Loads complete
+// on a later frame, so a sequence awaits them: co_await until([op] { return op->isDone; }).
 
 #include <filesystem>
 #include <functional>
@@ -16,6 +32,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "platform/animator.h"
 #include "platform/engine.h"
 #include "platform/object.h"
 
@@ -36,12 +53,14 @@ struct AssetLoadOperation : AsyncOperation {
     std::string error;  ///< empty on success
 };
 
-/// Adds a component of one type to a template object from its JSON fields. Returns the
-/// component, or nullptr with `error` set (the field and what was wrong).
-using AssetComponentBuilder = std::function<Component*(Object& object, const nlohmann::json& fields, std::string& error)>;
+/// A game's own check of a component once its fields are set: "" when it can work, else what is wrong.
+using ComponentCheck = std::function<std::string(const Component&)>;
 
 class AssetBundleManager final : public Service, public Subsystem {
 public:
+    /// objects nested deeper than this refuse their bundle
+    static constexpr int k_MaxDepth = 64;
+
     explicit AssetBundleManager(Engine& engine);
     ~AssetBundleManager() override;
 
@@ -60,44 +79,55 @@ public:
     const std::vector<std::string>& allAssetBundles() const { return m_bundleNames; }
 
     /// Loads an object asset from a bundle on the next frame. An unsafe bundle name, a missing
-    /// bundle or asset, or a bad field is logged with the bundle and asset names and reported
-    /// on the operation.
+    /// or refused bundle, or a missing asset is logged with the bundle and asset names and
+    /// reported on the operation.
     std::shared_ptr<AssetLoadOperation> loadAssetAsync(std::string bundleName, std::string assetName);
 
-    /// Registers the builder of a component type; a later registration of that type replaces it.
-    void registerComponent(std::string type, AssetComponentBuilder builder);
-    /// Registers T (a ComponentOf<T>) with the builder that sets its plain fields by name.
-    template <class T>
-    void registerComponent() {
-        registerComponent(T::k_className, [](Object& object, const nlohmann::json& fields, std::string& error) -> Component* {
-            T& component = object.addComponent<T>();
-            return readFieldsFromJson(component, fields, error) ? &component : nullptr;
-        });
-    }
+    /// Loads the manifest and builds every bundle it names now, the way the game loads them;
+    /// returns every error (empty when all is well). Needs a loaded scene.
+    std::vector<std::string> checkAll();
+    /// Builds a bundle now (once; later calls give the same result): nullptr with `error` set when refused.
+    const std::map<std::string, Object*, std::less<>>* loadBundle(const std::string& name, std::string& error);
 
-    /// Sets a component's bool, int, float, string, 3-vector and colour fields from the JSON
-    /// object's members of the same names ([x, y, z] and [r, g, b, a] for vectors); fields the
-    /// JSON does not name keep their defaults. False with `error` naming the first bad field.
-    static bool readFieldsFromJson(Component& component, const nlohmann::json& fields, std::string& error);
+    /// Teaches content a component class: made by class name, its fields set through its field list.
+    template <class T>
+    void registerComponent(ComponentCheck check = {}) {
+        registerComponentType(T::k_className, [](Object& o) -> Component& { return o.addComponent<T>(); }, std::move(check));
+    }
+    void registerComponentType(std::string type, std::function<Component&(Object&)> make, ComponentCheck check = {});
+    /// Teaches content a behaviour of animation states, by class name.
+    template <class T>
+    void registerBehaviour() {
+        m_behaviours[T::k_className] = [] { return std::make_shared<T>(); };
+    }
 
     /// called by the loop once per frame in the input slot: completes the requests of earlier frames
     void onInput() override;
 
 private:
     struct Request;
+    struct Bundle;
+    struct Build;
+    struct ComponentType {
+        std::function<Component&(Object&)> make;
+        ComponentCheck check;
+    };
     void complete(Request& request);
     void completeInitialize(AssetBundleInitOperation& op);
     void completeLoad(const std::string& bundleName, const std::string& assetName, AssetLoadOperation& op);
-    /// the parsed bundle file, read once; nullptr with `error` set when it cannot be used
-    const nlohmann::json* bundle(const std::string& name, std::string& error);
-    Object* build(const nlohmann::json& description, Object* parent, std::string& error);
+    /// the file's text when it lies inside the bundle folder and no symlink leads to it
+    bool readContained(const std::filesystem::path& relative, std::string& text, std::string& error) const;
+    bool readManifest(std::string& error);
 
     Engine& m_engine;
     std::filesystem::path m_base;
     std::vector<std::string> m_bundleNames;
     std::vector<std::unique_ptr<Request>> m_requests;
-    std::map<std::string, std::unique_ptr<nlohmann::json>> m_bundles;
-    std::map<std::string, AssetComponentBuilder, std::less<>> m_builders;
+    std::map<std::string, std::unique_ptr<Bundle>, std::less<>> m_bundles;
+    std::map<std::string, ComponentType, std::less<>> m_types;
+    std::map<std::string, std::function<std::shared_ptr<StateMachineBehaviour>()>, std::less<>> m_behaviours;
+
+    friend struct Build;
 };
 
 }  // namespace ju

@@ -170,7 +170,8 @@ void AudioSource::refreshGain() {
 
 float AudioSource::gain() const {
     if (m_mute) return 0.0f;
-    const float g = std::clamp(volume, 0.0f, 1.0f);
+    float g = std::clamp(volume, 0.0f, 1.0f);
+    if (m_system) g *= m_system->masterVolume();
     return m_output ? g * m_output->gain() : g;
 }
 
@@ -286,6 +287,13 @@ void AudioSystem::setPaused(bool paused) {
         m_pausedTotal += m_engine.time().unscaledTime() - m_pausedAt;
     m_paused = paused;
     m_backend->setPaused(paused);
+}
+
+void AudioSystem::setMasterVolume(float volume) {
+    volume = std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f);
+    if (volume == m_masterVolume) return;
+    m_masterVolume = volume;
+    refreshGains();
 }
 
 void AudioSystem::setBackend(AudioBackend* backend) {

@@ -118,7 +118,7 @@ struct VoiceStart {
     const AudioClip* clip = nullptr;
     std::string_view objectName;
     double gameTime = 0.0;  ///< s, when the voice began
-    float gain = 1.0f;      ///< linear: source volume, mute and the mixer groups' volumes
+    float gain = 1.0f;      ///< linear: source volume, mute, the mixer groups' and the master volume
     bool loop = false;
 };
 
@@ -212,7 +212,8 @@ public:
     /// position in the clip (s): 0 while a delayed play waits, wraps round for a looping clip
     float time() const;
 
-    /// linear gain of the source's voices: volume, mute and the output group's chain
+    /// linear gain of the source's voices: volume, mute, the output group's chain and the
+    /// audio system's master volume
     float gain() const;
 
     void onActivate() override;
@@ -251,6 +252,10 @@ public:
     /// the global pause: every voice holds its place and the audio clock stops
     void setPaused(bool paused);
     bool paused() const { return m_paused; }
+    /// The master volume, linear 0 to 1, over every voice: 0 silences the game while its sounds
+    /// go on playing (and ending) unheard; back above 0 they are heard again where they are.
+    void setMasterVolume(float volume);
+    float masterVolume() const { return m_masterVolume; }
     /// seconds of unscaled time that have passed outside the pause
     double clock() const;
 
@@ -296,6 +301,7 @@ private:
     std::vector<Voice> m_voices;
     VoiceId m_lastVoice = 0;
     bool m_paused = false;
+    float m_masterVolume = 1.0f;
     double m_pausedAt = 0.0;     ///< unscaled time (s) when the pause began
     double m_pausedTotal = 0.0;  ///< unscaled seconds spent in ended pauses
 };

@@ -1,6 +1,12 @@
 #include "platform/data_folder.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 #include <system_error>
 
 namespace ju {
@@ -33,6 +39,38 @@ bool ensureFolder(const std::filesystem::path& folder, std::string* error) {
         *error += ec ? ": " + ec.message() : std::string(": something else is in its place");
     }
     return false;
+}
+
+bool folderIsWritable(const std::filesystem::path& folder, std::string* error) {
+    const std::filesystem::path probe = folder / ".jumpup-write-check";
+    auto fail = [&](int err) {
+        ::unlink(probe.c_str());
+        if (error) *error = "the data folder '" + folder.string() + "' cannot be written: " + std::strerror(err);
+        return false;
+    };
+    const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) return fail(errno);
+    // A block's worth, so a full disk says so here rather than at the first save.
+    const std::string bytes(4096, 'j');
+    size_t written = 0;
+    while (written < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            const int err = n < 0 ? errno : ENOSPC;
+            ::close(fd);
+            return fail(err);
+        }
+        written += static_cast<size_t>(n);
+    }
+    if (::fsync(fd) != 0) {
+        const int err = errno;
+        ::close(fd);
+        return fail(err);
+    }
+    if (::close(fd) != 0) return fail(errno);
+    ::unlink(probe.c_str());
+    return true;
 }
 
 std::filesystem::path streamingAssetsFolder(const std::filesystem::path& executablePath) {

@@ -17,6 +17,11 @@ std::filesystem::path resolveDataFolder(const std::optional<std::filesystem::pat
 /// reason, when it cannot be made or something that is not a folder stands there.
 bool ensureFolder(const std::filesystem::path& folder, std::string* error);
 
+/// Called by the tools before they play (`jumpup sim`, `jumpup save`): true when a file can be
+/// made, written and flushed to the disk in `folder` (a small probe file, removed again). False,
+/// with `error` naming the folder and the reason, for a read-only folder or a full disk.
+bool folderIsWritable(const std::filesystem::path& folder, std::string* error);
+
 /// The "content/streaming" folder shipped beside the executable, or, for a build tree such as
 /// build/<preset>/apps/jumpup, the nearest one in a parent folder of the executable's (the source
 /// tree's). Empty when there is none.

@@ -267,12 +267,21 @@ Object& Engine::instantiate(Object& original, Transform* parent) {
     if (parent) {
         root.m_transform.m_parent = parent;
         parent->m_children.push_back(&root.m_transform);
+        root.m_transform.touch();
     }
     if (target->live()) {
         for (Component* c : copies) registerComponent(*c);
         root.refreshActive(root.parentActiveInHierarchy());
     }
     return root;
+}
+
+Object& Engine::instantiateInactive(Object& original, Transform* parent) {
+    const bool wasActive = original.m_activeSelf;
+    original.m_activeSelf = false;  // copied with the flag; the original itself is not touched
+    Object& copy = instantiate(original, parent);
+    original.m_activeSelf = wasActive;
+    return copy;
 }
 
 // ---------------------------------------------------------------- loop
@@ -315,32 +324,41 @@ void Engine::forEachLiveComponent(F&& f) {
 }
 
 void Engine::destroyObjectNow(Object& root) {
-    std::vector<Object*> tree;
+    // The tree is gathered in a buffer kept between frames (from `base` on, so a destroy set off
+    // by an onDestroy below keeps the entries of this one): destroying allocates nothing.
+    const size_t base = m_destroyTree.size();
     auto collect = [&](auto&& self, Object& o) -> void {
-        tree.push_back(&o);
+        m_destroyTree.push_back(&o);
         for (Transform* child : o.transform().children()) self(self, child->object());
     };
     collect(collect, root);
-    for (Object* o : tree)
+    const size_t end = m_destroyTree.size();
+    for (size_t i = base; i < end; ++i) {
+        Object* o = m_destroyTree[i];
         if (o->m_activeInHierarchy) {
             o->m_activeInHierarchy = false;
             o->deactivateComponents();
         }
-    for (Object* o : tree)
-        for (const auto& c : o->components()) {
+    }
+    for (size_t i = base; i < end; ++i)
+        for (const auto& c : m_destroyTree[i]->components()) {
             if (c->m_created && !c->m_destroyed) c->onDestroy();
             c->m_destroyed = true;
             m_scheduler.stopAll(*c);
         }
+    m_destroyTree.resize(base);
     if (Transform* p = root.transform().parent()) p->detachChild(&root.transform());
     root.m_transform.m_parent = nullptr;
+    root.m_transform.touch();
 }
 
 void Engine::destroyPending() {
     if (m_destroyQueue.empty()) return;
-    std::vector<Object*> queue;
-    queue.swap(m_destroyQueue);
-    for (Object* o : queue) destroyObjectNow(*o);
+    // Swapped with a buffer kept between frames: both keep their room.
+    m_destroying.clear();
+    m_destroying.swap(m_destroyQueue);
+    for (Object* o : m_destroying) destroyObjectNow(*o);
+    m_destroying.clear();
     std::erase_if(m_components, [](Component* c) { return c->m_destroyed; });
     std::erase_if(m_startQueue, [](Component* c) { return c->m_destroyed; });
     auto sweep = [](Scene& s) { std::erase_if(s.m_objects, [](const auto& o) { return o->m_destroyPending; }); };

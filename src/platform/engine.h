@@ -168,6 +168,9 @@ public:
     /// Copies an object tree (all components, settings and fields); references that point
     /// inside the copied tree are remapped to the copies, others are kept.
     Object& instantiate(Object& original, Transform* parent = nullptr);
+    /// As instantiate, with the copy's root inactive whatever the original's flag: nothing of it
+    /// starts or joins physics until the caller has placed it and activates it.
+    Object& instantiateInactive(Object& original, Transform* parent = nullptr);
 
     // ---- loop ----
     /// runs one frame in the order written at the top of this header
@@ -234,6 +237,8 @@ private:
     size_t m_componentHoles = 0;
     std::vector<Component*> m_startQueue;
     std::vector<Object*> m_destroyQueue;
+    std::vector<Object*> m_destroying;    ///< the queue being worked through
+    std::vector<Object*> m_destroyTree;   ///< objects of the trees being destroyed
     uint64_t m_lastObjectId = 0;
     bool m_inFrame = false;
 };

@@ -43,6 +43,12 @@ public:
     /// a list follows: `size` unnamed fields or references, then endList()
     virtual void beginList(std::string_view name, size_t size) = 0;
     virtual void endList() = 0;
+    /// Asked before a list is visited: the size it should have (a reader of content resizes the
+    /// list to what the content holds); the default keeps the current size.
+    virtual size_t listSize(std::string_view /*name*/, size_t current) { return current; }
+    /// a record follows (a plain struct with its own visitFields): its named fields, then endRecord()
+    virtual void beginRecord(std::string_view /*name*/) {}
+    virtual void endRecord() {}
 };
 
 RefSlot makeRef(Object*& ref);

@@ -25,6 +25,9 @@ template <class T>
 struct IsVector : std::false_type {};
 template <class T, class A>
 struct IsVector<std::vector<T, A>> : std::true_type {};
+/// A plain struct that lists its fields as a component does (a zone of a theme, a music stem).
+template <class T>
+concept FieldRecord = !std::is_base_of_v<Component, T> && requires(T& t, FieldVisitor& v) { t.visitFields(v); };
 }  // namespace detail
 
 template <class T>
@@ -34,6 +37,7 @@ void visit(FieldVisitor& v, std::string_view name, T& value) {
     } else if constexpr (std::is_pointer_v<T>) {
         v.reference(name, makeComponentRef(value));
     } else if constexpr (detail::IsVector<T>::value) {
+        if (const size_t want = v.listSize(name, value.size()); want != value.size()) value.resize(want);
         if constexpr (std::is_same_v<typename T::value_type, bool>) {
             // vector<bool> has no addressable elements: visit copies and write them back
             v.beginList(name, value.size());
@@ -48,6 +52,10 @@ void visit(FieldVisitor& v, std::string_view name, T& value) {
             for (auto& element : value) visit(v, {}, element);
             v.endList();
         }
+    } else if constexpr (detail::FieldRecord<T>) {
+        v.beginRecord(name);
+        value.visitFields(v);
+        v.endRecord();
     } else if constexpr (std::is_enum_v<T>) {
         auto raw = static_cast<int32_t>(value);
         v.field(name, raw);

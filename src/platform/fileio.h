@@ -1,8 +1,12 @@
 #pragma once
 // Small file helpers shared by everything the game keeps on disk (preferences, the runner's
-// save file). A kept file is never half-written: it is replaced by writing a new one beside it
-// and renaming that over the old one; a file that cannot be read is moved aside, never deleted.
+// save file) or reads from it (bundles, scenario scripts). A kept file is never half-written: it
+// is replaced by writing a new one beside it and renaming that over the old one; a file that
+// cannot be read is moved aside, never deleted. Every data file is read through readDataFile:
+// regular files only, and never more than its kind may hold, so a FIFO cannot stall the start
+// and a huge file cannot exhaust memory.
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -15,11 +19,46 @@ namespace ju {
 /// temporary is removed, and `error` (when given) names the file and what went wrong.
 bool writeFileAtomically(const std::filesystem::path& file, std::string_view bytes, std::string* error);
 
-/// Renames `file` to `file` + `suffix` (e.g. "prefs.json.damaged"), adding ".1", ".2", ... when that
-/// name is taken, so an earlier damaged copy is kept too. Returns the new path, empty on failure.
+/// Renames `file` to `file` + `suffix` (e.g. "prefs.json.damaged"), adding ".1", ".2", ... up to
+/// ".1000" when that name is taken, so an earlier damaged copy is kept too. When all of those are
+/// taken the copy gets the time it was set aside (".damaged.20261224T031500.123456Z"): no earlier
+/// copy is ever replaced. Returns the new path, empty on failure (nothing was renamed then).
 std::filesystem::path moveAside(const std::filesystem::path& file, std::string_view suffix);
 
-/// The whole content of `file`, or nothing when it is missing or cannot be read.
+/// What a data file holds; each kind has its own size cap (see dataFileCap).
+enum class DataFileKind {
+    Preferences,  ///< the preferences store
+    Save,         ///< the runner's save file
+    Script,       ///< a scenario script
+    Bundle,       ///< an asset bundle or the bundles' manifest
+};
+
+/// the most bytes a file of that kind may hold: 4 MiB for preferences and saves (real ones are a
+/// few KiB), 16 MiB for a scenario script, 64 MiB for a bundle
+size_t dataFileCap(DataFileKind kind);
+
+struct DataFileRead {
+    enum class Status {
+        Read,      ///< `bytes` holds the whole file
+        Missing,   ///< nothing of that name (a dangling link included)
+        NotAFile,  ///< a folder, FIFO, device or socket has the name: refused, nothing read from it
+        TooLarge,  ///< a regular file over its kind's cap: damaged, not read
+        Failed,    ///< it could not be opened or read (permissions, an I/O error)
+    };
+    Status status = Status::Missing;
+    std::string bytes;
+    /// what is wrong, to follow the file's name in a message ("is a FIFO, not a regular file");
+    /// empty when read
+    std::string problem;
+    bool ok() const { return status == Status::Read; }
+};
+
+/// Reads a data file whole, checking first that it is a regular file (a symbolic link is followed)
+/// and that it fits its kind's cap. Never blocks on a FIFO and never reads from a device.
+DataFileRead readDataFile(const std::filesystem::path& file, DataFileKind kind);
+
+/// readDataFile of a bundle-sized file, for tools and tests: the bytes, or nothing when it is not
+/// a regular file that could be read whole
 std::optional<std::string> readWholeFile(const std::filesystem::path& file);
 
 /// `file` with `suffix` appended to its last component ("a/prefs.json" + ".tmp" = "a/prefs.json.tmp").

@@ -37,8 +37,22 @@ std::string floatText(float value, std::string_view locale) {
 std::string wholeNumberText(double value, std::string_view locale) {
     if (!std::isfinite(value)) return generalNumberText(static_cast<float>(value), locale);
     UErrorCode status = U_ZERO_ERROR;
-    // ICU's "half up" rounds ties away from zero: 0.5 gives 1 and -0.5 gives -1.
-    const icu::UnicodeString text = icu::number::NumberFormatter::withLocale(icuLocale(locale))
+    const icu::Locale loc = icuLocale(locale);
+    // The locale's own separators, with the digits 0 to 9 every other number on the board uses.
+    icu::DecimalFormatSymbols symbols(loc, status);
+    if (U_FAILURE(status)) return std::to_string(std::llround(value));
+    static constexpr icu::DecimalFormatSymbols::ENumberFormatSymbol k_digits[10] = {
+        icu::DecimalFormatSymbols::kZeroDigitSymbol,  icu::DecimalFormatSymbols::kOneDigitSymbol,
+        icu::DecimalFormatSymbols::kTwoDigitSymbol,   icu::DecimalFormatSymbols::kThreeDigitSymbol,
+        icu::DecimalFormatSymbols::kFourDigitSymbol,  icu::DecimalFormatSymbols::kFiveDigitSymbol,
+        icu::DecimalFormatSymbols::kSixDigitSymbol,   icu::DecimalFormatSymbols::kSevenDigitSymbol,
+        icu::DecimalFormatSymbols::kEightDigitSymbol, icu::DecimalFormatSymbols::kNineDigitSymbol};
+    for (int d = 0; d < 10; ++d) symbols.setSymbol(k_digits[d], icu::UnicodeString(static_cast<char16_t>(u'0' + d)));
+    // ICU's "half up" rounds ties away from zero: 0.5 gives 1 and -0.5 gives -1. Every thousand
+    // is grouped, also where the locale's own rule leaves four digits alone ("2.206" in es_ES).
+    const icu::UnicodeString text = icu::number::NumberFormatter::withLocale(loc)
+                                        .symbols(symbols)
+                                        .grouping(UNUM_GROUPING_ON_ALIGNED)
                                         .precision(icu::number::Precision::integer())
                                         .roundingMode(UNUM_ROUND_HALFUP)
                                         .formatDouble(value, status)

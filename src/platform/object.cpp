@@ -95,4 +95,14 @@ void Object::destroy() {
     engine().queueDestroy(*this);
 }
 
+Object* Object::findPath(std::string_view path) {
+    Object* o = this;
+    while (!path.empty() && o) {
+        const size_t slash = path.find('/');
+        o = o->findChild(path.substr(0, slash));
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    }
+    return o;
+}
+
 }  // namespace ju

@@ -68,6 +68,16 @@ public:
             if (T* t = child->object().getComponentInChildren<T>()) return t;
         return nullptr;
     }
+    /// every T on this object and below, depth first in sibling order; inactive ones too when asked
+    template <class T>
+    void getComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+        if (!includeInactive && !m_activeSelf) return;
+        for (const auto& c : m_components)
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        for (Transform* child : m_transform.children()) {
+            child->object().getComponentsInChildren<T>(out, includeInactive);
+        }
+    }
     template <class T>
     T* getComponentInParent() const {
         for (const Object* o = this; o; o = o->parent())
@@ -80,6 +90,8 @@ public:
 
     /// a child object by name (direct children only), or nullptr
     Object* findChild(std::string_view name) const;
+    /// an object below by child names joined with '/' ("Body/Hand"); "" is this object itself
+    Object* findPath(std::string_view path);
 
     /// destroys the object and its children at the end of the frame
     void destroy();

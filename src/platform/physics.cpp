@@ -94,6 +94,8 @@ struct ColliderProxy {
     Quat shapeRotation{1.0f, 0.0f, 0.0f, 0.0f};
     Vec3 min{0.0f};
     Vec3 max{0.0f};
+    /// the transform chain's stamp when the pose was last taken (0: never)
+    uint64_t syncedStamp = 0;
     // Shape dimensions as built (units): box half extents, or radius and half segment length.
     Vec3 half{0.0f};
     float radius = 0.0f;
@@ -322,6 +324,7 @@ void PhysicsWorld::rebuild(ColliderProxy& p) {
                                                 : (rb ? rb->m_velocity : Vec3(0.0f));
     if (p.inBullet) m_bullet->world.removeCollisionObject(p.object.get());
     p.inBullet = false;
+    p.syncedStamp = t.chainStamp();
 
     const Vec3 scale = worldScale(t);
     const Vec3 absScale = glm::abs(scale);
@@ -437,8 +440,12 @@ void PhysicsWorld::place(ColliderProxy& p, const Vec3& position, const Quat& rot
 void PhysicsWorld::syncIn(ColliderProxy& p, bool dynamicToo) {
     Collider& c = *p.collider;
     Transform& t = c.transform();
+    // A collider whose transforms have not changed since the last look has kept its pose and
+    // scale: only its own settings can have changed.
+    const uint64_t stamp = t.chainStamp();
+    const bool moved = stamp != p.syncedStamp;
     bool changed = c.shape() != p.builtShape || c.center != p.builtCenter || c.isTrigger != p.builtTrigger ||
-                   c.friction != p.builtFriction || worldScale(t) != p.builtScale;
+                   c.friction != p.builtFriction || (moved && worldScale(t) != p.builtScale);
     if (!changed) {
         switch (p.builtShape) {
             case Collider::Shape::Box: changed = static_cast<BoxCollider&>(c).size != p.builtSize; break;
@@ -460,9 +467,12 @@ void PhysicsWorld::syncIn(ColliderProxy& p, bool dynamicToo) {
     }
     if (changed) {
         rebuild(p);
+        p.syncedStamp = stamp;
         return;
     }
     if (p.dynamic && !dynamicToo) return;
+    if (!moved) return;
+    p.syncedStamp = stamp;
     const Vec3 position = t.position();
     const Quat rotation = t.rotation();
     if (position == p.position && rotation == p.rotation) return;

@@ -129,15 +129,21 @@ bool Prefs::open(std::filesystem::path file, Log& log) {
     m_dirty = false;
     m_failing = false;
 
-    std::error_code ec;
-    if (!std::filesystem::exists(std::filesystem::symlink_status(m_file, ec))) return true;  // first run
-
+    const DataFileRead read = readDataFile(m_file, DataFileKind::Preferences);
     std::string problem;
-    const std::optional<std::string> text = readWholeFile(m_file);
-    if (!text)
-        problem = "cannot be read";
-    else if (load(*text, &problem))
-        return true;
+    switch (read.status) {
+        case DataFileRead::Status::Missing: return true;  // first run
+        case DataFileRead::Status::Read:
+            if (load(read.bytes, &problem)) return true;
+            break;
+        case DataFileRead::Status::NotAFile:
+            // Not a file the game made, so not one to move aside; a write-out takes its name if it can.
+            log.error("preferences file '" + m_file.string() + "' " + read.problem +
+                      "; starting with empty preferences");
+            return false;
+        case DataFileRead::Status::TooLarge:
+        case DataFileRead::Status::Failed: problem = read.problem; break;
+    }
 
     m_values.clear();
     const std::filesystem::path aside = moveAside(m_file, ".damaged");
@@ -159,7 +165,10 @@ bool Prefs::load(const std::string& text, std::string* problem) {
         *problem = "does not hold a JSON object";
         return false;
     }
-    for (const auto& [key, entry] : root.items()) {
+    for (const auto& item : root.items()) {
+        // Named, not a structured binding: clang 14's lambdas cannot capture those.
+        const std::string& key = item.key();
+        const nlohmann::json& entry = item.value();
         auto wrong = [&](std::string_view what) {
             *problem = "has a bad entry for key '" + key + "': " + std::string(what);
             return false;

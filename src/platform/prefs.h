@@ -88,10 +88,16 @@ public:
     void tick(double unscaledSeconds);
     /// true when the store holds changes the file does not have yet
     bool dirty() const { return m_dirty; }
+    /// true while write-outs fail (the latest one did): a full or read-only disk
+    bool writeFailing() const { return m_failing; }
+
+    /// the store as its file holds it
+    std::string toJson() const;
+    /// Adds the entries of a preferences file's text to the store. False, with `problem` saying
+    /// what is wrong and where, when the text is damaged; entries read before that stay.
+    bool load(const std::string& text, std::string* problem);
 
 private:
-    std::string toJson() const;
-    bool load(const std::string& text, std::string* problem);
     void set(std::string_view key, PrefsValue value);
     const PrefsValue* find(std::string_view key) const;
 

@@ -59,7 +59,7 @@ public:
     /// every command has run, and a second of game time has passed since the last one's frame
     /// (or, while the game is paused, a second of unscaled time: a paused game would never get there)
     bool settled() const {
-        if (m_next < m_commands.size() || !m_swipeSteps.empty()) return false;
+        if (m_next < m_commands.size() || m_swipes.busy()) return false;
         const GameTime& time = m_engine.time();
         const int64_t second = time.ticksPerSecond();
         if (time.ticks() - m_lastGameTicks >= second) return true;
@@ -67,13 +67,6 @@ public:
     }
 
 private:
-    struct SwipeStep {
-        int64_t frame;
-        int finger;
-        Vec2 position;
-        bool lift;
-    };
-
     int64_t unscaledTicks() const {
         const GameTime& time = m_engine.time();
         return std::llround(time.unscaledTime() * static_cast<double>(time.ticksPerSecond()));
@@ -84,16 +77,7 @@ private:
         m_lastUnscaledTicks = unscaledTicks();
     }
 
-    void runSwipeSteps() {
-        const int64_t frame = m_engine.time().frameCount();
-        auto& touch = m_engine.service<TouchInput>();
-        while (!m_swipeSteps.empty() && m_swipeSteps.front().frame <= frame) {
-            const SwipeStep step = m_swipeSteps.front();
-            m_swipeSteps.erase(m_swipeSteps.begin());
-            if (step.lift) touch.endTouch(step.finger, step.position);
-            else touch.moveTouch(step.finger, step.position);
-        }
-    }
+    void runSwipeSteps() { m_swipes.run(m_engine.service<TouchInput>(), m_engine.time().frameCount()); }
 
     template <class T>
     T* findActive(const std::function<bool(Object&, T&)>& match) const {
@@ -186,13 +170,7 @@ private:
             case ScenarioVerb::Swipe: {
                 echo["direction"] = c.mode;
                 m_trace.write("input", std::move(echo));
-                const Vec2 from = TouchInput::screenSize() * 0.5f;
-                const Vec2 delta = swipeTravel(c.mode);
-                const int finger = k_firstSwipeFinger + m_swipes++;
-                const int64_t frame = m_engine.time().frameCount();
-                touch.beginTouch(finger, from);
-                m_swipeSteps.push_back(SwipeStep{frame + 1, finger, from + delta, false});
-                m_swipeSteps.push_back(SwipeStep{frame + 2, finger, from + delta, true});
+                m_swipes.start(touch, k_firstSwipeFinger + m_swipeCount++, c.mode, m_engine.time().frameCount());
                 return;
             }
             case ScenarioVerb::Focus:
@@ -216,8 +194,8 @@ private:
     const std::vector<ScenarioCommand>& m_commands;
     std::vector<int64_t> m_due;  ///< each command's time in ticks
     size_t m_next = 0;
-    std::vector<SwipeStep> m_swipeSteps;  ///< in frame order
-    int m_swipes = 0;
+    ScriptedSwipes m_swipes;
+    int m_swipeCount = 0;
     Vec2 m_jumpAt{0.0f};
     bool m_jumpDown = false;
     bool m_endRequested = false;
@@ -281,6 +259,9 @@ ScenarioOutcome runScenario(const ScenarioScript& script, const ScenarioOptions&
         engine.shutdown();
         out.flush();
         if (!out) return failure("the trace could not be written");
+        // The trace has the error itself; the run says it did not keep what it played.
+        if (engine.prefs().writeFailing())
+            return failure("the data folder '" + options.dataFolder.string() + "' could not be written: the preferences were not saved");
         return ScenarioOutcome{};
     } catch (const std::exception& e) {
         return failure(std::string("internal failure: ") + e.what());

@@ -4,6 +4,9 @@
 #include <cmath>
 #include <initializer_list>
 
+#include "platform/fileio.h"
+#include "platform/time.h"
+
 namespace ju {
 
 namespace {
@@ -160,6 +163,8 @@ private:
         double at = 0.0;
         if (!parseNumber(timeWord, at) || at < 0.0)
             return error(line, "bad number '" + std::string(timeWord) + "' for the time");
+        if (at > GameTime::k_latestTime)
+            return error(line, "time " + std::string(timeWord) + " is later than the game's clock can count (1e14 s)");
         if (at < m_lastTime) {
             error(line, "time goes back: " + std::string(timeWord) + " after " + m_lastTimeText + " (line " +
                             std::to_string(m_lastTimeLine) + ")");
@@ -256,5 +261,19 @@ private:
 }  // namespace
 
 ScenarioParse parseScenario(std::string_view text) { return Parser().run(text); }
+
+double scenarioEndTime(const ScenarioScript& script) {
+    if (script.commands.empty()) return 1.0;
+    const ScenarioCommand& last = script.commands.back();
+    return last.verb == ScenarioVerb::End ? last.at : last.at + 1.0;
+}
+
+ScenarioParse readScenarioFile(const std::filesystem::path& file) {
+    DataFileRead read = readDataFile(file, DataFileKind::Script);
+    if (read.ok()) return parseScenario(read.bytes);
+    ScenarioParse failed;
+    failed.errors.push_back(ScenarioError{0, "cannot read the script '" + file.string() + "': it " + read.problem});
+    return failed;
+}
 
 }  // namespace ju

@@ -18,9 +18,10 @@
 //   at 6 end
 //
 // Words are separated by blanks (spaces, tabs). Times are seconds of unscaled time since the app
-// started and never go back down the script.
+// started, never go back down the script and go no later than the game's clock can count.
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -89,5 +90,13 @@ struct ScenarioParse {
 };
 
 ScenarioParse parseScenario(std::string_view text);
+
+/// When a play of the script ends (s of unscaled time): at its `end`, else one second after its
+/// last command, as the scenario runner plays it; 1 for a script without commands.
+double scenarioEndTime(const ScenarioScript& script);
+
+/// Reads a script file and parses it. A script that cannot be read (missing, a folder, a FIFO,
+/// not readable, too large) gives one error at line 0 whose message names the file and why.
+ScenarioParse readScenarioFile(const std::filesystem::path& file);
 
 }  // namespace ju

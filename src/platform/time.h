@@ -11,6 +11,13 @@ class GameTime {
 public:
     /// fixed physics step (s)
     static constexpr double k_physicsStep = 0.02;
+    /// the highest frame rate the loop is run at
+    static constexpr int k_maxFramesPerSecond = 1000;
+    /// The latest game time the loop can count to at every frame rate up to the highest: ticks
+    /// are 64-bit and a second has at most 50,000 of them (1,000 frames and 50 physics steps a
+    /// second), so the count would end at about 1.8e14 s.
+    static constexpr double k_latestTime = 1e14;
+    static_assert(k_latestTime * 50000.0 < 9.2e18, "the latest time must fit in 64-bit ticks");
 
     /// Sets the frame rate of the loop; resets all clocks to zero. Called before the first frame.
     void configure(int framesPerSecond);

@@ -7,7 +7,10 @@
 
 namespace ju {
 
-TouchInput::TouchInput(Engine& engine) : m_engine(engine) { m_fingers.reserve(10); }
+TouchInput::TouchInput(Engine& engine) : m_engine(engine) {
+    m_fingers.reserve(10);
+    m_down.reserve(10);
+}
 
 float TouchInput::axis(std::string_view name) const {
     if (name == "Horizontal") return m_horizontal;
@@ -23,14 +26,18 @@ void TouchInput::setAxis(std::string_view name, float value) {
 
 // ---------------------------------------------------------------- touches
 
-void TouchInput::forgetLifted() {
-    std::erase_if(m_fingers, [&](const Finger& f) { return f.endedFrame >= 0 && f.endedFrame < frame(); });
+void TouchInput::forgetLifted() const {
+    if (m_forgotten == frame()) return;
+    m_forgotten = frame();
+    // The fingers still down keep their entries and only learn their new places.
+    if (std::erase_if(m_fingers, [&](const Finger& f) { return f.endedFrame >= 0 && f.endedFrame < frame(); }) > 0)
+        for (size_t i = 0; i < m_fingers.size(); ++i)
+            if (m_fingers[i].endedFrame < 0) m_down[m_fingers[i].id] = i;
 }
 
 TouchInput::Finger* TouchInput::findDown(int fingerId) {
-    for (Finger& f : m_fingers)
-        if (f.id == fingerId && f.endedFrame < 0) return &f;
-    return nullptr;
+    const auto it = m_down.find(fingerId);
+    return it == m_down.end() ? nullptr : &m_fingers[it->second];
 }
 
 void TouchInput::touchFrame(Finger& f) {
@@ -48,6 +55,7 @@ Object* TouchInput::beginTouch(int fingerId, Vec2 position) {
     f.position = f.frameStart = position;
     f.beganFrame = f.lastFeedFrame = frame();
     m_fingers.push_back(f);
+    m_down[fingerId] = m_fingers.size() - 1;
     return m_engine.service<UiEvents>().pointerDown(fingerId, position);
 }
 
@@ -69,30 +77,30 @@ void TouchInput::endTouch(int fingerId, Vec2 position) {
     if (position != f->position) f->movedFrame = frame();
     f->position = position;
     f->endedFrame = frame();
+    m_down.erase(fingerId);
     m_engine.service<UiEvents>().pointerUp(fingerId, position);
 }
 
 int TouchInput::touchCount() const {
-    return static_cast<int>(std::count_if(m_fingers.begin(), m_fingers.end(), [&](const Finger& f) { return visible(f); }));
+    forgetLifted();
+    return static_cast<int>(m_fingers.size());
 }
 
 Touch TouchInput::touch(int index) const {
-    for (const Finger& f : m_fingers) {
-        if (!visible(f)) continue;
-        if (index-- > 0) continue;
-        Touch t;
-        t.fingerId = f.id;
-        t.position = f.position;
-        const int64_t now = frame();
-        const bool movedNow = f.movedFrame == now;
-        t.deltaPosition = movedNow ? f.position - f.frameStart : Vec2{0.0f};
-        if (f.endedFrame == now) t.phase = TouchPhase::Ended;
-        else if (f.beganFrame == now) t.phase = TouchPhase::Began;
-        else if (movedNow) t.phase = TouchPhase::Moved;
-        else t.phase = TouchPhase::Stationary;
-        return t;
-    }
-    return Touch{};
+    forgetLifted();
+    if (index < 0 || index >= static_cast<int>(m_fingers.size())) return Touch{};
+    const Finger& f = m_fingers[static_cast<size_t>(index)];
+    Touch t;
+    t.fingerId = f.id;
+    t.position = f.position;
+    const int64_t now = frame();
+    const bool movedNow = f.movedFrame == now;
+    t.deltaPosition = movedNow ? f.position - f.frameStart : Vec2{0.0f};
+    if (f.endedFrame == now) t.phase = TouchPhase::Ended;
+    else if (f.beganFrame == now) t.phase = TouchPhase::Began;
+    else if (movedNow) t.phase = TouchPhase::Moved;
+    else t.phase = TouchPhase::Stationary;
+    return t;
 }
 
 // ---------------------------------------------------------------- on-screen controls
@@ -153,6 +161,27 @@ Vec2 swipeTravel(std::string_view direction) {
     if (direction == "right") return {size.x / 3.0f, 0.0f};
     if (direction == "up") return {0.0f, size.y / 3.0f};
     return {0.0f, -size.y / 3.0f};
+}
+
+void ScriptedSwipes::start(TouchInput& touch, int fingerId, std::string_view direction, int64_t frame) {
+    const Vec2 from = TouchInput::screenSize() * 0.5f;
+    const Vec2 to = from + swipeTravel(direction);
+    touch.beginTouch(fingerId, from);
+    m_moves.push_back(Step{frame + 1, fingerId, to});
+    m_lifts.push_back(Step{frame + 2, fingerId, to});
+}
+
+void ScriptedSwipes::run(TouchInput& touch, int64_t frame) {
+    while (!m_lifts.empty() && m_lifts.front().frame <= frame) {
+        const Step step = m_lifts.front();
+        m_lifts.pop_front();
+        touch.endTouch(step.finger, step.position);
+    }
+    while (!m_moves.empty() && m_moves.front().frame <= frame) {
+        const Step step = m_moves.front();
+        m_moves.pop_front();
+        touch.moveTouch(step.finger, step.position);
+    }
 }
 
 }  // namespace ju

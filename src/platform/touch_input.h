@@ -7,7 +7,9 @@
 // block it, and the on-screen controls below hear it as pointer events.
 
 #include <cstdint>
+#include <deque>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/component.h"
@@ -72,21 +74,52 @@ private:
         int64_t lastFeedFrame = 0;
     };
     int64_t frame() const { return m_engine.time().frameCount(); }
-    bool visible(const Finger& f) const { return f.endedFrame < 0 || f.endedFrame == frame(); }
     Finger* findDown(int fingerId);
-    void forgetLifted();
+    /// once a frame, before anything reads or feeds the touches: drops the fingers lifted in
+    /// earlier frames, so every finger kept is one of this frame's touches
+    void forgetLifted() const;
     void touchFrame(Finger& f);
 
     Engine& m_engine;
     float m_horizontal = 0.0f;
     float m_vertical = 0.0f;
     bool m_jumpHeld = false;
-    std::vector<Finger> m_fingers;
+    // Mutable: the first read of a frame drops the fingers lifted before it.
+    /// this frame's touches, in the order the fingers went down
+    mutable std::vector<Finger> m_fingers;
+    /// finger id to its place in m_fingers, for the fingers still down: a frame with thousands
+    /// of touches costs each one the same
+    mutable std::unordered_map<int, size_t> m_down;
+    mutable int64_t m_forgotten = -1;  ///< the frame forgetLifted last ran in
 };
 
 /// The finger travel of a scripted swipe ("left", "right", "up", anything else down): a third
 /// of the screen's width or height, as the scenario runner and the window's script player swipe.
 Vec2 swipeTravel(std::string_view direction);
+
+/// Scripted swipes, as the scenario runner and the window's script player make them: a fresh
+/// finger goes down at the screen's centre, moves the swipe's travel on the next frame and lifts
+/// on the one after. Any number in one frame costs each the same.
+class ScriptedSwipes {
+public:
+    /// puts the finger down now; called in the input slot
+    void start(TouchInput& touch, int fingerId, std::string_view direction, int64_t frame);
+    /// called in every frame's input slot before new swipes start: the lifts of earlier swipes,
+    /// then the moves of later ones, as the fingers would make them
+    void run(TouchInput& touch, int64_t frame);
+    /// true while a swipe has a move or a lift to come
+    bool busy() const { return !m_moves.empty() || !m_lifts.empty(); }
+
+private:
+    struct Step {
+        int64_t frame;
+        int finger;
+        Vec2 position;
+    };
+    // Each in frame order.
+    std::deque<Step> m_moves;
+    std::deque<Step> m_lifts;
+};
 
 /// The on-screen movement control: a pad whose centre is rest; a finger pressed or dragged on it
 /// sets both axes from its offset from the centre (the pad's edge is 1). Lifting the finger, or

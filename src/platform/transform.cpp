@@ -8,7 +8,7 @@
 
 namespace ju {
 
-void Transform::setLocalEulerAngles(const Vec3& degrees) { m_localRotation = eulerDegrees(degrees); }
+void Transform::setLocalEulerAngles(const Vec3& degrees) { setLocalRotation(eulerDegrees(degrees)); }
 Vec3 Transform::localEulerAngles() const { return toEulerDegrees(m_localRotation); }
 
 Vec3 Transform::position() const {
@@ -19,10 +19,12 @@ Quat Transform::rotation() const { return m_parent ? m_parent->rotation() * m_lo
 
 void Transform::setPosition(const Vec3& world) {
     m_localPosition = m_parent ? m_parent->inverseTransformPoint(world) : world;
+    touch();
 }
 
 void Transform::setRotation(const Quat& world) {
     m_localRotation = m_parent ? glm::inverse(m_parent->rotation()) * world : world;
+    touch();
 }
 
 Vec3 Transform::eulerAngles() const { return toEulerDegrees(rotation()); }
@@ -51,7 +53,7 @@ Vec3 Transform::inverseTransformPoint(const Vec3& world) const {
     return (glm::inverse(m_localRotation) * (inParent - m_localPosition)) / m_localScale;
 }
 
-void Transform::rotate(const Vec3& degrees) { m_localRotation = m_localRotation * eulerDegrees(degrees); }
+void Transform::rotate(const Vec3& degrees) { setLocalRotation(m_localRotation * eulerDegrees(degrees)); }
 
 bool Transform::isChildOf(const Transform& other) const {
     for (const Transform* t = this; t; t = t->m_parent)
@@ -68,12 +70,30 @@ void Transform::setParent(Transform* parent, bool keepWorldPosition) {
     const bool wasActive = m_object->activeInHierarchy();
     if (m_parent) m_parent->detachChild(this);
     m_parent = parent;
+    touch();
     if (m_parent) m_parent->m_children.push_back(this);
     if (keepWorldPosition) {
         setPosition(worldPos);
         setRotation(worldRot);
     }
     m_object->onParentChanged(wasActive);
+}
+
+int Transform::siblingIndex() const {
+    if (!m_parent) return 0;
+    const auto& siblings = m_parent->m_children;
+    return static_cast<int>(std::find(siblings.begin(), siblings.end(), this) - siblings.begin());
+}
+
+void Transform::setSiblingIndex(int index) {
+    if (!m_parent) return;
+    auto& siblings = m_parent->m_children;
+    const int last = static_cast<int>(siblings.size()) - 1;
+    const int target = std::clamp(index, 0, last);
+    const int current = siblingIndex();
+    if (target == current) return;
+    siblings.erase(siblings.begin() + current);
+    siblings.insert(siblings.begin() + target, this);
 }
 
 }  // namespace ju

@@ -3,6 +3,7 @@
 // World values are computed from the parent chain on request; nothing is cached, so a
 // moved parent is seen at once by every child.
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/math.h"
@@ -13,7 +14,7 @@ class Object;
 
 class Transform {
 public:
-    explicit Transform(Object& owner) : m_object(&owner) {}
+    explicit Transform(Object& owner) : m_object(&owner) { touch(); }
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
 
@@ -22,9 +23,18 @@ public:
     const Vec3& localPosition() const { return m_localPosition; }
     const Quat& localRotation() const { return m_localRotation; }
     const Vec3& localScale() const { return m_localScale; }
-    void setLocalPosition(const Vec3& p) { m_localPosition = p; }
-    void setLocalRotation(const Quat& r) { m_localRotation = r; }
-    void setLocalScale(const Vec3& s) { m_localScale = s; }
+    void setLocalPosition(const Vec3& p) {
+        m_localPosition = p;
+        touch();
+    }
+    void setLocalRotation(const Quat& r) {
+        m_localRotation = r;
+        touch();
+    }
+    void setLocalScale(const Vec3& s) {
+        m_localScale = s;
+        touch();
+    }
     /// local rotation from Euler angles in degrees
     void setLocalEulerAngles(const Vec3& degrees);
     Vec3 localEulerAngles() const;
@@ -58,14 +68,30 @@ public:
     /// Moves the object under another parent (nullptr for the scene root). With keepWorldPosition
     /// the object stays where it is in the world; without, its local values are kept.
     void setParent(Transform* parent, bool keepWorldPosition = true);
+    /// A stamp that grows whenever this transform or one above it may have moved, turned, scaled
+    /// or changed parent: equal stamps mean the same world pose (physics skips still colliders).
+    uint64_t chainStamp() const {
+        uint64_t stamp = m_stamp;
+        for (const Transform* t = m_parent; t; t = t->m_parent) stamp = stamp > t->m_stamp ? stamp : t->m_stamp;
+        return stamp;
+    }
     /// true when this is the other transform or lies under it
     bool isChildOf(const Transform& other) const;
+    /// place among the parent's children, 0 first (drawing and hit order follow it); 0 at the root
+    int siblingIndex() const;
+    /// Moves the object to that place among its parent's children, clamped to the first and last
+    /// place; nothing at the root.
+    void setSiblingIndex(int index);
+    void setAsLastSibling() { setSiblingIndex(static_cast<int>(m_parent ? m_parent->m_children.size() : 0) - 1); }
 
 private:
     friend class Object;
     friend class Scene;
     friend class Engine;
     void detachChild(Transform* child);
+    void touch() { m_stamp = ++s_lastStamp; }
+
+    static inline uint64_t s_lastStamp = 0;
 
     Object* m_object;
     Vec3 m_localPosition{0.0f};
@@ -73,6 +99,7 @@ private:
     Vec3 m_localScale{1.0f};
     Transform* m_parent = nullptr;
     std::vector<Transform*> m_children;
+    uint64_t m_stamp = 0;
 };
 
 }  // namespace ju

@@ -76,6 +76,20 @@ Canvas* canvasOf(const Object& object) {
     return nullptr;
 }
 
+void VerticalLayout::layout() {
+    float top = padding;
+    for (Transform* child : object().transform().children()) {
+        Object& row = child->object();
+        UiRect* rect = row.getComponent<UiRect>();
+        if (!rect || !row.activeSelf()) continue;
+        const float height = rect->sizeDelta.y;
+        rect->anchorMin = rect->anchorMax = Vec2{0.5f, 1.0f};
+        rect->pivot = Vec2{0.5f, 1.0f};
+        rect->anchoredPosition = Vec2{0.0f, -top};
+        top += height + spacing;
+    }
+}
+
 // ---------------------------------------------------------------- graphics
 
 void Graphic::joinUiEvents(Component& self) { self.engine().service<UiEvents>().addGraphic(*this); }

@@ -256,6 +256,28 @@ private:
     float m_value = 0.0f;
 };
 
+/// Stacks its active children that carry a UiRect from the top of its rectangle down, each
+/// centred, in sibling order, `spacing` apart: rows made at run time (leaderboard entries,
+/// missions) line up without a place of their own. Placed again after every frame's late hooks.
+class VerticalLayout final : public ComponentOf<VerticalLayout> {
+public:
+    static constexpr const char* k_className = "VerticalLayout";
+    bool isGameComponent() const override { return false; }
+    void visitFields(FieldVisitor& v) override {
+        visit(v, "spacing", spacing);
+        visit(v, "padding", padding);
+    }
+    /// called by the loop every frame after sequences and animation
+    void onLateFrame() override { layout(); }
+    /// places the children now
+    void layout();
+
+    /// gap between neighbouring rows (canvas units)
+    float spacing = 0.0f;
+    /// gap above the first row (canvas units)
+    float padding = 0.0f;
+};
+
 /// Text placed in the 3D scene at its object's transform (the rival's name over the stage).
 class Text3D final : public ComponentOf<Text3D> {
 public:

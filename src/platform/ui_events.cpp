@@ -66,6 +66,7 @@ bool drawnAfter(const Object& a, const Canvas& ca, const Object& b, const Canvas
 UiEvents::UiEvents(Engine& engine) : m_engine(engine) {
     m_graphics.reserve(64);
     m_pointers.reserve(8);
+    m_held.reserve(8);
     m_engine.addSubsystem(this);
 }
 
@@ -156,6 +157,7 @@ void UiEvents::onSceneUnloading(Scene& scene) {
         return o && &o->scene() == &scene;
     };
     for (Pointer& p : m_pointers) {
+        if (p.lifted) continue;
         if (inScene(p.press)) p.press = {};
         if (inScene(p.hit)) p.hit = {};
         std::erase_if(p.hovered, inScene);
@@ -165,15 +167,13 @@ void UiEvents::onSceneUnloading(Scene& scene) {
 // ---------------------------------------------------------------- pointers
 
 UiEvents::Pointer* UiEvents::find(int pointerId) {
-    for (Pointer& p : m_pointers)
-        if (p.id == pointerId) return &p;
-    return nullptr;
+    const auto it = m_held.find(pointerId);
+    return it == m_held.end() ? nullptr : &m_pointers[it->second];
 }
 
 const UiEvents::Pointer* UiEvents::find(int pointerId) const {
-    for (const Pointer& p : m_pointers)
-        if (p.id == pointerId) return &p;
-    return nullptr;
+    const auto it = m_held.find(pointerId);
+    return it == m_held.end() ? nullptr : &m_pointers[it->second];
 }
 
 bool UiEvents::isPointerDown(int pointerId) const { return find(pointerId) != nullptr; }
@@ -217,7 +217,8 @@ void UiEvents::exitAll(Pointer& pointer) {
 
 Object* UiEvents::pointerDown(int pointerId, Vec2 position) {
     if (const Pointer* held = find(pointerId)) pointerUp(pointerId, held->position);
-    m_pointers.push_back(Pointer{pointerId, position, {}, {}, {}});
+    m_pointers.push_back(Pointer{pointerId, position, {}, {}, {}, false});
+    m_held[pointerId] = m_pointers.size() - 1;
     Object* hit = raycast(position);
     updateHover(*find(pointerId), hit);
     Pointer* pointer = find(pointerId);
@@ -251,7 +252,8 @@ void UiEvents::pointerUp(int pointerId, Vec2 position) {
     const PointerEvent event{pointerId, position, delta};
     // Take the pointer out first: handlers below may press or lift pointers themselves.
     Pointer lifted = std::move(*pointer);
-    std::erase_if(m_pointers, [&](const Pointer& p) { return p.id == pointerId; });
+    pointer->lifted = true;
+    m_held.erase(pointerId);
     if (press) {
         deliver(*press, PointerEventKind::Up, event);
         if (handlerAbove(hit, PointerEventKind::Click) == press && resolve(lifted.press) == press)
@@ -262,7 +264,12 @@ void UiEvents::pointerUp(int pointerId, Vec2 position) {
 }
 
 void UiEvents::onInput() {
+    // The places of the pointers lifted since the last frame are given up, once for all of them;
+    // the held ones keep their entries and only learn their new places.
+    if (std::erase_if(m_pointers, [](const Pointer& p) { return p.lifted; }) > 0)
+        for (size_t i = 0; i < m_pointers.size(); ++i) m_held[m_pointers[i].id] = i;
     for (size_t i = 0; i < m_pointers.size(); ++i) {
+        if (m_pointers[i].lifted) continue;
         const int id = m_pointers[i].id;
         Object* hit = raycast(m_pointers[i].position);
         if (Pointer* p = find(id)) updateHover(*p, hit);

@@ -13,6 +13,7 @@
 // Events only reach components that are active; an object destroyed meanwhile gets nothing.
 
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/engine.h"
@@ -94,6 +95,7 @@ private:
         ObjectRef press;
         ObjectRef hit;
         std::vector<ObjectRef> hovered;  ///< the hit object and its parents
+        bool lifted = false;  ///< gone; its place is given up at the next frame's input slot
     };
 
     Pointer* find(int pointerId);
@@ -109,7 +111,10 @@ private:
 
     Engine& m_engine;
     std::vector<Graphic*> m_graphics;  ///< active images and labels, in activation order
-    std::vector<Pointer> m_pointers;   ///< held pointers
+    std::vector<Pointer> m_pointers;   ///< held pointers in the order they went down, and lifted ones of this frame
+    /// pointer id to its place in m_pointers, for held pointers: thousands of fingers in one frame
+    /// cost each one the same
+    std::unordered_map<int, size_t> m_held;
 };
 
 }  // namespace ju

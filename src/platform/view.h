@@ -3,6 +3,7 @@
 // Headless runs carry them as data; the window reads them every frame.
 
 #include <cstdint>
+#include <string>
 
 #include "platform/component.h"
 #include "platform/field.h"
@@ -30,6 +31,7 @@ enum class ShapeKind {
     Sphere,   ///< size.x: diameter (units)
     Capsule,  ///< size.x: diameter, size.y: full height (units), along local Y
     Plane,    ///< size.x by size.z, facing local +Y
+    Disc,     ///< a flat cylinder: size.x and size.z across, size.y thick (units), along local Y
 };
 
 /// A solid shape drawn at the object's transform, in one colour.
@@ -51,5 +53,17 @@ public:
     /// centre of the shape in the object's local space (units)
     Vec3 offset{0.0f};
 };
+
+/// Names the mesh a renderer draws for the object (the runner's sky and ground are meshes by name).
+class MeshFilter final : public ComponentOf<MeshFilter> {
+public:
+    static constexpr const char* k_className = "MeshFilter";
+    bool isGameComponent() const override { return false; }
+    void visitFields(FieldVisitor& v) override { visit(v, "mesh", mesh); }
+    std::string mesh;
+};
+
+/// The active camera whose object is tagged "MainCamera" (the first in creation order), or nullptr.
+Camera* mainCamera(Engine& engine);
 
 }  // namespace ju

@@ -51,8 +51,17 @@ std::vector<float> sphereVertices(int rings = 14, int segments = 24) {
 }
 
 /// an open cylinder of diameter 1 and height 1 along Y (the capsule's middle)
-std::vector<float> cylinderVertices(int segments = 24) {
+std::vector<float> cylinderVertices(bool capped = false, int segments = 24) {
     std::vector<float> v;
+    for (int s = 0; s < segments && capped; ++s) {
+        const float a0 = 2.0f * k_pi * static_cast<float>(s) / static_cast<float>(segments);
+        const float a1 = 2.0f * k_pi * static_cast<float>(s + 1) / static_cast<float>(segments);
+        for (float y : {-0.5f, 0.5f}) {
+            push(v, Vec3(0, y, 0), Vec3(0, y * 2.0f, 0));
+            push(v, Vec3(std::cos(a0) * 0.5f, y, std::sin(a0) * 0.5f), Vec3(0, y * 2.0f, 0));
+            push(v, Vec3(std::cos(a1) * 0.5f, y, std::sin(a1) * 0.5f), Vec3(0, y * 2.0f, 0));
+        }
+    }
     for (int s = 0; s < segments; ++s) {
         const float a0 = 2.0f * k_pi * static_cast<float>(s) / static_cast<float>(segments);
         const float a1 = 2.0f * k_pi * static_cast<float>(s + 1) / static_cast<float>(segments);
@@ -102,7 +111,7 @@ int spriteShape(const std::string& sprite, bool onButton) {
 }
 
 FrameRenderer::~FrameRenderer() {
-    for (Mesh* m : {&m_box, &m_sphere, &m_cylinder, &m_plane}) {
+    for (Mesh* m : {&m_box, &m_sphere, &m_cylinder, &m_disc, &m_plane}) {
         if (m->vbo) glDeleteBuffers(1, &m->vbo);
         if (m->vao) glDeleteVertexArrays(1, &m->vao);
     }
@@ -149,6 +158,7 @@ bool FrameRenderer::init(GlslDialect dialect, const std::string& fontFile, std::
     m_box = makeMesh(boxVertices());
     m_sphere = makeMesh(sphereVertices());
     m_cylinder = makeMesh(cylinderVertices());
+    m_disc = makeMesh(cylinderVertices(true));
     m_plane = makeMesh(planeVertices());
     const float corners[] = {0, 0, 1, 0, 1, 1, 0, 0, 1, 1, 0, 1};
     glGenVertexArrays(1, &m_quadVao);
@@ -179,15 +189,49 @@ void FrameRenderer::drawMesh(const Mesh& mesh, const Mat4& model, const Vec4& co
     glDrawArrays(GL_TRIANGLES, 0, mesh.count);
 }
 
-void FrameRenderer::drawScene(Engine& engine, const CanvasFit& fit) {
-    const std::vector<Object*> objects = engine.allObjects();
+Camera* drawingCamera(Engine& engine) {
     // Of the active cameras the highest priority draws; the first made wins a tie.
     Camera* camera = nullptr;
-    for (Object* o : objects) {
+    for (Object* o : engine.allObjects()) {
         if (!o->activeInHierarchy()) continue;
         Camera* c = o->getComponent<Camera>();
         if (c && c->isActive() && (!camera || c->priority > camera->priority)) camera = c;
     }
+    return camera;
+}
+
+Mat4 cameraViewProjection(const Camera& camera, const CanvasFit& fit) {
+    const Transform& eye = camera.transform();
+    const Vec3 position = eye.position();
+    const Mat4 view = glm::lookAtLH(position, position + eye.forward(), eye.up());
+    const float aspect = static_cast<float>(fit.width) / static_cast<float>(fit.height);
+    const Mat4 projection = glm::perspectiveLH_NO(glm::radians(camera.fieldOfView), aspect, 0.1f, 400.0f);
+    return projection * view;
+}
+
+void FrameRenderer::drawShape(const ShapeRenderer& shape) {
+    const Mat4 base = glm::translate(shape.object().transform().localToWorldMatrix(), shape.offset);
+    const Vec3 s = shape.size;
+    ++m_lastShapes;
+    switch (shape.kind) {
+        case ShapeKind::Box: drawMesh(m_box, glm::scale(base, s), shape.color); break;
+        case ShapeKind::Sphere: drawMesh(m_sphere, glm::scale(base, Vec3(s.x)), shape.color); break;
+        case ShapeKind::Plane: drawMesh(m_plane, glm::scale(base, Vec3(s.x, 1.0f, s.z)), shape.color); break;
+        case ShapeKind::Disc: drawMesh(m_disc, glm::scale(base, s), shape.color); break;
+        case ShapeKind::Capsule: {
+            const float d = s.x;
+            const float middle = std::max(s.y - d, 0.0f);
+            drawMesh(m_cylinder, glm::scale(base, Vec3(d, middle, d)), shape.color);
+            for (float end : {-0.5f, 0.5f})
+                drawMesh(m_sphere, glm::scale(glm::translate(base, Vec3(0, end * middle, 0)), Vec3(d)), shape.color);
+            break;
+        }
+    }
+}
+
+void FrameRenderer::drawScene(Engine& engine, const CanvasFit& fit) {
+    const std::vector<Object*> objects = engine.allObjects();
+    Camera* camera = drawingCamera(engine);
     m_lastCamera = camera ? &camera->object() : nullptr;
     const Vec4 clear = camera ? camera->clearColor : Vec4(0.12f, 0.13f, 0.17f, 1.0f);
     glClearColor(clear.x, clear.y, clear.z, 1.0f);
@@ -195,12 +239,23 @@ void FrameRenderer::drawScene(Engine& engine, const CanvasFit& fit) {
     m_lastShapes = 0;
     if (!camera) return;
 
-    const Transform& eye = camera->transform();
-    const Vec3 position = eye.position();
-    const Mat4 view = glm::lookAtLH(position, position + eye.forward(), eye.up());
-    const float aspect = static_cast<float>(fit.width) / static_cast<float>(fit.height);
-    const Mat4 projection = glm::perspectiveLH_NO(glm::radians(camera->fieldOfView), aspect, 0.1f, 400.0f);
-    m_viewProjection = projection * view;
+    // The sky: from a deeper shade of the camera's clear colour at the top to a pale haze at the
+    // horizon, in bands too fine to see.
+    glDisable(GL_DEPTH_TEST);
+    glUseProgram(m_ui.id());
+    glUniform2fv(m_uViewportUi, 1, &m_viewport[0]);
+    const Vec3 top = glm::mix(Vec3(clear), Vec3(0.10f, 0.28f, 0.62f), 0.45f);
+    const Vec3 haze = glm::mix(Vec3(clear), Vec3(1.0f), 0.45f);
+    constexpr int k_bands = 64;
+    const float bandHeight = m_viewport.y / static_cast<float>(k_bands);
+    for (int i = 0; i < k_bands; ++i) {
+        const float f = static_cast<float>(i) / static_cast<float>(k_bands - 1);  // 0 at the bottom
+        quadPixels(0.0f, bandHeight * static_cast<float>(i), m_viewport.x, bandHeight + 1.0f,
+                   Vec4(glm::mix(haze, top, f * f), 1.0f), 0);
+    }
+
+    const Vec3 position = camera->transform().position();
+    m_viewProjection = cameraViewProjection(*camera, fit);
 
     // The light comes from the stage's sun when it has one.
     Vec3 toLight = glm::normalize(Vec3(-0.35f, 0.8f, -0.5f));
@@ -217,28 +272,29 @@ void FrameRenderer::drawScene(Engine& engine, const CanvasFit& fit) {
     glUniform3fv(m_uToLight, 1, &toLight[0]);
     glUniform1f(m_uUnlit, 0.0f);
 
+    // Opaque shapes first; see-through ones after them, farthest first and without writing depth,
+    // so what stands behind glass still shows through it.
+    struct SeeThrough {
+        float depth;
+        const ShapeRenderer* shape;
+    };
+    std::vector<SeeThrough> seeThrough;
     for (Object* o : objects) {
         if (!o->activeInHierarchy()) continue;
         ShapeRenderer* shape = o->getComponent<ShapeRenderer>();
         if (!shape || !shape->isActive()) continue;
-        const Mat4 base = glm::translate(o->transform().localToWorldMatrix(), shape->offset);
-        const Vec3 s = shape->size;
-        ++m_lastShapes;
-        switch (shape->kind) {
-            case ShapeKind::Box: drawMesh(m_box, glm::scale(base, s), shape->color); break;
-            case ShapeKind::Sphere: drawMesh(m_sphere, glm::scale(base, Vec3(s.x)), shape->color); break;
-            case ShapeKind::Plane: drawMesh(m_plane, glm::scale(base, Vec3(s.x, 1.0f, s.z)), shape->color); break;
-            case ShapeKind::Capsule: {
-                const float d = s.x;
-                const float middle = std::max(s.y - d, 0.0f);
-                drawMesh(m_cylinder, glm::scale(base, Vec3(d, middle, d)), shape->color);
-                for (float end : {-0.5f, 0.5f})
-                    drawMesh(m_sphere, glm::scale(glm::translate(base, Vec3(0, end * middle, 0)), Vec3(d)),
-                             shape->color);
-                break;
-            }
+        if (shape->color.w < 0.999f) {
+            const Vec3 centre = Vec3(o->transform().localToWorldMatrix() * Vec4(shape->offset, 1.0f));
+            seeThrough.push_back({glm::length(centre - position), shape});
+            continue;
         }
+        drawShape(*shape);
     }
+    std::sort(seeThrough.begin(), seeThrough.end(),
+              [](const SeeThrough& a, const SeeThrough& b) { return a.depth > b.depth; });
+    glDepthMask(GL_FALSE);
+    for (const SeeThrough& t : seeThrough) drawShape(*t.shape);
+    glDepthMask(GL_TRUE);
     glDisable(GL_DEPTH_TEST);
 
     // 3D texts: screen-facing, sized by their distance, farthest first.

@@ -16,6 +16,8 @@ namespace ju {
 class Engine;
 class Object;
 class InputField;
+class ShapeRenderer;
+class Camera;
 }  // namespace ju
 
 namespace ju::render {
@@ -38,6 +40,11 @@ struct EditState {
     std::string text;                   ///< what has been typed so far
     bool caretOn = true;
 };
+
+/// the camera that draws the scene: of the active ones the highest priority, the first made on a tie
+Camera* drawingCamera(Engine& engine);
+/// its view and projection for a framebuffer of that fit
+Mat4 cameraViewProjection(const Camera& camera, const CanvasFit& fit);
 
 /// Sprite names the painter knows, and the shape each becomes.
 int spriteShape(const std::string& sprite, bool onButton);
@@ -68,6 +75,7 @@ private:
     Mesh makeMesh(const std::vector<float>& interleaved);
     void drawScene(Engine& engine, const CanvasFit& fit);
     void drawMesh(const Mesh& mesh, const Mat4& model, const Vec4& color);
+    void drawShape(const ShapeRenderer& shape);
     void drawCanvases(Engine& engine, const CanvasFit& fit, const EditState& edit);
     void drawUiObject(Object& object, const CanvasFit& fit, const EditState& edit);
     void quad(const CanvasFit& fit, const UiBox& box, const Vec4& color, int shape);
@@ -77,7 +85,7 @@ private:
 
     GlProgram m_scene;
     GlProgram m_ui;
-    Mesh m_box, m_sphere, m_cylinder, m_plane;
+    Mesh m_box, m_sphere, m_cylinder, m_disc, m_plane;
     GLuint m_quadVao = 0;
     GLuint m_quadVbo = 0;
     TextCache m_text;

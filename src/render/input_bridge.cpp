@@ -367,12 +367,7 @@ void InputBridge::runScript() {
     auto& touch = m_engine.service<TouchInput>();
     auto& ui = m_engine.service<UiEvents>();
     const int64_t frame = m_engine.time().frameCount();
-    while (!m_swipeSteps.empty() && m_swipeSteps.front().frame <= frame) {
-        const SwipeStep step = m_swipeSteps.front();
-        m_swipeSteps.erase(m_swipeSteps.begin());
-        if (step.lift) touch.endTouch(step.finger, step.position);
-        else touch.moveTouch(step.finger, step.position);
-    }
+    m_swipes.run(touch, frame);
     if (!m_script) return;
     const GameTime& time = m_engine.time();
     const int64_t now = std::llround(time.unscaledTime() * static_cast<double>(time.ticksPerSecond()));
@@ -422,12 +417,7 @@ void InputBridge::runScript() {
                 break;
             }
             case ScenarioVerb::Swipe: {
-                const Vec2 from = TouchInput::screenSize() * 0.5f;
-                const Vec2 delta = swipeTravel(c.mode);
-                const int finger = k_scriptFirstSwipe + m_swipes++;
-                touch.beginTouch(finger, from);
-                m_swipeSteps.push_back(SwipeStep{frame + 1, finger, from + delta, false});
-                m_swipeSteps.push_back(SwipeStep{frame + 2, finger, from + delta, true});
+                m_swipes.start(touch, k_scriptFirstSwipe + m_swipeCount++, c.mode, frame);
                 break;
             }
             case ScenarioVerb::Focus: m_engine.app().setFocused(c.mode == "gained"); break;

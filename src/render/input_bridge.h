@@ -13,6 +13,7 @@
 #include "platform/engine.h"
 #include "platform/math.h"
 #include "platform/scenario_script.h"
+#include "platform/touch_input.h"
 #include "render/frame_renderer.h"
 
 namespace ju {
@@ -116,14 +117,8 @@ private:
     bool m_scriptEnded = false;
     bool m_scriptJumpDown = false;
     Vec2 m_scriptJumpAt{0.0f};
-    struct SwipeStep {
-        int64_t frame;
-        int finger;
-        Vec2 position;
-        bool lift;
-    };
-    std::vector<SwipeStep> m_swipeSteps;
-    int m_swipes = 0;
+    ScriptedSwipes m_swipes;
+    int m_swipeCount = 0;
 };
 
 }  // namespace ju::render

@@ -12,6 +12,12 @@ namespace ju {
 
 class Engine;
 
+/// What a session did, for tests and benchmarks.
+struct PlayStats {
+    int64_t frames = 0;       ///< engine frames run
+    int64_t drawnFrames = 0;  ///< of those, the ones drawn and presented (the rest showed nothing new)
+};
+
 struct PlayOptions {
     /// window size (pixels); the UI canvas scales into it keeping its aspect
     int width = 720;
@@ -31,6 +37,8 @@ struct PlayOptions {
     double screenshotAt = 0.0;
     /// quit after this many frames (0: run until the window closes); for tests and benchmarks
     int64_t maxFrames = 0;
+    /// counted into when given
+    PlayStats* stats = nullptr;
 };
 
 /// What the window plays: the game's scenes and the first one.

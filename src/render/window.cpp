@@ -5,15 +5,16 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 #include <epoxy/gl.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
+#include <cstring>
 #include <iostream>
 #include <memory>
 #include <random>
-#include <sstream>
 #include <vector>
 
 #include "platform/app_setup.h"
@@ -21,6 +22,7 @@
 #include "platform/engine.h"
 #include "platform/scenario_script.h"
 #include "render/frame_renderer.h"
+#include "render/frame_signature.h"
 #include "render/inspector.h"
 #include "render/input_bridge.h"
 #include "render/play.h"
@@ -31,6 +33,24 @@
 namespace ju {
 
 namespace {
+
+/// Opens a web address with the desktop's opener, started directly with the address as its one
+/// argument (no shell reads it). Openers that have finished are reaped on the next call.
+void openInBrowser(const std::string& url) {
+    static std::vector<pid_t> running;
+    for (auto it = running.begin(); it != running.end();)
+        it = waitpid(*it, nullptr, WNOHANG) != 0 ? running.erase(it) : it + 1;
+    std::string program = "xdg-open";
+    std::string address = url;
+    char* argv[] = {program.data(), address.data(), nullptr};
+    pid_t pid = 0;
+    const int failed = posix_spawnp(&pid, argv[0], nullptr, nullptr, argv, environ);
+    if (failed != 0) {
+        std::fprintf(stderr, "jumpup: could not start xdg-open for %s: %s\n", url.c_str(), std::strerror(failed));
+        return;
+    }
+    running.push_back(pid);
+}
 
 namespace fs = std::filesystem;
 using render::GlslDialect;
@@ -54,7 +74,7 @@ private:
     fs::path m_path;
 };
 
-/// Draws in the loop's render slot.
+/// Draws in the loop's render slot, when the frame differs from the last one drawn.
 class RenderSlot final : public Subsystem {
 public:
     RenderSlot(Engine& engine, render::FrameRenderer& renderer, render::Inspector& inspector,
@@ -67,8 +87,20 @@ public:
     RenderSlot& operator=(const RenderSlot&) = delete;
 
     void setFit(const render::CanvasFit& fit) { m_fit = fit; }
+    /// the next frame is drawn whatever it shows (a screenshot, a window that was uncovered)
+    void forceDraw() { m_forced = true; }
+    /// whether the last frame was drawn, and so wants presenting
+    bool drew() const { return m_drew; }
     void onRender() override {
-        m_renderer.draw(m_engine, m_fit, m_input.editState());
+        const render::EditState edit = m_input.editState();
+        const uint64_t signature = render::frameSignature(m_engine, m_fit, edit);
+        // The inspector's overlay follows the pointer and live fields: it redraws every frame.
+        m_drew = m_forced || m_inspector.shown() || m_inspectorWasShown || signature != m_lastSignature;
+        m_inspectorWasShown = m_inspector.shown();
+        m_forced = false;
+        if (!m_drew) return;
+        m_lastSignature = signature;
+        m_renderer.draw(m_engine, m_fit, edit);
         m_inspector.draw(m_engine);
     }
 
@@ -78,6 +110,10 @@ private:
     render::Inspector& m_inspector;
     render::InputBridge& m_input;
     render::CanvasFit m_fit;
+    uint64_t m_lastSignature = 0;
+    bool m_forced = true;
+    bool m_drew = false;
+    bool m_inspectorWasShown = false;
 };
 
 bool isHeadlessDriver(const char* driver) {
@@ -138,16 +174,13 @@ bool openWindow(GlWindow& w, const PlayOptions& o, std::string* error) {
 }
 
 bool readScript(const fs::path& file, ScenarioScript& script) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        std::fprintf(stderr, "jumpup play: cannot read the script '%s'\n", file.string().c_str());
-        return false;
+    ScenarioParse parsed = readScenarioFile(file);
+    for (const ScenarioError& e : parsed.errors) {
+        if (e.line > 0)
+            std::fprintf(stderr, "%s:%d: %s\n", file.string().c_str(), e.line, e.message.c_str());
+        else
+            std::fprintf(stderr, "jumpup play: %s\n", e.message.c_str());
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    ScenarioParse parsed = parseScenario(text.str());
-    for (const ScenarioError& e : parsed.errors)
-        std::fprintf(stderr, "%s:%d: %s\n", file.string().c_str(), e.line, e.message.c_str());
     if (!parsed.ok()) return false;
     script = std::move(parsed.script);
     return true;
@@ -168,6 +201,11 @@ int playGame(const PlayOptions& o, const PlayGame& game) {
     const bool screenshot = !o.screenshotFile.empty();
     ScenarioScript script;
     if (scripted && !readScript(o.scriptFile, script)) return k_playNoDisplay;
+    if (scripted && screenshot && o.screenshotAt > scenarioEndTime(script)) {
+        std::fprintf(stderr, "jumpup play: --at %g is past the end of the script '%s' at %g s\n", o.screenshotAt,
+                     o.scriptFile.string().c_str(), scenarioEndTime(script));
+        return k_playNoDisplay;
+    }
     if (o.width < 64 || o.height < 64 || o.width > 16384 || o.height > 16384) {
         std::fprintf(stderr, "jumpup play: --width and --height must be between 64 and 16384\n");
         return k_playNoDisplay;
@@ -230,6 +268,8 @@ int playGame(const PlayOptions& o, const PlayGame& game) {
     }
     engine.app().setLocale(o.locale);
     engine.app().setStreamingAssetsPath(o.streamingAssets);
+    // A scripted or pictured session opens no browser; the game's request shows in the log only.
+    if (!scripted && !screenshot) engine.app().setUrlOpener(openInBrowser);
     for (const ScenarioStore& store : script.stores) presetStore(engine.prefs(), store);
     if (game.registerScenes) game.registerScenes(engine);
     const std::string first = script.scene.value_or(game.firstScene);
@@ -264,11 +304,14 @@ int playGame(const PlayOptions& o, const PlayGame& game) {
     const Uint64 frequency = SDL_GetPerformanceFrequency();
     Uint64 nextFrame = SDL_GetPerformanceCounter();
     bool running = true;
+    bool shotTaken = false;
     int status = k_playOk;
     while (running) {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             if (e.type == SDL_QUIT) running = false;
+            // A window shown again, resized or uncovered may have lost what was drawn in it.
+            if (e.type == SDL_WINDOWEVENT) slot.forceDraw();
             if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F1 && !e.key.repeat) {
                 inspector.toggle();
                 continue;
@@ -286,20 +329,31 @@ int playGame(const PlayOptions& o, const PlayGame& game) {
         input.setPixelRatio(Vec2(ww > 0 ? static_cast<float>(pw) / static_cast<float>(ww) : 1.0f,
                                  wh > 0 ? static_cast<float>(ph) / static_cast<float>(wh) : 1.0f));
 
+        // the picture is read back from the frame just drawn
+        if (screenshot) slot.forceDraw();
         engine.runFrame();
 
         if (screenshot && engine.time().time() + 1e-9 >= o.screenshotAt) {
+            shotTaken = true;
             if (!render::writeScreenshot(o.screenshotFile, pw, ph, &error)) {
                 std::fprintf(stderr, "jumpup play: %s\n", error.c_str());
                 status = k_playFailed;
             }
             running = false;
         }
-        SDL_GL_SwapWindow(w.window);
+        // A frame that showed nothing new is not presented: the last one stays on screen, and
+        // the loop below keeps the pace with vsync not there to do it.
+        const bool presented = slot.drew();
+        if (presented) {
+            SDL_GL_SwapWindow(w.window);
+            if (o.stats) ++o.stats->drawnFrames;
+        }
+        if (o.stats) ++o.stats->frames;
         if (engine.app().quitRequested() || input.scriptEnded()) running = false;
         if (o.maxFrames > 0 && engine.time().frameCount() + 1 >= o.maxFrames) running = false;
         if (paced) {
-            // vsync does the pacing where the driver honours it; this keeps 60 frames a second where it does not
+            // vsync does the pacing where the driver honours it and a frame was presented; this
+            // keeps 60 frames a second where it does not
             nextFrame += frequency / 60;
             const Uint64 now = SDL_GetPerformanceCounter();
             if (now < nextFrame) SDL_Delay(static_cast<Uint32>((nextFrame - now) * 1000 / frequency));
@@ -308,6 +362,12 @@ int playGame(const PlayOptions& o, const PlayGame& game) {
     }
     recorder.close();
     engine.shutdown();
+    if (screenshot && !shotTaken && status == k_playOk) {
+        // A pause in the script can keep game time short of --at until the script ends.
+        std::fprintf(stderr, "jumpup play: the play ended at game time %g s, before --at %g: no screenshot written\n",
+                     engine.time().time(), o.screenshotAt);
+        status = k_playFailed;
+    }
     return status;
 }
 

@@ -114,24 +114,17 @@ void ResultPageScript::reportGameFinished() {
     engine().analytics().gameFinished(true, PassingAIWinTotal);
 }
 
-Sequence ResultPageScript::NextGameLoadSlowerFunc() {
-    LoadigPanel->setActive(true);
-    co_await wait(1.0);
-    Loadingtxt2->setActive(true);
-    Loadingtxt1->setActive(false);
-    co_await wait(1.0);
-    Loadingtxt1->setActive(false);
-    Loadingtxt2->setActive(false);
-    Loadingtxt3->setActive(true);
-    co_await wait(1.0);
-    Loadingtxt1->setActive(true);
-    Loadingtxt2->setActive(false);
-    Loadingtxt3->setActive(false);
-    co_await wait(0.5);
-    NextButtonFunc();
+Sequence ResultPageScript::NextGameLoadSlowerFunc() { return LoadingThenLeave(0.5, &ResultPageScript::NextButtonFunc); }
+
+// The restart leaves half a second sooner than the next level does.
+Sequence ResultPageScript::RestartGameSlowerFunc() {
+    return LoadingThenLeave(0.0, &ResultPageScript::RestartButtonFunc);
 }
 
-Sequence ResultPageScript::RestartGameSlowerFunc() {
+Sequence ResultPageScript::HomeLoadSlowerFunc() { return LoadingThenLeave(0.0, &ResultPageScript::LeaveForMainMenu); }
+
+Sequence ResultPageScript::LoadingThenLeave(double lastWait, void (ResultPageScript::*leave)()) {
+    // The loading overlay, its three labels shown one at a time: 1, 2, 3, then 1 again.
     LoadigPanel->setActive(true);
     co_await wait(1.0);
     Loadingtxt2->setActive(true);
@@ -141,12 +134,14 @@ Sequence ResultPageScript::RestartGameSlowerFunc() {
     Loadingtxt2->setActive(false);
     Loadingtxt3->setActive(true);
     co_await wait(1.0);
-    // The restart leaves half a second sooner than the next level does.
     Loadingtxt1->setActive(true);
     Loadingtxt2->setActive(false);
     Loadingtxt3->setActive(false);
-    RestartButtonFunc();
+    if (lastWait > 0.0) co_await wait(lastWait);
+    (this->*leave)();
 }
+
+void ResultPageScript::LeaveForMainMenu() { engine().loadSceneAsync("MainMenu"); }
 
 void ResultPageScript::NextButtonFunc() {
     Prefs& store = engine().prefs();
@@ -184,16 +179,34 @@ void ResultPageScript::CloseSoundsPageFunc() { AudioSettingsPagePass->setActive(
 void ResultPageScript::GoLeadersFunc() { LeaderboardPagePass->setActive(true); }
 void ResultPageScript::CloseLeaderboardPageFunc() { LeaderboardPagePass->setActive(false); }
 
+// The audio buttons do what they show: the on-button silences the game and shows the mute
+// button; the mute button brings the sound back and shows the on-button.
 void ResultPageScript::AudioOnButoonFunc() {
     AudioMuteButtonPass->setActive(true);
     AudioOnButtonPass->setActive(false);
+    engine().service<AudioSystem>().setMasterVolume(0.0f);
 }
 
 void ResultPageScript::AudioMuteButoonFunc() {
     AudioMuteButtonPass->setActive(false);
     AudioOnButtonPass->setActive(true);
+    engine().service<AudioSystem>().setMasterVolume(1.0f);
 }
 
-void ResultPageScript::GoHomeFunc() {}
+// HOME leaves the contest for the main menu the way the result page's buttons leave it, through
+// the loading labels; a match left this way is not reported as finished.
+void ResultPageScript::GoHomeFunc() { restartSequence("HomeLoadSlowerFunc", HomeLoadSlowerFunc()); }
 void ResultPageScript::MuteAudioFunc() {}
 void ResultPageScript::ActiveAudioFunc() {}
+
+// ---------------------------------------------------------------- the sound
+
+void ResultPageScript::onStart() {
+    // A fresh contest scene sounds as its audio buttons say: on unless the scene shows it muted.
+    engine().service<AudioSystem>().setMasterVolume(AudioMuteButtonPass->activeSelf() ? 0.0f : 1.0f);
+}
+
+void ResultPageScript::onDestroy() {
+    // The choice is not stored: leaving the scene brings the sound back for the next one.
+    if (auto* audio = engine().findService<AudioSystem>()) audio->setMasterVolume(1.0f);
+}

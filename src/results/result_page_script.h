@@ -3,7 +3,8 @@
 // resolved the page fills the four score labels, flashes black, decides the match on the two
 // sides' clean-try counts (equal counts win) and shows the win or the loss view; its next-level
 // and restart buttons report the finished game and leave through the reload scene. The menu
-// operations only switch pages on and off: nothing pauses, nothing is stored.
+// operations switch pages on and off: nothing pauses, nothing is stored; the audio buttons also
+// silence the game and bring its sound back, and HOME leaves for the main menu.
 
 #include <cstdint>
 
@@ -79,15 +80,24 @@ public:
     void CloseLeaderboardPageFunc();
     void AudioOnButoonFunc();
     void AudioMuteButoonFunc();
-    /// the menu offers no way home; the button is there and does nothing
+    /// the loading labels, then the main menu "MainMenu" (no finished-game report)
     void GoHomeFunc();
-    /// the audio buttons only swap each other: no source, volume or pause is touched
+    /// bound beside the audio buttons; the buttons' own operations do the muting
     void MuteAudioFunc();
     void ActiveAudioFunc();
+
+    /// the sound follows the audio buttons the scene starts with
+    void onStart() override;
+    /// leaving the scene brings the sound back: the choice is not stored
+    void onDestroy() override;
 
 private:
     ju::Sequence ResultPagePopUpSlower();
     ju::Sequence NextGameLoadSlowerFunc();
     ju::Sequence RestartGameSlowerFunc();
+    ju::Sequence HomeLoadSlowerFunc();
+    /// the loading overlay with its labels cycling, `lastWait` more seconds, then `leave`
+    ju::Sequence LoadingThenLeave(double lastWait, void (ResultPageScript::*leave)());
+    void LeaveForMainMenu();
     void reportGameFinished();
 };

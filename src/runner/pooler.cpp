@@ -6,19 +6,22 @@
 namespace ju::runner {
 
 Pooler::Pooler(Object& original, int initialSize) : m_Original(&original) {
-    m_FreeInstances.reserve(static_cast<size_t>(initialSize > 0 ? initialSize : 0));
-    for (int i = 0; i < initialSize; ++i) {
+    const size_t n = static_cast<size_t>(initialSize > 0 ? initialSize : 0);
+    m_FreeInstances.reserve(n);
+    m_All.reserve(n);
+    for (size_t i = 0; i < n; ++i) {
         Object& copy = makeCopy();
+        m_IsFree[m_Index[&copy]] = true;
         m_FreeInstances.push_back(&copy);
     }
 }
 
 Object& Pooler::makeCopy() {
-    // Copied from a dormant template, so a pooled copy never starts before it is taken.
-    const bool wasActive = m_Original->activeSelf();
-    m_Original->setActive(false);
-    Object& copy = m_Original->engine().instantiate(*m_Original);
-    m_Original->setActive(wasActive);
+    // A pooled copy never starts before it is taken.
+    Object& copy = m_Original->engine().instantiateInactive(*m_Original);
+    m_Index.emplace(&copy, m_All.size());
+    m_All.push_back(&copy);
+    m_IsFree.push_back(false);
     return copy;
 }
 
@@ -29,6 +32,7 @@ Object& Pooler::Get(const Vec3& position, const Quat& rotation) {
     } else {
         object = m_FreeInstances.back();
         m_FreeInstances.pop_back();
+        m_IsFree[m_Index[object]] = false;
     }
     object->transform().setPosition(position);
     object->transform().setRotation(rotation);
@@ -36,9 +40,26 @@ Object& Pooler::Get(const Vec3& position, const Quat& rotation) {
     return *object;
 }
 
-void Pooler::Free(Object& object) {
+bool Pooler::Free(Object& object) {
+    auto it = m_Index.find(&object);
+    if (it == m_Index.end() || m_IsFree[it->second]) return false;
+    if (object.transform().parent()) object.transform().setParent(nullptr, true);
     object.setActive(false);
+    m_IsFree[it->second] = true;
     m_FreeInstances.push_back(&object);
+    return true;
+}
+
+void Pooler::FreeAll() {
+    for (Object* copy : m_All) Free(*copy);
+}
+
+void Pooler::DestroyAll() {
+    for (Object* copy : m_All) copy->destroy();
+    m_All.clear();
+    m_IsFree.clear();
+    m_Index.clear();
+    m_FreeInstances.clear();
 }
 
 }  // namespace ju::runner

@@ -10,6 +10,7 @@
 #include "flow/game_starter.h"
 #include "flow/launching_scrpt_jmp_up.h"
 #include "flow/main_menu_script.h"
+#include "scenes/fade_in.h"
 #include "scenes/game_scenes.h"
 #include "scenes/scene_kit.h"
 
@@ -68,7 +69,10 @@ void buildLaunch(Scene& scene) {
     Object& ui = canvas(kit);
     backdrop(kit, "Splash", ui, k_sky);
     kit.label("TitleLabel", &ui, k_centre, {0, 120}, {600, 120}, texts.title, 96.0f, colour::k_white);
-    Object& fade = backdrop(kit, "FadOutWindowPass", ui, k_black);
+    // The second before the menu loads: the title darkens toward black rather than cutting to it,
+    // and still shows faintly when the menu takes over.
+    Object& fade = backdrop(kit, "FadOutWindowPass", ui, Vec4(Vec3(k_black), 0.85f));
+    fade.addComponent<FadeIn>().duration = 1.0f;
     fade.deactivate();
 
     auto& launch = kit.object("LaunchingScrptJmpUp").addComponent<LaunchingScrptJmpUp>();
@@ -89,7 +93,8 @@ void buildMainMenu(Scene& scene) {
     settings.onClick.bind("SettingsPageOnFunc", [m = &menu] { m->SettingsPageOnFunc(); });
 
     // The settings page covers the whole menu while it is open.
-    Object& page = backdrop(kit, "SettingsPanelPass", ui, colour::k_panel);
+    // Opaque: the menu's buttons do not show through the name page.
+    Object& page = backdrop(kit, "SettingsPanelPass", ui, Vec4(Vec3(colour::k_panel), 1.0f));
     kit.label("YourNameLabel", &page, k_centre, {0, 260}, {560, 70}, texts.yourName, 44.0f, colour::k_white);
     Object& fieldObject = kit.ui("PassingNameTextInput", &page, k_centre, {0, 150}, {560, 100});
     fieldObject.addComponent<Image>(k_fieldBack);

@@ -22,7 +22,12 @@ namespace {
 constexpr AnimProperty k_pos = AnimProperty::LocalPosition;
 constexpr Vec4 k_holeMouth{0.12f, 0.12f, 0.14f, 1.0f};
 constexpr Vec4 k_plug{0.55f, 0.30f, 0.60f, 1.0f};
-constexpr Vec4 k_plate{0.70f, 0.74f, 0.66f, 1.0f};
+constexpr Vec4 k_plate{0.22f, 0.62f, 0.72f, 1.0f};
+constexpr Vec4 k_plateStripe{0.95f, 0.85f, 0.25f, 1.0f};
+/// The plate's look rides over the floor while the plate moves and hides under it at rest: its
+/// underside stays clear of the floor's top even at the shake's deepest dip (0.03).
+constexpr float k_lookShownY = 0.105f;
+constexpr float k_lookHiddenY = -1.0f;
 
 /// where the holes sit, relative to the lane's start mark (x across, z along the lane)
 constexpr Vec2 k_holes[] = {{-1.3f, -2.5f}, {1.3f, -0.6f}, {0.0f, 7.0f}, {-1.2f, 11.0f}, {1.2f, 15.0f}};
@@ -98,6 +103,8 @@ std::shared_ptr<AnimClip> plateMotion(const std::string& name, float length, boo
         std::vector<Vec3Key> keys;
         for (const auto& [t, offset] : offsets) keys.push_back({t, rest + offset});
         c->tracks.push_back(track(k_plates[lane], k_pos, std::move(keys)));
+        c->tracks.push_back(track(std::string(k_plates[lane]) + "/" + k_plates[lane] + "Look", k_pos,
+                                  {{0.0f, Vec3(0.0f, length > 0.0f ? k_lookShownY : k_lookHiddenY, 0.0f)}}));
     }
     return c;
 }
@@ -107,9 +114,14 @@ Object& buildFloor(Kit& kit) {
     Object& floor = kit.object("FloorPass");
     for (int lane = 0; lane < 2; ++lane) {
         Object& plate = kit.object(k_plates[lane], &floor, {k_plateX[lane], k_plateY, k_plateZ});
-        // Drawn a hair above the floor so the plate reads as the surface; its collider's top is flush.
-        plate.addComponent<ShapeRenderer>(ShapeKind::Box, Vec3(k_plateSize.x, 0.02f, k_plateSize.z), k_plate,
-                                          Vec3(0.0f, k_plateSize.y * 0.5f + 0.005f, 0.0f));
+        // The look: a coloured plate with stripes across it, so its motion reads at a glance; the
+        // collider's top is flush with the floor.
+        Object& look = kit.object(std::string(k_plates[lane]) + "Look", &plate, {0.0f, k_lookHiddenY, 0.0f});
+        look.addComponent<ShapeRenderer>(ShapeKind::Box, Vec3(k_plateSize.x, 0.02f, k_plateSize.z), k_plate);
+        for (int i = 0; i < 9; ++i)
+            kit.shape(std::string(k_plates[lane]) + "Stripe" + std::to_string(i), &look, ShapeKind::Box,
+                      {0.0f, 0.015f, -k_plateSize.z * 0.5f + 1.5f + 3.0f * static_cast<float>(i)},
+                      {k_plateSize.x, 0.01f, 0.5f}, k_plateStripe);
         if (lane == 0) plate.addComponent<BoxCollider>().size = k_plateSize;
     }
     const float a = k_slideAcross, l = k_slideAlong;

@@ -17,6 +17,8 @@ using namespace scenekit;
 
 namespace {
 
+/// where the winner view's podium stands: well left of the stage, out of the play camera's view
+constexpr float k_podiumX = -18.0f;
 constexpr Vec4 k_black{0.0f, 0.0f, 0.0f, 1.0f};
 constexpr Vec4 k_gold{0.95f, 0.78f, 0.22f, 1.0f};
 constexpr Vec2 k_centre{0.5f, 0.5f};
@@ -30,9 +32,11 @@ Button& operationButton(Kit& kit, const std::string& name, Object* parent, Vec2 
     return b;
 }
 
-/// a page of the in-game menu: a panel with a title and a close button
+/// A page of the in-game menu: a panel with a title, below the menu panel so that both close
+/// buttons stay in view while a page is open.
 Object& menuPage(Kit& kit, Object& canvas, const std::string& name, const std::string& title) {
-    Object& page = kit.image(name, &canvas, k_centre, {0, 0}, {600, 760}, colour::k_panel).object();
+    Object& page =
+        kit.image(name, &canvas, {0.5f, 0.0f}, {0, 440}, {640, 760}, Vec4(Vec3(colour::k_panel), 1.0f)).object();
     kit.label(name + "Title", &page, {0.5f, 1.0f}, {0, -70}, {540, 80}, title, 48, colour::k_white);
     page.setActive(false);
     return page;
@@ -77,7 +81,7 @@ void buildResultPage(Kit& kit, const ResultPageLinks& links) {
     page.AllGreenBonustext = values[3];
 
     // ---- the winner and loser views ----
-    Object& winView = kit.object("WinnerCameraResult", nullptr, {-8.0f, 2.6f, 4.5f});
+    Object& winView = kit.object("WinnerCameraResult", nullptr, {k_podiumX, 2.6f, 4.5f});
     winView.transform().setEulerAngles({12.0f, 0.0f, 0.0f});
     winView.addComponent<Camera>().priority = 30;
     winView.setActive(false);
@@ -93,8 +97,8 @@ void buildResultPage(Kit& kit, const ResultPageLinks& links) {
     page.MainCharacterPass = &links.characterModel;
 
     // The winner view frames a podium beside the stage with the trophy turning on it.
-    kit.shape("WinnerPodium", nullptr, ShapeKind::Box, {-8.0f, 0.5f, 9.0f}, {2.0f, 1.0f, 2.0f}, colour::k_wall);
-    Object& trophy = kit.shape("WinnerTrophy", nullptr, ShapeKind::Capsule, {-8.0f, 1.6f, 9.0f}, {0.6f, 1.2f, 0.3f},
+    kit.shape("WinnerPodium", nullptr, ShapeKind::Box, {k_podiumX, 0.5f, 9.0f}, {2.0f, 1.0f, 2.0f}, colour::k_wall);
+    Object& trophy = kit.shape("WinnerTrophy", nullptr, ShapeKind::Capsule, {k_podiumX, 1.6f, 9.0f}, {0.6f, 1.2f, 0.3f},
                                k_gold);
     trophy.addComponent<RotateObject>().rotationSpeed = 45.0f;
 
@@ -113,27 +117,33 @@ void buildResultPage(Kit& kit, const ResultPageLinks& links) {
     page.sourceCHeeringshort = &links.cheer;
     page.sourceAwwSoundEffect = &links.groan;
 
-    // ---- the in-game menu: a panel of page buttons, and the pages beside it ----
-    Object& menu = kit.image("PassingGameMenuPanel", &canvas, k_centre, {0, 0}, {520, 720}, colour::k_panel).object();
-    kit.label("GameMenuTitle", &menu, {0.5f, 1.0f}, {0, -60}, {480, 80}, "Menu", 52, colour::k_white);
-    operationButton(kit, "HelpButton", &menu, {0, 160}, {380, 100}, "HELP", colour::k_user, "GoHelpFunc",
+    // ---- the in-game menu: a panel of page buttons at the top, the pages open below it ----
+    Object& menu =
+        kit.image("PassingGameMenuPanel", &canvas, {0.5f, 1.0f}, {0, -230}, {640, 400}, colour::k_panel).object();
+    kit.label("GameMenuTitle", &menu, {0.5f, 1.0f}, {0, -50}, {600, 80}, "Menu", 52, colour::k_white);
+    operationButton(kit, "HelpButton", &menu, {-205, 25}, {190, 100}, "HELP", colour::k_user, "GoHelpFunc",
                     [p] { p->GoHelpFunc(); });
-    operationButton(kit, "AudioButton", &menu, {0, 40}, {380, 100}, "AUDIO", colour::k_user, "GoAudioFunc",
+    operationButton(kit, "AudioButton", &menu, {0, 25}, {190, 100}, "AUDIO", colour::k_user, "GoAudioFunc",
                     [p] { p->GoAudioFunc(); });
-    operationButton(kit, "LeadersButton", &menu, {0, -80}, {380, 100}, "LEADERS", colour::k_user, "GoLeadersFunc",
+    operationButton(kit, "LeadersButton", &menu, {205, 25}, {190, 100}, "LEADERS", colour::k_user, "GoLeadersFunc",
                     [p] { p->GoLeadersFunc(); });
-    operationButton(kit, "HomeButton", &menu, {0, -200}, {380, 100}, "HOME", colour::k_slot, "GoHomeFunc",
+    operationButton(kit, "HomeButton", &menu, {-110, -120}, {200, 90}, "HOME", colour::k_slot, "GoHomeFunc",
                     [p] { p->GoHomeFunc(); });
-    operationButton(kit, "GameMenuCloseButton", &menu, {0, -300}, {240, 80}, "CLOSE", colour::k_red,
+    operationButton(kit, "GameMenuCloseButton", &menu, {110, -120}, {200, 90}, "CLOSE", colour::k_red,
                     "GameMenuCloseFunc", [p] { p->GameMenuCloseFunc(); });
     menu.setActive(false);
     page.PassingGameMenuPanel = &menu;
 
     Object& help = menuPage(kit, canvas, "HelpPagepass", "How to play");
-    kit.label("HelpText", &help, k_centre, {0, 40}, {540, 420},
-              "Hold the jump key and let go to jump the stair. Steer with the pad. "
-              "Four tries: a clean jump lights a green bulb. Clear more than your rival to go up a level.",
-              30, colour::k_white);
+    // A few short lines, each on its own label, large enough to read on a phone.
+    Object& helpText = kit.ui("HelpText", &help, k_centre, {0, 40}, {560, 480});
+    const char* const lines[] = {"Hold JUMP: you rise.",          "Push the pad forward too.",
+                                 "Land beyond the stair.",        "Green bulb: a clean try.",
+                                 "Red bulb: you hit the stair.",  "SuperHero, All green:",
+                                 "bonus points for clean tries.", "Beat the rival: next level!"};
+    for (int i = 0; i < 8; ++i)
+        kit.label("HelpLine" + std::to_string(i + 1), &helpText, {0.5f, 1.0f}, {0, -30.0f - 58.0f * i}, {560, 54},
+                  lines[i], 32, colour::k_white);
     operationButton(kit, "HelpCloseButton", &help, {0, -300}, {240, 80}, "CLOSE", colour::k_red, "CloseHelpPageFunc",
                     [p] { p->CloseHelpPageFunc(); });
     page.HelpPagepass = &help;

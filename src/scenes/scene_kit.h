@@ -27,8 +27,11 @@ using ju::Vec4;
 
 namespace colour {
 inline constexpr Vec4 k_floor{0.78f, 0.80f, 0.74f, 1.0f};
+inline constexpr Vec4 k_floorBand{0.72f, 0.75f, 0.68f, 1.0f};
+inline constexpr Vec4 k_floorEdge{0.45f, 0.48f, 0.50f, 1.0f};
 inline constexpr Vec4 k_wall{0.62f, 0.66f, 0.72f, 1.0f};
 inline constexpr Vec4 k_stair{0.85f, 0.55f, 0.25f, 1.0f};
+inline constexpr Vec4 k_stairGlass{0.95f, 0.62f, 0.30f, 0.45f};
 inline constexpr Vec4 k_user{0.20f, 0.45f, 0.95f, 1.0f};
 inline constexpr Vec4 k_rival{0.90f, 0.25f, 0.30f, 1.0f};
 inline constexpr Vec4 k_skin{0.96f, 0.80f, 0.66f, 1.0f};
@@ -79,11 +82,40 @@ struct Kit {
         return o;
     }
 
-    /// A simple figure: body and head, feet at the object's origin.
+    /// A figure, feet at the object's origin: a torso with a belt, a head, and arms and legs
+    /// hanging from shoulder and hip pivots ("<name>ArmL", "<name>LegR", ...) that a pose turns.
     void figure(Object& o, Vec4 colour, float height = 1.8f) {
-        o.addComponent<ju::ShapeRenderer>(ju::ShapeKind::Capsule, Vec3(0.8f, height * 0.75f, 0.8f), colour,
-                                          Vec3(0.0f, height * 0.375f, 0.0f));
-        shape(o.name() + "Head", &o, ju::ShapeKind::Sphere, Vec3(0.0f, height * 0.86f, 0.0f), Vec3(0.55f), colour::k_skin);
+        const float k = height / 1.8f;
+        const Vec4 dark(Vec3(colour) * 0.55f, colour.w);
+        o.addComponent<ju::ShapeRenderer>(ju::ShapeKind::Capsule, Vec3(0.56f, 0.82f, 0.46f) * k, colour,
+                                          Vec3(0.0f, 1.12f, 0.0f) * k);
+        shape(o.name() + "Belt", &o, ju::ShapeKind::Disc, Vec3(0.0f, 0.86f, 0.0f) * k, Vec3(0.58f, 0.1f, 0.58f) * k,
+              dark);
+        shape(o.name() + "Head", &o, ju::ShapeKind::Sphere, Vec3(0.0f, 1.64f, 0.0f) * k, Vec3(0.44f * k),
+              colour::k_skin);
+        for (int side : {-1, 1}) {
+            const char* lr = side < 0 ? "L" : "R";
+            const float x = static_cast<float>(side);
+            Object& arm = object(o.name() + "Arm" + lr, &o, Vec3(0.36f * x, 1.42f, 0.0f) * k);
+            arm.addComponent<ju::ShapeRenderer>(ju::ShapeKind::Capsule, Vec3(0.17f, 0.68f, 0.17f) * k, colour,
+                                                Vec3(0.0f, -0.3f, 0.0f) * k);
+            shape(o.name() + "Hand" + lr, &arm, ju::ShapeKind::Sphere, Vec3(0.0f, -0.64f, 0.0f) * k, Vec3(0.19f * k),
+                  colour::k_skin);
+            Object& leg = object(o.name() + "Leg" + lr, &o, Vec3(0.14f * x, 0.84f, 0.0f) * k);
+            leg.addComponent<ju::ShapeRenderer>(ju::ShapeKind::Capsule, Vec3(0.22f, 0.84f, 0.22f) * k, dark,
+                                                Vec3(0.0f, -0.42f, 0.0f) * k);
+        }
+    }
+
+    /// A soft round shadow on the ground: discs that darken toward the middle.
+    Object& blobShadow(std::string name, float diameter = 1.1f) {
+        Object& o = object(std::move(name));
+        for (int i = 0; i < 3; ++i) {
+            const float d = diameter * (1.0f - 0.25f * static_cast<float>(i));
+            shape(o.name() + "Ring" + std::to_string(i), &o, ju::ShapeKind::Disc, Vec3(0.0f, 0.002f * i, 0.0f),
+                  Vec3(d, 0.004f, d), Vec4(0.0f, 0.0f, 0.05f, 0.22f));
+        }
+        return o;
     }
 
     // ---- UI ----

@@ -13,24 +13,38 @@ inline constexpr float k_rivalLaneX = 6.0f;
 inline constexpr float k_laneWidth = 4.0f;
 /// where the lane's floor begins and ends (the back wall stands at the end)
 inline constexpr float k_laneStartZ = -5.0f;
-inline constexpr float k_laneEndZ = 21.0f;
+inline constexpr float k_laneEndZ = 24.0f;
 
 /// the character's start mark (its feet)
 inline constexpr ju::Vec3 k_startMark{k_userLaneX, 0.0f, 0.0f};
 /// the character's body: full height and diameter
 inline constexpr float k_bodyHeight = 1.8f;
-inline constexpr float k_bodyThickness = 1.0f;
+inline constexpr float k_bodyThickness = 0.7f;
 
-/// The stair: a block across the lane. A standing jump with the vertical axis held clears it
-/// when the jump key is held for the full rise, and comes down on it after a short hold.
-inline constexpr float k_stairFrontZ = 1.3f;
-inline constexpr float k_stairBackZ = 2.0f;
-inline constexpr float k_stairHeight = 1.2f;
+/// How the character moves on this stage. The air keeps the ground's speed, so a jump goes as
+/// far whether the pad was pushed before the jump key or just after it; the high, long rise
+/// gives the timing of the push a wide margin while the hold alone decides the height.
+/// walking and flying speed (units/s)
+inline constexpr float k_moveSpeed = 6.0f;
+/// upward speed of a jump (units/s)
+inline constexpr float k_jumpSpeed = 13.0f;
+/// pull on the character in the air (units/s²)
+inline constexpr float k_gravity = 18.0f;
+
+/// The stair: a tall block across the lane, well ahead of the start mark so that walking in
+/// takes a visible run-up. A jump held for the full rise (0.2 s) sails over it with the pad
+/// pushed anywhere from 0.3 s before the jump key to 0.2 s after it; a hold under 0.1 s peaks
+/// below its top and comes down against it.
+inline constexpr float k_stairFrontZ = 5.6f;
+inline constexpr float k_stairBackZ = 6.0f;
+inline constexpr float k_stairHeight = 5.8f;
 
 /// Past this line a character can no longer touch the stair: the pass volume starts here,
 /// a body's diameter and a margin behind the stair's back edge.
 inline constexpr float k_midgateZ = k_stairBackZ + k_bodyThickness + 0.1f;
 inline constexpr float k_midgateDepth = 0.4f;
+/// every height a jump reaches, with room to spare (units)
+inline constexpr float k_jumpCeiling = 14.0f;
 /// the finish volume covers the floor from here to the back wall
 inline constexpr float k_finishZ = k_midgateZ + 0.2f;
 

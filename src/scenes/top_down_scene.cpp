@@ -11,6 +11,8 @@
 #include "platform/touch_input.h"
 #include "results/result_page_script.h"
 #include "scenes/contest_overlays.h"
+#include "scenes/contest_screen.h"
+#include "scenes/figure_pose.h"
 #include "scenes/game_scenes.h"
 #include "scenes/scene_kit.h"
 #include "scenes/top_down_layout.h"
@@ -33,15 +35,29 @@ void buildLane(Kit& kit, const std::string& prefix, float laneX) {
     const float midZ = (k_laneStartZ + k_laneEndZ) * 0.5f;
     const float half = k_laneWidth * 0.5f;
     kit.block(prefix + "Floor", {laneX, -0.5f, midZ}, {k_laneWidth + 1.0f, 1.0f, length + 1.0f}, colour::k_floor);
-    kit.block(prefix + "WallLeft", {laneX - half - 0.25f, 2.0f, midZ}, {0.5f, 4.0f, length}, colour::k_wall);
-    kit.block(prefix + "WallRight", {laneX + half + 0.25f, 2.0f, midZ}, {0.5f, 4.0f, length}, colour::k_wall);
-    kit.block(prefix + "WallBack", {laneX, 2.0f, k_laneEndZ + 0.25f}, {k_laneWidth + 1.0f, 4.0f, 0.5f}, colour::k_wall);
+    // Bands across the floor every two units, and a darker edge along each rail, lying just on
+    // the floor (under the hole mouths and the hazard plate's look).
+    for (float z = k_laneStartZ + 1.0f; z < k_laneEndZ; z += 2.0f)
+        kit.shape(prefix + "FloorBand" + std::to_string(static_cast<int>(z - k_laneStartZ)), nullptr, ShapeKind::Box,
+                  {laneX, 0.008f, z}, {k_laneWidth, 0.008f, 1.0f}, colour::k_floorBand);
+    for (float side : {-1.0f, 1.0f})
+        kit.shape(prefix + (side < 0 ? "EdgeLeft" : "EdgeRight"), nullptr, ShapeKind::Box,
+                  {laneX + side * (half - 0.1f), 0.012f, midZ}, {0.2f, 0.008f, length}, colour::k_floorEdge);
+    // Low side rails: the cameras look over them at the whole jump.
+    kit.block(prefix + "WallLeft", {laneX - half - 0.25f, 0.6f, midZ}, {0.5f, 1.2f, length}, colour::k_wall);
+    kit.block(prefix + "WallRight", {laneX + half + 0.25f, 0.6f, midZ}, {0.5f, 1.2f, length}, colour::k_wall);
+    kit.block(prefix + "WallBack", {laneX, 0.6f, k_laneEndZ + 0.25f}, {k_laneWidth + 1.0f, 1.2f, 0.5f}, colour::k_wall);
     // Low enough for the camera behind the start marks to look over it.
     kit.block(prefix + "WallFront", {laneX, 0.6f, k_laneStartZ - 0.25f}, {k_laneWidth + 1.0f, 1.2f, 0.5f},
               colour::k_wall);
     const float depth = k_stairBackZ - k_stairFrontZ;
+    // Glass, so the cameras behind the start marks see the landing through it; a solid cap marks
+    // the top a jump has to clear.
     kit.block(prefix + "StairBlock", {laneX, k_stairHeight * 0.5f, k_stairFrontZ + depth * 0.5f},
-              {k_laneWidth, k_stairHeight, depth}, colour::k_stair);
+              {k_laneWidth, k_stairHeight, depth}, colour::k_stairGlass);
+    kit.shape(prefix + "StairCap", nullptr, ShapeKind::Box,
+              {laneX, k_stairHeight + 0.06f, k_stairFrontZ + depth * 0.5f}, {k_laneWidth + 0.1f, 0.12f, depth + 0.1f},
+              colour::k_stair);
 }
 
 /// The four gate volumes of the user's lane. The finish volume sits under the finish
@@ -51,12 +67,12 @@ void buildGates(Kit& kit, Object& finishDetector) {
     // Front face: a thin slab straddling the face; a body stopped by the face rests inside it.
     kit.volume("StairFrontVolume", "StairFront", {k_userLaneX, k_stairHeight * 0.5f, k_stairFrontZ - 0.07f},
                {k_laneWidth, k_stairHeight, 0.2f});
-    // The stair itself: its top and a band above it where a body standing on it reaches.
-    kit.volume("StairVolume", "Stair", {k_userLaneX, k_stairHeight + 0.1f, k_stairFrontZ + 0.06f + depth * 0.5f},
-               {k_laneWidth, 0.7f, depth - 0.02f});
+    // The stair itself: its top and a thin band above it where a body standing on it reaches.
+    kit.volume("StairVolume", "Stair", {k_userLaneX, k_stairHeight + 0.05f, k_stairFrontZ + 0.06f + depth * 0.5f},
+               {k_laneWidth, 0.4f, depth - 0.02f});
     // The pass volume: across the whole lane and every height a jump reaches.
-    kit.volume("MidgateVolume", "Midgate", {k_userLaneX, 6.0f, k_midgateZ + k_midgateDepth * 0.5f},
-               {k_laneWidth, 12.0f, k_midgateDepth});
+    kit.volume("MidgateVolume", "Midgate", {k_userLaneX, k_jumpCeiling * 0.5f, k_midgateZ + k_midgateDepth * 0.5f},
+               {k_laneWidth, k_jumpCeiling, k_midgateDepth});
     const float finishLength = k_laneEndZ - k_finishZ;
     kit.volume("WonGateVolume", "WonGate", {k_userLaneX, 1.0f, k_finishZ + finishLength * 0.5f},
                {k_laneWidth, 2.0f, finishLength}, &finishDetector);
@@ -83,26 +99,29 @@ std::shared_ptr<AnimClip> rivalRun(int pattern) {
     const Vec3 s{k_rivalLaneX, 0.0f, 0.0f};
     auto at = [&](float z, float y) { return s + Vec3(0.0f, y, z); };
     std::vector<Vec3Key> keys;
+    // The stair's front face is at k_stairFrontZ; the figure's body reaches half a thickness ahead.
+    const float face = k_stairFrontZ - k_bodyThickness * 0.5f;
+    const float top = k_stairHeight;
     switch (pattern) {
         case 1:  // runs in, bounces off the front face and goes down backwards
-            keys = {{0.0f, at(0, 0)}, {1.6f, at(-1.0f, 0)}, {2.6f, at(0.55f, 0)}, {2.8f, at(0.7f, 0.3f)},
-                    {3.2f, at(0.2f, 0)}};
+            keys = {{0.0f, at(0, 0)}, {1.2f, at(-1.0f, 0)}, {2.5f, at(face, 0)}, {2.75f, at(face - 0.4f, 0.5f)},
+                    {3.2f, at(face - 0.9f, 0)}};
             break;
-        case 2:  // a short hop straight into the face, then back down
-            keys = {{0.0f, at(0, 0)}, {1.2f, at(-1.5f, 0)}, {2.5f, at(0.3f, 0)}, {2.8f, at(0.6f, 1.0f)},
-                    {3.2f, at(0.0f, 0)}};
+        case 2:  // a hop too low, straight into the face, then back down
+            keys = {{0.0f, at(0, 0)}, {1.2f, at(-1.5f, 0)}, {2.1f, at(2.5f, 0)}, {2.6f, at(face, top - 1.2f)},
+                    {3.2f, at(face - 0.6f, 0)}};
             break;
         case 3:  // jumps short and lands on the stair, tipping forward
-            keys = {{0.0f, at(0, 0)}, {1.4f, at(-1.2f, 0)}, {2.4f, at(0.2f, 0)}, {2.8f, at(1.2f, 2.0f)},
-                    {3.2f, at(1.7f, k_stairHeight)}};
+            keys = {{0.0f, at(0, 0)}, {1.4f, at(-1.2f, 0)}, {2.1f, at(2.6f, 0)}, {2.7f, at(face, top + 1.4f)},
+                    {3.2f, at(k_stairFrontZ + 0.2f, top)}};
             break;
-        case 4:  // runs straight in and trips over the front edge
-            keys = {{0.0f, at(0, 0)}, {1.8f, at(-0.8f, 0)}, {2.7f, at(0.6f, 0)}, {3.0f, at(0.9f, 0.6f)},
-                    {3.2f, at(1.0f, k_stairHeight)}};
+        case 4:  // jumps late and catches the top edge
+            keys = {{0.0f, at(0, 0)}, {1.8f, at(-0.8f, 0)}, {2.4f, at(2.8f, 0)}, {2.9f, at(face, top - 0.3f)},
+                    {3.2f, at(k_stairFrontZ, top)}};
             break;
         default:  // the clean jump over the stair
-            keys = {{0.0f, at(0, 0)}, {1.4f, at(-1.2f, 0)}, {2.2f, at(0.3f, 0)}, {2.6f, at(1.6f, 3.4f)},
-                    {3.1f, at(3.3f, 0)}, {3.2f, at(3.5f, 0)}};
+            keys = {{0.0f, at(0, 0)}, {1.4f, at(-1.2f, 0)}, {1.9f, at(1.8f, 0)}, {2.5f, at(k_stairBackZ, top + 1.6f)},
+                    {3.0f, at(k_stairBackZ + 4.0f, 0)}, {3.2f, at(k_stairBackZ + 4.6f, 0)}};
             break;
     }
     return clip("RivalRun" + std::to_string(pattern), 3.2f, false, {track("", k_pos, std::move(keys))});
@@ -118,6 +137,7 @@ struct Screen {
     Label* myName = nullptr;
     Label* rivalName = nullptr;
     Label* holdTime = nullptr;
+    Label* level = nullptr;
     Object* startButton = nullptr;
     Object* timesUp = nullptr;
     Object* jumpText = nullptr;
@@ -162,33 +182,37 @@ Screen buildScreen(Kit& kit) {
     canvas.addComponent<Canvas>();
     sc.canvas = &canvas;
 
-    // Top: names, bulbs and countdowns of both sides.
-    kit.image("TopBarPassing", &canvas, {0.5f, 1.0f}, {0, -110}, {720, 220}, colour::k_panel);
-    sc.myName = &kit.label("PassingMyNameTxt", &canvas, {0.0f, 1.0f}, {170, -60}, {320, 50}, "", 34, colour::k_white);
+    // Top: names, bulbs and countdowns of both sides, and the level between the rows. The names,
+    // countdowns and level sit on the bar and leave with it on the result page.
+    Object& bar = kit.image("TopBarPassing", &canvas, {0.5f, 1.0f}, {0, -110}, {720, 220}, colour::k_panel).object();
+    sc.myName = &kit.label("PassingMyNameTxt", &bar, {0.0f, 1.0f}, {150, -55}, {250, 50}, "", 34, colour::k_white);
     sc.rivalName =
-        &kit.label("AINameTextUpperPass", &canvas, {1.0f, 1.0f}, {-170, -60}, {320, 50}, "", 34, colour::k_white);
+        &kit.label("AINameTextUpperPass", &bar, {1.0f, 1.0f}, {-150, -55}, {250, 50}, "", 34, colour::k_white);
     bulbRow(kit, canvas, true, sc);
     bulbRow(kit, canvas, false, sc);
-    sc.userTimer = &kit.label("Timertextpass", &canvas, {0.0f, 1.0f}, {170, -220}, {120, 70}, "6", 56, colour::k_user);
-    sc.rivalTimer =
-        &kit.label("AITimertextpass", &canvas, {1.0f, 1.0f}, {-170, -220}, {120, 70}, "6", 56, colour::k_rival);
+    sc.userTimer = &kit.label("Timertextpass", &bar, {0.5f, 1.0f}, {-42, -55}, {80, 64}, "6", 52, colour::k_user);
+    sc.rivalTimer = &kit.label("AITimertextpass", &bar, {0.5f, 1.0f}, {42, -55}, {80, 64}, "6", 52, colour::k_rival);
+    sc.level = &kit.label("LevelTextPass", &bar, {0.5f, 1.0f}, {0, -150}, {88, 40}, "", 24, colour::k_yellow);
 
-    // Hints and panels in the middle of the screen.
-    sc.jumpText = &kit.label("JumpTextPass", &canvas, {0.5f, 0.5f}, {0, 180}, {600, 60},
-                             "Hold the jump key, let go to jump", 34)
+    // Hints over the pad, left of the jump key and the button above it, under the stage's
+    // action; "Your jump!" over them.
+    sc.jumpText = &kit.label("JumpTextPass", &canvas, {0.0f, 0.0f}, {245, 395}, {450, 48},
+                             "Hold JUMP and push forward", 32, colour::k_white)
                        .object();
     sc.jumpText->setActive(false);
-    sc.moveText = &kit.label("MoveTextPass", &canvas, {0.5f, 0.5f}, {0, 120}, {600, 60}, "Steer with the pad!", 34)
+    sc.moveText = &kit.label("MoveTextPass", &canvas, {0.0f, 0.0f}, {245, 345}, {450, 48}, "Steer with the pad!", 32,
+                             colour::k_white)
                        .object();
+    sc.moveText->setActive(false);  // the start button is all there is to press before the start
     Object& timesUp = kit.image("TimesUpPanelPass", &canvas, {0.5f, 0.5f}, {0, 0}, {520, 200}, colour::k_panel).object();
     kit.label("TimesUpLabel", &timesUp, {0.5f, 0.5f}, {0, 0}, {480, 120}, "Time's up!", 64, colour::k_orange);
     timesUp.setActive(false);
     sc.timesUp = &timesUp;
-    Object& step = kit.ui("PlayerStepSetPass", &canvas, {0.5f, 0.0f}, {0, 420}, {600, 70});
-    kit.label("PlayerStepLabel", &step, {0.5f, 0.5f}, {0, 0}, {600, 70}, "Your jump!", 40, colour::k_user);
+    Object& step = kit.ui("PlayerStepSetPass", &canvas, {0.5f, 0.0f}, {0, 455}, {600, 60});
+    kit.label("PlayerStepLabel", &step, {0.5f, 0.5f}, {0, 0}, {600, 60}, "Your jump!", 40, colour::k_user);
     sc.playerStep = &step;
 
-    // The rating side bar on the right edge, and the hold-time label beside it.
+    // The rating side bar on the right edge, its caption over it and the hold time under it.
     Object& side = kit.image("SideBarPackPass", &canvas, {1.0f, 0.5f}, {-50, 60}, {60, 420}, colour::k_slot).object();
     sc.sideBar = &side;
     sc.green = &kit.image("GreenPerfectBarPass", &side, {0.5f, 0.5f}, {0, 150}, {48, 90}, colour::k_green).object();
@@ -196,7 +220,8 @@ Screen buildScreen(Kit& kit) {
     sc.orange = &kit.image("OrangeLowBarPass", &side, {0.5f, 0.5f}, {0, -50}, {48, 90}, colour::k_orange).object();
     sc.red = &kit.image("RedFailBarPass", &side, {0.5f, 0.5f}, {0, -150}, {48, 90}, colour::k_red).object();
     for (Object* bar : {sc.green, sc.yellow, sc.orange, sc.red}) bar->setActive(false);
-    sc.holdTime = &kit.label("passingtestSpeed", &canvas, {1.0f, 0.5f}, {-60, -185}, {120, 50}, "0", 30);
+    kit.label("HoldCaption", &side, {0.5f, 1.0f}, {-20, 26}, {110, 36}, "hold (s)", 24, colour::k_white);
+    sc.holdTime = &kit.label("passingtestSpeed", &side, {0.5f, 0.0f}, {-20, -28}, {110, 44}, "0", 30, colour::k_white);
 
     // Controls at the bottom, within thumb reach: the pad on the left, the jump key on the right.
     Object& pad = kit.image("MovementPad", &canvas, {0.0f, 0.0f}, {170, 190}, {260, 260}, colour::k_slot, "pad").object();
@@ -207,7 +232,9 @@ Screen buildScreen(Kit& kit) {
     pushUp.addComponent<JumpKeyControl>();
     kit.label("PuchUpLabel", &pushUp, {0.5f, 0.5f}, {0, 0}, {220, 60}, "JUMP", 44, colour::k_white);
     sc.pushUp = &pushUp;
-    Button& jump = kit.button("JumpButtonPass", &canvas, {1.0f, 0.0f}, {-170, 190}, {240, 240}, "BOOST",
+    // The jump button shows once the jump is under way, above the jump key and clear of the cover
+    // that goes over the key at the release, so a thumb reaches it while the character is in the air.
+    Button& jump = kit.button("JumpButtonPass", &canvas, {1.0f, 0.0f}, {-150, 380}, {180, 110}, "BOOST",
                               colour::k_orange);
     sc.jumpButton = &jump.object();
     // The cover sits over the jump key only; the jump button and the pad stay usable beside it.
@@ -215,10 +242,23 @@ Screen buildScreen(Kit& kit) {
                         .object();
     cover.setActive(false);
     sc.cover = &cover;
-    Button& start = kit.button("StartingButtonPass", &canvas, {0.5f, 0.5f}, {0, -120}, {360, 130}, "START",
+    Button& start = kit.button("StartingButtonPass", &canvas, {0.5f, 0.5f}, {0, 0}, {360, 130}, "START",
                                colour::k_green);
     sc.startButton = &start.object();
     return sc;
+}
+
+/// Poses a figure by what it does and gives it a shadow; the gates are its own state machine's.
+FigurePose& pose(Kit& kit, Object& figure, const char* cheer = "", const char* groan = "", const char* front = "",
+                 const char* back = "") {
+    auto& p = figure.addComponent<FigurePose>();
+    p.shadow = &kit.blobShadow(figure.name() + "Shadow");
+    p.shadow->setActive(false);  // it shows while its figure does
+    p.cheerGate = cheer;
+    p.groanGate = groan;
+    p.fallGateFront = front;
+    p.fallGateBack = back;
+    return p;
 }
 
 void buildTopDownScene(Scene& scene) {
@@ -237,7 +277,7 @@ void buildTopDownScene(Scene& scene) {
                              {k_userLaneX + 1.6f, k_stairHeight + 0.5f, (k_stairFrontZ + k_stairBackZ) * 0.5f},
                              {0.1f, 1.0f, 0.1f}, colour::k_yellow);
     (void)flag;
-    kit.shape("PassingTestObjTwo", nullptr, ShapeKind::Box, {k_userLaneX, 3.5f, k_midgateZ},
+    kit.shape("PassingTestObjTwo", nullptr, ShapeKind::Box, {k_userLaneX, k_stairHeight + 1.0f, k_midgateZ},
               {k_laneWidth, 0.08f, 0.08f}, colour::k_green);
     Object& finishDetector = kit.object("WindetectorPAss");
     kit.shape("FinishLine", &finishDetector, ShapeKind::Plane, {k_userLaneX, 0.01f, k_finishZ + 0.5f},
@@ -256,6 +296,10 @@ void buildTopDownScene(Scene& scene) {
     character.addComponent<CeilingDetector>();
     character.addComponent<TouchCharacterInput>();
     auto& walker = character.addComponent<AdvancedWalkerController>();
+    walker.movementSpeed = k_moveSpeed;
+    walker.airControl = 1.0f;
+    walker.jumpSpeed = k_jumpSpeed;
+    walker.gravity = k_gravity;
     Object& model = kit.object("mainCharacter", &character);
     kit.figure(model, colour::k_user);
     model.addComponent<Animator>(gatedController(
@@ -263,6 +307,7 @@ void buildTopDownScene(Scene& scene) {
         {{"DoneJumpGate", clip("Cheer", 1.2f, true,
                                {track("", k_pos, {{0, Vec3(0)}, {0.3f, Vec3(0, 0.5f, 0)}, {0.6f, Vec3(0)}}),
                                 track("", k_rot, {{0, Vec3(0)}, {1.2f, Vec3(0, 360, 0)}})})}}));
+    pose(kit, model, "DoneJumpGate");
     Object& playerHead = kit.object("PlayerHeadtxtPass", &character, {0, k_bodyHeight + 0.6f, 0});
     auto& playerHeadText = playerHead.addComponent<Text3D>("YOU");
     playerHeadText.color = colour::k_user;
@@ -275,6 +320,7 @@ void buildTopDownScene(Scene& scene) {
     dummyModel.addComponent<Animator>(gatedController(
         restPose("DummyRest"), {{"DeadFrontGate", fall("DummyFallFront", 90.0f)},
                                 {"DeadBackGate", fall("DummyFallBack", -90.0f)}}));
+    pose(kit, dummyModel, "", "", "DeadFrontGate", "DeadBackGate");
     dummy.setActive(false);
 
     // ---- the rival ----
@@ -292,13 +338,15 @@ void buildTopDownScene(Scene& scene) {
                                {track("", k_rot, {{0, Vec3(0)}, {0.15f, Vec3(0, 25, 0)}, {0.3f, Vec3(0)}})})},
          {"BackDeathGate", fall("RivalFallBack", -90.0f)},
          {"FrontDeathGate", fall("RivalFallFront", 80.0f)}}));
+    pose(kit, rivalModel, "", "", "FrontDeathGate", "BackDeathGate");
     Object& rivalHead = kit.object("AiHeadtxtPass", &rivalWrap, {0, k_bodyHeight + 0.6f, 0});
     auto& rivalHeadText = rivalHead.addComponent<Text3D>("RIVAL");
     rivalHeadText.color = colour::k_rival;
     rivalHeadText.fontSize = 0.45f;
-    Object& rivalNameTag = kit.object("AiNameRollertextPass", nullptr, {k_rivalLaneX, 4.2f, k_stairBackZ});
+    Object& rivalNameTag = kit.object("AiNameRollertextPass", nullptr, {k_rivalLaneX, k_stairHeight + 2.2f, k_stairBackZ});
     rivalNameTag.addComponent<Text3D>().fontSize = 0.6f;
-    Object& rivalWin = kit.object("AIFInalWinChar", nullptr, {k_rivalLaneX - 1.5f, 0.0f, 6.0f});
+    // The rival's reaction to a clean try, past the stair in its own lane, where the win camera sees it.
+    Object& rivalWin = kit.object("AIFInalWinChar", nullptr, {k_rivalLaneX - 1.0f, 0.0f, k_stairBackZ + 6.0f});
     kit.figure(rivalWin, colour::k_rival);
     rivalWin.addComponent<Animator>(gatedController(
         restPose("RivalWinRest"),
@@ -307,22 +355,25 @@ void buildTopDownScene(Scene& scene) {
          {"FailGateAi", clip("RivalSulk", 0.6f, false,
                              {track("", k_rot, {{0, Vec3(0)}, {0.6f, Vec3(-20, 0, 0)}}),
                               track("", k_scale, {{0, Vec3(1)}, {0.6f, Vec3(1, 0.85f, 1)}})})}}));
+    pose(kit, rivalWin, "WinGateAi", "FailGateAi");
     rivalWin.setActive(false);
 
     // ---- cameras ----
-    // Behind and above both start marks, looking down the lanes; on "CamSlowGate" it drifts in.
-    const Vec3 rigRest{3.0f, 9.5f, -13.0f};
+    // Behind and high above both start marks, looking down the lanes at the stair through its
+    // glass; on "CamSlowGate" it drifts in.
+    const Vec3 rigRest{3.0f, 16.0f, -30.0f};
     Object& rig = kit.object("CammeraPass", nullptr, rigRest);
     rig.addComponent<Animator>(gatedController(
         restPose("RigRest", rigRest),
         {{"CamSlowGate", clip("RigFollow", 2.5f, false,
-                              {track("", k_pos, {{0, rigRest}, {2.5f, Vec3(2.0f, 7.5f, -8.0f)}})})}}));
+                              {track("", k_pos, {{0, rigRest}, {2.5f, Vec3(2.5f, 15.0f, -26.0f)}})})}}));
     Object& mainCamera = kit.object("MainCamera", &rig);
-    mainCamera.transform().setLocalEulerAngles({30.0f, 0.0f, 0.0f});
+    // Far back, so the start mark sits above the controls and the top of the jump under the bar.
+    mainCamera.transform().setLocalEulerAngles({23.0f, 0.0f, 0.0f});
     mainCamera.addComponent<Camera>().priority = 10;
-    // Inside the user's lane, beyond the finish, looking back at the character as it lands.
-    Object& winCamera = kit.object("WinCameraPass", nullptr, {k_userLaneX + 0.5f, 5.5f, k_finishZ + 8.0f});
-    winCamera.transform().setEulerAngles({32.0f, 184.0f, 0.0f});
+    // Beyond the user's lane's end, over its low back wall, looking back at the character as it lands.
+    Object& winCamera = kit.object("WinCameraPass", nullptr, {k_userLaneX + 0.5f, 7.0f, k_laneEndZ + 6.0f});
+    winCamera.transform().setEulerAngles({24.0f, 184.0f, 0.0f});
     winCamera.addComponent<Camera>().priority = 20;
     winCamera.setActive(false);
 
@@ -417,9 +468,21 @@ void buildTopDownScene(Scene& scene) {
     sc.jumpButton->addComponent<PointerButton>();
 
     // ---- the result page, the in-game menu and the level hazards ----
-    buildResultPage(kit, {result, *sc.canvas, {scene.find("MovementPad"), sc.pushUp, sc.jumpButton, sc.cover},
+    buildResultPage(kit, {result, *sc.canvas,
+                          {scene.find("MovementPad"), sc.pushUp, sc.jumpButton, sc.cover, sc.jumpText, sc.moveText,
+                           sc.playerStep, sc.sideBar},
                           *scene.find("TopBarPassing"), rig, winCamera, model, dummy, cheer, aww});
     buildHazards(kit);
+
+    // ---- the screen's upkeep, after everything it looks after ----
+    auto& screen = kit.object("ContestScreenPass").addComponent<ContestScreen>();
+    screen.levelLabel = sc.level;
+    screen.scoreBoard = scene.find("ResultScoreBoard");
+    screen.resultViews = {scene.find("WinButtonSetPass"), scene.find("FailedButtonSetPass")};
+    screen.countdowns = {sc.userTimer, sc.rivalTimer};
+    screen.steeringHint = sc.moveText;
+    screen.walker = &walker;
+    screen.contest = &contest;
 }
 
 }  // namespace

@@ -7,33 +7,21 @@
 #include <cstdio>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include "platform/fileio.h"
+#include "runner/save_bytes.h"
+#include "run_tool.h"
 #include "temp_folder.h"
 
 namespace {
 
-struct ToolRun {
-    int status = -1;
-    std::string out;
-};
-
-ToolRun runJumpup(const std::string& arguments) {
-    ToolRun run;
-    const std::string command = std::string(JUMPUP_EXE) + " " + arguments + " 2>/dev/null";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return run;
-    char buffer[4096];
-    size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) run.out.append(buffer, got);
-    const int status = ::pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
+using ju::test::runJumpup;
+using ju::test::ToolRun;
 
 nlohmann::json parse(const ToolRun& run) {
     auto json = nlohmann::json::parse(run.out, nullptr, false);
@@ -88,10 +76,78 @@ TEST(SaveTool, LoadPrintsAHandWrittenFileWithShortFloats) {
     EXPECT_EQ(json["characters"][0], "Rubbish Raccoon");
     EXPECT_EQ(json["highscores"], nlohmann::json::array({{{"name", "Ann"}, {"score", 900}}}));
     EXPECT_EQ(json["missions"][0], nlohmann::json({{"type", 4}, {"progress", 3}, {"max", 5}, {"reward", 2}}));
-    EXPECT_TRUE(json["musicVolume"].is_null());
+    EXPECT_EQ(json["musicVolume"].get<float>(), std::numeric_limits<float>::lowest()) << "not a number reads as not set";
     EXPECT_EQ(json["licenceAccepted"], true);
     EXPECT_EQ(json["rank"], 2);
     EXPECT_EQ(json["missions"].size(), 2u) << "topped up to two";
+}
+
+TEST(SaveTool, LoadSaysOnStderrWhatItMendedAndPrintsTheMendedData) {
+    using ju::runner::test::RecordFields;
+    struct Case {
+        const char* name;
+        std::function<void(RecordFields&)> spoil;
+        const char* said;  ///< in the warning on stderr
+        const char* key;   ///< in the printed data
+        nlohmann::json value;
+        const char* kept = nullptr;  ///< the copy kept beside the file
+    };
+    const Case cases[] = {
+        {"character index", [](RecordFields& r) { r.usedCharacter = 9; }, "field 'usedCharacter' is 9", "usedCharacter", 0},
+        {"no characters",
+         [](RecordFields& r) {
+             r.characters.clear();
+             r.usedCharacter = 0;
+         },
+         "field 'characters' is empty", "characters", nlohmann::json::array({"Alley Tom"})},
+        {"theme index", [](RecordFields& r) { r.usedTheme = -2; }, "field 'usedTheme' is -2", "usedTheme", 0},
+        {"no themes",
+         [](RecordFields& r) {
+             r.themes.clear();
+             r.usedTheme = 0;
+         },
+         "field 'themes' is empty", "themes", nlohmann::json::array({"Day"})},
+        {"negative rank", [](RecordFields& r) { r.rank = -7; }, "field 'rank' is -7", "rank", 0},
+        {"negative tutorial level", [](RecordFields& r) { r.ftueLevel = -1; }, "field 'ftueLevel' is -1", "ftueLevel", 0},
+        {"volume not a number", [](RecordFields& r) { r.volumes[2] = std::numeric_limits<float>::quiet_NaN(); },
+         "field 'masterSFXVolume' is not a number", "masterSFXVolume", std::numeric_limits<float>::lowest()},
+        {"mission target", [](RecordFields& r) { r.missions[1].max = 0; }, "field 'missions' entry 1: its target 'max' is 0",
+         "coins", 120},
+        {"mission reward", [](RecordFields& r) { r.missions[0].reward = 2000000000; },
+         "field 'missions' entry 0: its 'reward' is 2000000000", "coins", 120},
+        {"later version", [](RecordFields& r) { r.version = 12; }, "save.bin.v12'", "coins", 120, "save.bin.v12"},
+        {"old version", [](RecordFields& r) { r.version = 0; }, "save.bin.v0'", "coins", 0, "save.bin.v0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ju::test::TempFolder folder;
+        const auto file = folder / "save.bin";
+        RecordFields fields;
+        c.spoil(fields);
+        ju::test::writeText(file, fields.bytes());
+        const ToolRun run = runJumpup("save load " + file.string(), folder / "stderr.txt");
+        ASSERT_EQ(run.status, 0);
+        EXPECT_NE(run.err.find(c.said), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find(file.string()), std::string::npos) << run.err;
+        const auto json = parse(run);
+        if (c.value.is_number_float())
+            EXPECT_EQ(json[c.key].get<float>(), c.value.get<float>());
+        else
+            EXPECT_EQ(json[c.key], c.value);
+        EXPECT_EQ(json["missions"].size(), 2u);
+        if (c.kept) {
+            EXPECT_EQ(ju::readWholeFile(folder / c.kept), fields.bytes());
+        }
+    }
+
+    // A file that cannot be read: new data printed, the file left alone.
+    ju::test::TempFolder folder;
+    std::filesystem::create_directory(folder / "save.bin");
+    const ToolRun run = runJumpup("save load " + (folder / "save.bin").string(), folder / "stderr.txt");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_NE(run.err.find("it is a folder"), std::string::npos) << run.err;
+    EXPECT_EQ(parse(run)["characters"], nlohmann::json::array({"Alley Tom"}));
+    EXPECT_TRUE(std::filesystem::is_directory(folder / "save.bin"));
 }
 
 TEST(SaveTool, ADamagedFileIsMovedAsideAndAFolderThatCannotBeUsedFails) {

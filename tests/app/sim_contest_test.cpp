@@ -23,7 +23,7 @@ TEST(SimContest, CleanTryThenFall) {
     EXPECT_EQ(first["objects"]["GreenBulbsSetUser[0]"]["active"], true);
     EXPECT_EQ(first["objects"]["WinCameraPass"]["active"], true);
 
-    // After the second: a fall onto the stair, the red bulb, the dummy figure down on its back.
+    // After the second: a fall against the stair, the red bulb.
     const json& second = dumps[1];
     EXPECT_EQ(second["components"]["playerColidcheck"]["UserTryCount"], 2);
     EXPECT_EQ(second["components"]["playerColidcheck"]["UserWinCounterPass"], 1);
@@ -36,7 +36,7 @@ TEST(SimContest, CleanTryThenFall) {
     ASSERT_GE(tags.size(), 3u);
     EXPECT_EQ(tags[0], "Midgate");
     EXPECT_EQ(tags[1], "WonGate");
-    EXPECT_EQ(tags[2], "Stair");
+    EXPECT_EQ(tags[2], "StairFront");  // the short hop peaks below the top
     const auto names = r.of("text");
     EXPECT_EQ(names[0]["obj"], "PassingMyNameTxt");
     EXPECT_EQ(names[0]["value"], "Alex");

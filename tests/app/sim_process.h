@@ -54,9 +54,10 @@ public:
     const std::filesystem::path& path() const { return m_path; }
     std::filesystem::path operator/(const std::string& name) const { return m_path / name; }
 
-    /// Runs `jumpup sim ARGS` (arguments are quoted for the shell) with TMPDIR set to tmp/ here.
-    SimRun sim(const std::vector<std::string>& args) const {
-        std::string command = "TMPDIR='" + (m_path / "tmp").string() + "' '" JUMPUP_EXE "' sim";
+    /// Runs `jumpup ARGS` (arguments are quoted for the shell) with TMPDIR set to tmp/ here; its
+    /// standard output is kept as text.
+    SimRun jumpup(const std::vector<std::string>& args) const {
+        std::string command = "TMPDIR='" + (m_path / "tmp").string() + "' '" JUMPUP_EXE "'";
         for (const auto& a : args) command += " '" + a + "'";
         command += " >'" + (m_path / "out.txt").string() + "' 2>'" + (m_path / "err.txt").string() + "'";
         SimRun run;
@@ -64,6 +65,12 @@ public:
         run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
         run.out = readFile(m_path / "out.txt");
         run.err = readFile(m_path / "err.txt");
+        return run;
+    }
+    /// Runs `jumpup sim ARGS` and reads its standard output as a trace.
+    SimRun sim(std::vector<std::string> args) const {
+        args.insert(args.begin(), "sim");
+        SimRun run = jumpup(args);
         std::istringstream lines(run.out);
         for (std::string line; std::getline(lines, line);) run.records.push_back(nlohmann::json::parse(line));
         return run;

@@ -91,6 +91,26 @@ protected:
     void holdJumpKey(bool held) {
         input.queue([this, held] { world.engine.service<TouchInput>().setJumpKeyHeld(held); });
     }
+    /// A finger tapping the point, down and up in the next frame's input slot, as on a phone;
+    /// returns the name of what the finger landed on ("nothing" when nothing took it).
+    std::string tapAt(Vec2 at) {
+        std::string landed = "nothing";
+        input.queue([this, at, &landed] {
+            auto& touch = world.engine.service<TouchInput>();
+            if (Object* o = touch.beginTouch(k_tapFinger, at)) landed = o->name();
+            touch.endTouch(k_tapFinger, at);
+        });
+        world.step();
+        return landed;
+    }
+    /// taps the middle of the shown button bound to `operation`, where it is on screen
+    std::string tap(const std::string& operation) {
+        for (Object* o : world.engine.allObjects())
+            if (auto* b = o->getComponent<Button>(); b && b->boundTo(operation) && o->activeInHierarchy())
+                return tapAt(uiBox(*o).center());
+        ADD_FAILURE() << "no shown button bound to " << operation;
+        return "nothing";
+    }
     void axis(float vertical) {
         input.queue([this, vertical] { world.engine.service<TouchInput>().setAxis("Vertical", vertical); });
     }
@@ -123,6 +143,7 @@ protected:
     /// waits out the try reset that follows a scored try
     void waitForReset() { world.simulate(3.3); }
 
+    static constexpr int k_tapFinger = 7;
     HeadlessWorld world;
     InputSlot input;
     PlayCounter sounds;

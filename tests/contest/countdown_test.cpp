@@ -88,6 +88,45 @@ TEST_F(Countdown, AReleaseInTheLastSecondBurnsNoTry) {
     EXPECT_EQ(contest->TimerCount, 0);
 }
 
+// A jump key released in the last second, with the rival released by its countdown before: by the
+// pick 4 at 2 s (its sequence ends at 5.6 s, maybe after the release) or by the pick 3 at 3 s
+// (ending at 6.6 s). Either way the release stands: the 6 s tick burns nothing and the jump in
+// the air is scored as the first try, not the second.
+struct LastSecondRelease {
+    int pick;
+    double releaseAt;
+};
+
+class LastSecondReleases : public Countdown, public ::testing::WithParamInterface<LastSecondRelease> {};
+
+TEST_P(LastSecondReleases, TheReleaseStandsAndTheJumpScoresAsThisTry) {
+    contest->randompickAistart = GetParam().pick;
+    pressStart();
+    world.simulate(GetParam().releaseAt - 0.1);
+    holdJumpKey(true);
+    world.simulate(0.1);
+    holdJumpKey(false);
+    bool panelSeen = false;
+    while (world.now() < 7.0) {
+        world.step();
+        panelSeen = panelSeen || shown("TimesUpPanelPass");
+    }
+    EXPECT_EQ(store().getInt("StartedGameGateDone"), 1);
+    EXPECT_EQ(contest->UserTryCount, 0);
+    EXPECT_FALSE(panelSeen);
+    EXPECT_FALSE(shown("userTryBulbsSet[0]"));
+    cleanTry();
+    EXPECT_EQ(contest->UserTryCount, 1);
+    EXPECT_TRUE(shown("GreenBulbsSetUser[0]"));
+    EXPECT_NE(find("userTryBulbsSet[0]").getComponent<Image>()->color(), k_timeoutColour);
+    EXPECT_FALSE(shown("userTryBulbsSet[1]"));
+}
+
+INSTANTIATE_TEST_SUITE_P(BothPicks, LastSecondReleases,
+                         ::testing::Values(LastSecondRelease{4, 5.1}, LastSecondRelease{4, 5.45},
+                                           LastSecondRelease{4, 5.58}, LastSecondRelease{3, 5.1},
+                                           LastSecondRelease{3, 5.9}));
+
 TEST_F(Countdown, TheRivalIsReleasedWhenItsCountdownMeetsThePick) {
     const int pick = contest->randompickAistart;
     pressStart();

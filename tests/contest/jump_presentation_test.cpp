@@ -128,6 +128,33 @@ TEST_F(JumpPresentation, TheJumpButtonGivesOneImpulsePerTry) {
     EXPECT_FALSE(animBool("CammeraPass", "CamSlowGate"));
 }
 
+// From the moment the jump button shows until the try reset, a finger on it presses it: the cover
+// that goes up at the release sits over the jump key only.
+TEST_F(JumpPresentation, TheJumpButtonIsReachableWhileItIsShown) {
+    press(0.3);
+    world.simulate(0.05);
+    ASSERT_TRUE(shown("JumpButtonPass"));
+    ASSERT_TRUE(shown("ButtonCoverPass"));
+    Object& button = find("JumpButtonPass");
+    const UiBox box = uiBox(button);
+    EXPECT_TRUE(box.min.x >= 0.0f && box.min.y >= 0.0f && box.max.x <= k_canvasSize.x && box.max.y <= k_canvasSize.y);
+    auto& ui = world.engine.service<UiEvents>();
+    auto hit = [&](Vec2 at) {
+        const Object* o = ui.raycast(at);
+        return o ? o->name() : std::string("nothing");
+    };
+    EXPECT_EQ(hit(uiBox(find("PuchUpButtonPass")).center()), "ButtonCoverPass");
+    // Through the moments the screen changes under it: the step label and the side bar going.
+    for (double later : {0.0, 0.6, 1.6}) {
+        world.simulate(later);
+        EXPECT_EQ(hit(box.center()), "JumpButtonPass") << later;
+    }
+    const float before = walker->GetMomentum().y;
+    EXPECT_EQ(tap("CallingJumpButtonFunc"), "JumpButtonPass");
+    EXPECT_EQ(walker->JumpLockButton, 1);  // CallingJumpButtonFunc ran
+    EXPECT_GT(walker->GetMomentum().y, before);
+}
+
 TEST_F(JumpPresentation, ACameraRaiseStartedJustBeforeTheResetShowsAfterItWhenTheMatchIsOver) {
     // While the match is over the try reset leaves the stage (and its camera rig) alone, so the
     // character's pending camera raise lands after ResettingBackFunc lowered it.

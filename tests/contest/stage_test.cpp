@@ -1,7 +1,12 @@
 // The contest stage as the player meets it: real jumps under physics from the start mark,
 // scored by the four gate volumes.
 
+#include <algorithm>
+#include <functional>
+#include <vector>
+
 #include "contest_fixture.h"
+#include "scenes/top_down_layout.h"
 
 namespace ju::test {
 namespace {
@@ -19,6 +24,32 @@ protected:
         holdJumpKey(true);
         world.simulate(hold);
         holdJumpKey(false);
+        const double until = world.now() + limit;
+        while (contest->UserTryCount == before && world.now() < until) world.step();
+        axis(0.0f);
+        if (contest->UserTryCount == before) return Outcome::None;
+        return contest->UserWinCounterPass > winsBefore ? Outcome::Clean : Outcome::Fall;
+    }
+    /// Pushes the pad forward `push` seconds after the jump key goes down (before it when
+    /// negative), lets the key go after `hold` seconds, and keeps pushing until the try is
+    /// scored: a player who aims, jumps and walks on.
+    Outcome jumpWithPush(double push, double hold, double limit = 8.0) {
+        const int before = contest->UserTryCount;
+        const int winsBefore = contest->UserWinCounterPass;
+        struct Event {
+            double at;
+            std::function<void()> act;
+        };
+        std::vector<Event> events = {{push, [this] { axis(1.0f); }},
+                                     {0.0, [this] { holdJumpKey(true); }},
+                                     {hold, [this] { holdJumpKey(false); }}};
+        std::stable_sort(events.begin(), events.end(), [](const Event& a, const Event& b) { return a.at < b.at; });
+        double t = events.front().at;
+        for (const Event& e : events) {
+            world.simulate(e.at - t);
+            t = e.at;
+            e.act();
+        }
         const double until = world.now() + limit;
         while (contest->UserTryCount == before && world.now() < until) world.step();
         axis(0.0f);
@@ -52,20 +83,59 @@ TEST_F(Stage, TheFullHoldClearsWhereverThePressFallsBetweenPhysicsSteps) {
     }
 }
 
-TEST_F(Stage, AShortHoldComesDownOnTheStair) {
+TEST_F(Stage, AShortHoldFallsAgainstTheStair) {
     pressStart();
     EXPECT_EQ(jump(0.04), Outcome::Fall);
-    EXPECT_TRUE(animBool("DummyAnimCharacter", "DeadBackGate"));  // on the stair itself
+    // It peaks below the top and meets the front face on the way down.
+    EXPECT_TRUE(animBool("DummyAnimCharacter", "DeadFrontGate"));
+    EXPECT_LT(find("DummyCharacter").transform().position().y, stage::k_stairHeight);
 }
 
-TEST_F(Stage, WalkingWithoutAJumpRunsIntoTheFrontFace) {
+TEST_F(Stage, WalkingWithoutAJumpRunsIntoTheFrontFaceAfterARunUp) {
     pressStart();
     axis(1.0f);
+    // A visible run-up: for half a second the character is on its way and nothing is decided.
+    world.simulate(0.5);
+    EXPECT_EQ(contest->UserTryCount, 0);
+    EXPECT_GT(find("OriginalCharacter").transform().position().z, 1.5f);
     world.simulate(1.5);
     axis(0.0f);
     EXPECT_EQ(contest->UserTryCount, 1);
     EXPECT_EQ(contest->UserWinCounterPass, 0);
     EXPECT_TRUE(animBool("DummyAnimCharacter", "DeadFrontGate"));
+}
+
+TEST_F(Stage, ThePushMayComeAnywhereAroundTheJumpKeyAndTheHoldAloneDecides) {
+    // Rows: hold times (s); columns: when the pad is pushed forward, relative to the jump key's
+    // press (s). C clears the stair, F comes down on it.
+    const double pushes[] = {-0.3, -0.25, -0.2, -0.15, -0.1, -0.05, 0.0, 0.05, 0.1, 0.15, 0.2};
+    const struct {
+        double hold;
+        const char* outcomes;
+    } rows[] = {
+        {0.02, "FFFFFFFFFFF"}, {0.05, "FFFFFFFFFFF"}, {0.09, "FFFFFFFFFFF"},
+        {0.20, "CCCCCCCCCCC"}, {0.25, "CCCCCCCCCCC"}, {0.40, "CCCCCCCCCCC"},
+    };
+    std::string seen;
+    int tries = 4;
+    for (const auto& row : rows) {
+        std::string line;
+        for (double push : pushes) {
+            if (tries == 4) {  // a match has four tries: play on on a fresh stage
+                SetUp();
+                pressStart();
+                tries = 0;
+            } else {
+                world.simulate(3.3);  // the try reset
+            }
+            const Outcome o = jumpWithPush(push, row.hold);
+            line += o == Outcome::Clean ? 'C' : o == Outcome::Fall ? 'F' : '-';
+            ++tries;
+        }
+        EXPECT_EQ(line, row.outcomes) << "hold " << row.hold << " s";
+        seen += line + "\n";
+    }
+    SCOPED_TRACE(seen);
 }
 
 TEST_F(Stage, EveryHoldTimeEndsScoredAndIsResetAfterThreePointTwo) {
@@ -81,13 +151,20 @@ TEST_F(Stage, EveryHoldTimeEndsScoredAndIsResetAfterThreePointTwo) {
         if (tries == 0) pressStart();
         const Outcome o = jump(hold);
         ASSERT_NE(o, Outcome::None) << "hold " << hold << " s was never scored";
+        if (hold < 0.1) {
+            EXPECT_EQ(o, Outcome::Fall) << "hold " << hold << " s";
+        }
+        if (hold >= 0.2 - 1e-9) {
+            EXPECT_EQ(o, Outcome::Clean) << "hold " << hold << " s";
+        }
         (o == Outcome::Clean ? clean : falls) += 1;
         ++tries;
         if (tries < 4) expectResetWithin(3.3);
     }
-    // Holds below the full rise come down on the stair; the full rise (0.2 s) clears it.
-    EXPECT_EQ(clean, 6);
-    EXPECT_EQ(falls, 9);
+    // Holds under 0.1 s fall and the full rise (0.2 s) clears; in between, from 0.12 s on, the
+    // rise is already high enough.
+    EXPECT_EQ(clean, 10);
+    EXPECT_EQ(falls, 5);
 }
 
 }  // namespace

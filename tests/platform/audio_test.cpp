@@ -138,6 +138,30 @@ TEST(AudioSource, DelayedPlayBeginsLaterAndOneShotsStopWithTheSource) {
     EXPECT_EQ(f.audio.voiceCount(), 0u);
 }
 
+TEST(AudioSystem, TheMasterVolumeSilencesEveryVoiceWhileTheSoundsGoOn) {
+    SpeakerFixture f;
+    SpyBackend spy;
+    f.audio.setBackend(&spy);
+    f.source->setVolume(0.5f);
+    f.source->play();
+    EXPECT_EQ(spy.lastGain, 0.5f);
+    f.audio.setMasterVolume(0.0f);
+    EXPECT_EQ(spy.lastGain, 0.0f);  // the voice already playing goes quiet
+    f.world.simulate(0.6);
+    EXPECT_FALSE(f.source->isPlaying());  // and ends on time, unheard
+    f.source->play();
+    EXPECT_EQ(spy.lastGain, 0.0f);  // a new one starts quiet
+    f.audio.setMasterVolume(1.0f);
+    EXPECT_EQ(spy.lastGain, 0.5f);  // and is heard again where it is
+    EXPECT_TRUE(f.source->isPlaying());
+    const float values[][2] = {{-1.0f, 0.0f}, {2.0f, 1.0f}, {std::nanf(""), 0.0f}, {0.25f, 0.25f}};
+    for (const auto& v : values) {
+        f.audio.setMasterVolume(v[0]);
+        EXPECT_EQ(f.audio.masterVolume(), v[1]) << v[0];
+    }
+    f.audio.setBackend(nullptr);
+}
+
 TEST(AudioMixer, ExposedVolumesGroupsAndTheBackendAgree) {
     SpeakerFixture f;
     SpyBackend spy;

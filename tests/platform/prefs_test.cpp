@@ -1,9 +1,12 @@
 #include "platform/prefs.h"
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <bit>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <vector>
 
@@ -213,6 +216,46 @@ TEST_F(PrefsFileTest, DamagedFileIsKeptAsideAndStoreStartsEmpty) {
         Prefs reloaded;
         EXPECT_TRUE(reloaded.open(file, log));
         EXPECT_EQ(reloaded.getInt("after"), 5);
+    }
+}
+
+TEST_F(PrefsFileTest, FileOverTheCapIsDamagedWithoutBeingRead) {
+    writeText(file, "");
+    std::filesystem::resize_file(file, dataFileCap(DataFileKind::Preferences) + 1);
+    Prefs prefs;
+    EXPECT_FALSE(prefs.open(file, log));
+    EXPECT_EQ(prefs.size(), 0u);
+    EXPECT_FALSE(std::filesystem::exists(file));
+    EXPECT_EQ(std::filesystem::file_size(dir / "prefs.json.damaged"), dataFileCap(DataFileKind::Preferences) + 1);
+    EXPECT_EQ(capture.count(LogLevel::Error, "is 4194305 bytes, more than the 4 MiB a preferences file"), 1);
+}
+
+// A folder or a FIFO in the file's place is not the game's to move: the store starts empty, says
+// so, and the thing stays where it is.
+TEST_F(PrefsFileTest, SpecialFileInItsPlaceIsRefusedAndLeftAlone) {
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {"folder", [&] { std::filesystem::create_directory(file); }, "is a folder"},
+        {"FIFO", [&] { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); }, "is a FIFO"},
+        {"link to a device", [&] { std::filesystem::create_symlink("/dev/zero", file); }, "is a device"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(file);
+        capture.clear();
+        c.make();
+        const auto type = std::filesystem::symlink_status(file).type();
+
+        Prefs prefs;
+        EXPECT_FALSE(prefs.open(file, log));
+        EXPECT_EQ(prefs.size(), 0u);
+        EXPECT_EQ(std::filesystem::symlink_status(file).type(), type);
+        EXPECT_FALSE(std::filesystem::exists(dir / "prefs.json.damaged"));
+        EXPECT_EQ(capture.count(LogLevel::Error, "'" + file.string() + "' " + c.problem), 1);
     }
 }
 

@@ -65,6 +65,7 @@ TEST(ScenarioScript, EveryErrorNamesItsLine) {
         {"at -1 click A", "bad number '-1'"},
         {"at inf click A", "bad number 'inf'"},
         {"at 1e400 dump", "bad number"},
+        {"at 1e17 dump", "later than the game's clock can count"},
         {"seed -4", "bad number '-4'"},
         {"seed", "missing argument"},
         {"store int Level 2.5", "bad number '2.5'"},

@@ -42,4 +42,10 @@ inline void writeText(const std::filesystem::path& file, std::string_view text) 
     std::ofstream(file, std::ios::binary) << text;
 }
 
+/// writeText, making the file's folders first
+inline void writeTextInTree(const std::filesystem::path& file, std::string_view text) {
+    std::filesystem::create_directories(file.parent_path());
+    writeText(file, text);
+}
+
 }  // namespace ju::test

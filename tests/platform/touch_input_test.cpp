@@ -113,5 +113,42 @@ TEST(Touches, PhasesAndDeltasFollowTheFramesOfASwipe) {
     check({0, TouchPhase::Ended, {}, {}}, "gone");
 }
 
+// Scripted swipes by the thousand in one frame: every finger moves on the next frame and lifts
+// on the one after, each one found by its id while the others come and go around it.
+TEST(Touches, ThousandsOfSwipesInOneFrameEachMoveAndLiftOnTime) {
+    HeadlessWorld world;
+    world.load("S", [](Scene&) {});
+    auto& input = world.engine.service<TouchInput>();
+    auto& ui = world.engine.service<UiEvents>();
+    constexpr int k_swipes = 3000;
+    ScriptedSwipes swipes;
+    world.step();
+    for (int i = 0; i < k_swipes; ++i) swipes.start(input, 100 + i, i % 2 ? "left" : "up", world.engine.time().frameCount());
+    ASSERT_EQ(input.touchCount(), k_swipes);
+    EXPECT_TRUE(ui.isPointerDown(100 + k_swipes - 1));
+
+    const Vec2 centre = TouchInput::screenSize() * 0.5f;
+    for (const TouchPhase phase : {TouchPhase::Moved, TouchPhase::Ended}) {
+        world.step();
+        swipes.run(input, world.engine.time().frameCount());
+        ASSERT_EQ(input.touchCount(), k_swipes);
+        for (int i = 0; i < k_swipes; ++i) {
+            const Touch t = input.touch(i);
+            ASSERT_EQ(t.fingerId, 100 + i);
+            ASSERT_EQ(t.phase, phase);
+            ASSERT_EQ(t.position, centre + swipeTravel(i % 2 ? "left" : "up"));
+        }
+    }
+    EXPECT_FALSE(swipes.busy());
+    EXPECT_FALSE(ui.isPointerDown(100));
+    world.step();
+    EXPECT_EQ(input.touchCount(), 0);
+    // A finger id of a lifted swipe goes down again as a new touch.
+    input.beginTouch(100, centre);
+    ASSERT_EQ(input.touchCount(), 1);
+    EXPECT_EQ(input.touch(0).phase, TouchPhase::Began);
+    EXPECT_TRUE(ui.isPointerDown(100));
+}
+
 }  // namespace
 }  // namespace ju::test

@@ -151,5 +151,34 @@ TEST(UiElements, ButtonFindsItsFirstChildLabelAndClicksOnlyWhenInteractable) {
     EXPECT_EQ(clicks, 1);
 }
 
+TEST(VerticalLayoutTest, ActiveRowsStackFromTheTopInSiblingOrder) {
+    HeadlessWorld world;
+    Object* rows[3] = {};
+    VerticalLayout* layout = nullptr;
+    world.load("Layout", [&](Scene& scene) {
+        Object& canvas = scene.createObject("Canvas");
+        canvas.addComponent<Canvas>();
+        Object& list = scene.createObject("List", &canvas);
+        list.addComponent<UiRect>().place(Vec2(0.5f), Vec2(0.0f), Vec2(400.0f, 600.0f));
+        layout = &list.addComponent<VerticalLayout>();
+        layout->spacing = 10.0f;
+        layout->padding = 5.0f;
+        for (int i = 0; i < 3; ++i) {
+            rows[i] = &scene.createObject("Row" + std::to_string(i), &list);
+            rows[i]->addComponent<UiRect>().place(Vec2(0.5f), Vec2(0.0f), Vec2(300.0f, 100.0f + 20.0f * static_cast<float>(i)));
+        }
+    });
+    rows[1]->deactivate();              // a hidden row takes no place
+    rows[2]->transform().setSiblingIndex(0);  // moved to the top
+    world.step();
+    const float top = 640.0f + 300.0f;  // the list's top edge on the canvas
+    EXPECT_FLOAT_EQ(uiBox(*rows[2]).max.y, top - 5.0f);
+    EXPECT_FLOAT_EQ(uiBox(*rows[2]).min.y, top - 5.0f - 140.0f);
+    EXPECT_FLOAT_EQ(uiBox(*rows[0]).max.y, top - 5.0f - 140.0f - 10.0f);
+    EXPECT_FLOAT_EQ(uiBox(*rows[0]).center().x, 360.0f);
+    EXPECT_EQ(rows[2]->transform().siblingIndex(), 0);
+    EXPECT_EQ(rows[0]->transform().siblingIndex(), 1);
+}
+
 }  // namespace
 }  // namespace ju::test

@@ -7,6 +7,7 @@
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb_image.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <set>
@@ -107,6 +108,103 @@ TEST(Screenshot, MainMenuIsDrawn) {
     const Picture p = take(Shot{"MainMenu", "main_menu.txt", 3.0, 720, 1280, Bulb::Slot}, folder / "menu.png");
     ASSERT_TRUE(p.pixels);
     EXPECT_GT(p.colours(), 20u);
+}
+
+/// pixels of the character's or the fallen figure's blue: far bluer than the sky's pale blue
+struct FigureBlue {
+    int count = 0;
+    double meanRow = 0.0;
+};
+FigureBlue figureBlue(const Picture& p, int fromRow, int toRow) {
+    FigureBlue f;
+    double rows = 0.0;
+    for (int y = fromRow; y < toRow && y < p.height; ++y)
+        for (int x = 0; x < p.width; ++x) {
+            const auto c = p.at(x, y);
+            if (c.r < 100 && c.b > 150 && c.b - c.g > 60 && c.b - c.r > 110) {
+                ++f.count;
+                rows += y;
+            }
+        }
+    if (f.count > 0) f.meanRow = rows / f.count;
+    return f;
+}
+
+/// the stage's part of a 720x1280 frame: under the top bar and the menu button, over the controls
+constexpr int k_stageTop = 290, k_stageBottom = 790;
+
+TEST(Screenshot, MidJumpTheCharacterIsInTheAirAndInSight) {
+    if (!hasDisplay()) GTEST_SKIP() << "no display (CI runs this under xvfb-run)";
+    ju::test::TempFolder folder;
+    const Picture before =
+        take(Shot{"Before", "contest_before_start.txt", 0.5, 720, 1280, Bulb::Slot}, folder / "before.png");
+    const Picture air = take(Shot{"Air", "contest_clean_try.txt", 1.8, 720, 1280, Bulb::Slot}, folder / "air.png");
+    ASSERT_TRUE(before.pixels && air.pixels);
+    const FigureBlue standing = figureBlue(before, k_stageTop, k_stageBottom);
+    const FigureBlue flying = figureBlue(air, k_stageTop, k_stageBottom);
+    EXPECT_GT(standing.count, 40) << "the character on its mark is not in sight";
+    EXPECT_GT(flying.count, 40) << "the character in the air is not in sight";
+    EXPECT_LT(flying.meanRow, standing.meanRow - 120) << "the character is not shown high over its mark";
+}
+
+TEST(Screenshot, AFallShowsTheFallenFigureAndTheRedBulb) {
+    if (!hasDisplay()) GTEST_SKIP() << "no display (CI runs this under xvfb-run)";
+    ju::test::TempFolder folder;
+    const Picture p = take(Shot{"Fall", "contest_four_falls.txt", 2.4, 720, 1280, Bulb::Red}, folder / "fall.png");
+    ASSERT_TRUE(p.pixels);
+    EXPECT_GT(figureBlue(p, k_stageTop, k_stageBottom).count, 60) << "the fallen figure is not in sight";
+    const auto bulb = p.at(56, 150 - 18);
+    EXPECT_GT(bulb.r, bulb.g + 60) << "the first bulb is not red";
+}
+
+/// the hazard plate's teal
+int plateTeal(const Picture& p) {
+    int n = 0;
+    for (int y = k_stageTop; y < k_stageBottom; ++y)
+        for (int x = 0; x < p.width; ++x) {
+            const auto c = p.at(x, y);
+            if (c.r < 90 && c.g > 110 && c.b > 120 && std::abs(c.g - c.b) < 45) ++n;
+        }
+    return n;
+}
+
+TEST(Screenshot, LevelFourSlidesAVisiblePlateAndLevelSixShowsItsOwn) {
+    if (!hasDisplay()) GTEST_SKIP() << "no display (CI runs this under xvfb-run)";
+    ju::test::TempFolder folder;
+    // Before the start nothing else moves: what differs between the two frames is the slide.
+    const Picture a = take(Shot{"L4a", "contest_level_four.txt", 0.2, 720, 1280, Bulb::Slot}, folder / "a.png");
+    const Picture b = take(Shot{"L4b", "contest_level_four.txt", 0.9, 720, 1280, Bulb::Slot}, folder / "b.png");
+    const Picture six = take(Shot{"L6", "contest_level_six.txt", 1.0, 720, 1280, Bulb::Slot}, folder / "six.png");
+    const Picture one =
+        take(Shot{"L1", "contest_before_start.txt", 0.5, 720, 1280, Bulb::Slot}, folder / "one.png");
+    ASSERT_TRUE(a.pixels && b.pixels && six.pixels && one.pixels);
+    EXPECT_GT(plateTeal(a), 3000) << "the sliding plate does not stand out from the floor";
+    EXPECT_GT(plateTeal(six), 3000) << "the shaking plate does not stand out from the floor";
+    EXPECT_LT(plateTeal(one), 300) << "level 1 shows a hazard plate";
+    int moved = 0;
+    for (int y = k_stageTop; y < k_stageBottom; ++y)
+        for (int x = 0; x < a.width; ++x) {
+            const auto p = a.at(x, y), q = b.at(x, y);
+            if (std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 60) ++moved;
+        }
+    EXPECT_GT(moved, 400) << "the slide is not visible as a moving region";
+}
+
+TEST(Screenshot, NoFrameOfTheLaunchIsEntirelyBlack) {
+    if (!hasDisplay()) GTEST_SKIP() << "no display (CI runs this under xvfb-run)";
+    ju::test::TempFolder folder;
+    // the title, half way into the fade, and the last frame before the menu loads
+    for (double at : {0.5, 1.5, 1.97}) {
+        const Picture p = take(Shot{"Launch", "launch.txt", at, 360, 640, Bulb::Slot}, folder / "launch.png");
+        ASSERT_TRUE(p.pixels);
+        int lit = 0;
+        for (int y = 0; y < p.height; y += 2)
+            for (int x = 0; x < p.width; x += 2) {
+                const auto c = p.at(x, y);
+                if (std::max({c.r, c.g, c.b}) >= 6) ++lit;
+            }
+        EXPECT_GT(lit, 1000) << "the launch is black at " << at << " s";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -41,28 +41,124 @@ TEST_F(Menu, PagesOpenAndCloseOnTheirOwn) {
     click("CloseSoundsPageFunc");
     EXPECT_FALSE(shown("LeaderboardPagePass"));
     EXPECT_FALSE(shown("AudioSettingsPagePass"));
-    click("GoHomeFunc");  // there is no way home: nothing changes, no scene is asked for
-    world.step();
-    EXPECT_EQ(world.engine.activeScene()->name(), "TopDownScene");
-    EXPECT_TRUE(shown("PassingGameMenuPanel"));
 }
 
-TEST_F(Menu, AudioButtonsSwapEachOtherAndTouchNoSound) {
+// With the menu and one of its pages open, a finger reaches both close buttons where they are on
+// screen: the menu's closes the menu and leaves the page open, the page's closes the page.
+TEST_F(Menu, EveryCloseButtonCanBePressedWithAPageOpen) {
+    struct Page {
+        const char* open;
+        const char* object;
+        const char* close;
+    };
+    const Page pages[] = {{"GoHelpFunc", "HelpPagepass", "CloseHelpPageFunc"},
+                          {"GoAudioFunc", "AudioSettingsPagePass", "CloseSoundsPageFunc"},
+                          {"GoLeadersFunc", "LeaderboardPagePass", "CloseLeaderboardPageFunc"}};
+    for (const Page& p : pages) {
+        tap("GameMenuOpenFunc");
+        ASSERT_TRUE(shown("PassingGameMenuPanel")) << p.object;
+        tap(p.open);
+        ASSERT_TRUE(shown(p.object)) << p.object;
+        tap("GameMenuCloseFunc");
+        EXPECT_FALSE(shown("PassingGameMenuPanel")) << p.object;
+        EXPECT_TRUE(shown(p.object)) << p.object;
+        tap(p.close);
+        EXPECT_FALSE(shown(p.object)) << p.object;
+        // The other way round: the page closed first, the menu still there to close.
+        tap("GameMenuOpenFunc");
+        tap(p.open);
+        tap(p.close);
+        EXPECT_FALSE(shown(p.object)) << p.object;
+        EXPECT_TRUE(shown("PassingGameMenuPanel")) << p.object;
+        tap("GameMenuCloseFunc");
+        EXPECT_FALSE(shown("PassingGameMenuPanel")) << p.object;
+    }
+}
+
+/// What the speaker is told: the gain of the latest voice started or changed.
+struct GainSpy : AudioBackend {
+    float lastGain = -1.0f;
+    int starts = 0;
+    void startVoice(const VoiceStart& v) override {
+        lastGain = v.gain;
+        ++starts;
+    }
+    void stopVoice(VoiceId) override {}
+    void setVoiceGain(VoiceId, float gain) override { lastGain = gain; }
+    void setPaused(bool) override {}
+};
+
+TEST_F(Menu, TheAudioButtonsDoWhatTheyShow) {
     auto& audio = world.engine.service<AudioSystem>();
-    const bool pausedBefore = audio.paused();
-    result->GoAudioFunc();
+    GainSpy speaker;
+    audio.setBackend(&speaker);
+    AudioSource& cheer = *find("sourceCHeeringshort").getComponent<AudioSource>();
+    cheer.play();
+    EXPECT_GT(speaker.lastGain, 0.0f);
+
+    click("GameMenuOpenFunc");
+    click("GoAudioFunc");
     EXPECT_TRUE(shown("AudioOnButtonPass"));
     EXPECT_FALSE(shown("AudioMuteButtonPass"));
-    result->AudioOnButoonFunc();
-    result->AudioOnButoonFunc();
+    click("AudioOnButoonFunc");
     EXPECT_TRUE(shown("AudioMuteButtonPass"));
     EXPECT_FALSE(shown("AudioOnButtonPass"));
-    EXPECT_EQ(audio.paused(), pausedBefore);
-    for (const char* s : {"sourceCHeeringshort", "sourceAwwSoundEffect", "sourceSlam"})
-        EXPECT_FALSE(find(s).getComponent<AudioSource>()->mute()) << s;
+    EXPECT_EQ(speaker.lastGain, 0.0f);  // the cheer under way goes quiet
+    EXPECT_FALSE(audio.paused());       // the game's sounds go on, unheard
+    pressStart();
+    cheer.play();
+    EXPECT_EQ(speaker.lastGain, 0.0f);  // and so does every new one
+
     click("AudioMuteButoonFunc");
     EXPECT_TRUE(shown("AudioOnButtonPass"));
     EXPECT_FALSE(shown("AudioMuteButtonPass"));
+    EXPECT_GT(speaker.lastGain, 0.0f);  // heard again where it is
+    const int starts = speaker.starts;
+    cheer.play();
+    EXPECT_EQ(speaker.starts, starts + 1);
+    EXPECT_GT(speaker.lastGain, 0.0f);
+
+    // Nothing is stored: muted, then a fresh load of the contest, and the game sounds again
+    // with the buttons as the scene sets them.
+    click("AudioOnButoonFunc");
+    world.engine.loadScene("TopDownScene");
+    world.engine.applyPendingSceneChanges();
+    world.step();
+    EXPECT_EQ(audio.masterVolume(), 1.0f);
+    EXPECT_TRUE(find("AudioOnButtonPass").activeSelf());
+    EXPECT_FALSE(find("AudioMuteButtonPass").activeSelf());
+    find("sourceCHeeringshort").getComponent<AudioSource>()->play();
+    EXPECT_GT(speaker.lastGain, 0.0f);
+    audio.setBackend(nullptr);
+}
+
+TEST_F(Menu, HomeLeavesForTheMainMenuThroughTheLoadingLabels) {
+    registerFlowScenes(world.engine);
+    int reports = 0;
+    struct Listener : AnalyticsListener {
+        int* count;
+        void onAnalytics(std::string_view, const nlohmann::json&) override { ++*count; }
+    } listener;
+    listener.count = &reports;
+    world.engine.analytics().setListener(&listener);
+    pressStart();
+    reports = 0;
+    click("GameMenuOpenFunc");
+    click("GoHomeFunc");
+    EXPECT_TRUE(shown("LoadigPanel"));
+    std::vector<int> labels;  // which loading label shows, second by second
+    for (int s = 0; s < 3; ++s) {
+        for (int i = 1; i <= 3; ++i)
+            if (shown("Loadingtxt" + std::to_string(i))) labels.push_back(i);
+        world.simulate(1.0);
+    }
+    world.step();
+    EXPECT_EQ(labels, (std::vector<int>{1, 2, 3}));
+    world.step();
+    ASSERT_NE(world.engine.activeScene(), nullptr);
+    EXPECT_EQ(world.engine.activeScene()->name(), "MainMenu");
+    EXPECT_EQ(reports, 0);  // leaving a match is not finishing it
+    world.engine.analytics().setListener(nullptr);
 }
 
 TEST_F(Menu, TheMatchGoesOnWhileTheMenuIsOpen) {

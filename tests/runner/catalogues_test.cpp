@@ -24,7 +24,6 @@ protected:
         world.engine.app().setPersistentDataPath(data.path());
         world.load("Main", [](Scene&) {});
     }
-    ~CataloguesTest() override { PlayerData::Destroy(); }
 
     ju::test::TempFolder data;
     ju::test::HeadlessWorld world;
@@ -34,34 +33,34 @@ protected:
 TEST_F(CataloguesTest, TheShippedBundlesFillBothCataloguesOnLaterFrames) {
     world.engine.app().setStreamingAssetsPath(std::string(JUMPUP_SOURCE_DIR) + "/content/streaming");
     PlayerData::Create(world.engine);
-    EXPECT_FALSE(CharacterDatabase::loaded()) << "loading takes frames";
-    for (int i = 0; i < 20 && !ThemeDatabase::loaded(); ++i) world.step();
-    ASSERT_TRUE(CharacterDatabase::loaded());
-    ASSERT_TRUE(ThemeDatabase::loaded());
+    EXPECT_FALSE(CharacterDatabase::loaded(world.engine)) << "loading takes frames";
+    for (int i = 0; i < 20 && !ThemeDatabase::loaded(world.engine); ++i) world.step();
+    ASSERT_TRUE(CharacterDatabase::loaded(world.engine));
+    ASSERT_TRUE(ThemeDatabase::loaded(world.engine));
     EXPECT_EQ(log.records().size(), 0u) << (log.records().empty() ? "" : log.records()[0].message);
 
-    Character* tom = CharacterDatabase::GetCharacter("Alley Tom");
+    Character* tom = CharacterDatabase::GetCharacter(world.engine, "Alley Tom");
     ASSERT_TRUE(tom);
     EXPECT_EQ(tom->cost, 0);
-    Character* raccoon = CharacterDatabase::GetCharacter("Rubbish Raccoon");
+    Character* raccoon = CharacterDatabase::GetCharacter(world.engine, "Rubbish Raccoon");
     ASSERT_TRUE(raccoon);
     ASSERT_EQ(raccoon->accessories.size(), 2u);
     EXPECT_EQ(raccoon->accessories[1]->accessoryName, "Raccoon Party Hat");
     EXPECT_EQ(raccoon->accessories[1]->premiumCost, 2);
     EXPECT_FALSE(raccoon->object().activeSelf()) << "templates stay dormant";
-    EXPECT_FALSE(CharacterDatabase::GetCharacter("Nobody"));
+    EXPECT_FALSE(CharacterDatabase::GetCharacter(world.engine, "Nobody"));
 
-    ThemeData* day = ThemeDatabase::GetThemeData("Day");
+    ThemeData* day = ThemeDatabase::GetThemeData(world.engine, "Day");
     ASSERT_TRUE(day);
     ASSERT_EQ(day->zones.size(), 2u);
     EXPECT_EQ(day->zones[0].length, 300);
-    EXPECT_EQ(day->zones[1].segmentTemplates.size(), 3u);
+    EXPECT_EQ(day->zones[1].segmentTemplates.size(), 5u);
     EXPECT_EQ(day->cloudTemplates.size(), 2u);
-    ASSERT_TRUE(ThemeDatabase::GetThemeData("NightTime"));
-    EXPECT_EQ(ThemeDatabase::GetThemeData("NightTime")->cloudSpread, Vec3(6, 2, 1));
+    ASSERT_TRUE(ThemeDatabase::GetThemeData(world.engine, "NightTime"));
+    EXPECT_EQ(ThemeDatabase::GetThemeData(world.engine, "NightTime")->cloudSpread, Vec3(6, 2, 1));
 
     // The used accessory shows on a copy; the others stay hidden.
-    PlayerData::instance().usedAccessory = 1;
+    PlayerData::instance(world.engine).usedAccessory = 1;
     Object& copy = world.engine.instantiate(raccoon->object());
     copy.activate();
     auto* character = copy.getComponent<Character>();
@@ -126,8 +125,12 @@ TEST_F(BundleFolderTest, ADuplicateNameStopsTheLoad) {
     const std::string folder = "AssetBundles/" + AssetBundleManager::platformName() + "/";
     write(folder + "manifest.json", R"({"bundles": ["themes/a", "themes/b", "themes/c", "xthemes/d"]})");
     auto theme = [](const char* name) {
-        return std::string(R"({"assets": {"themeData": {"components": [{"type": "ThemeData", "fields": {"themeName": ")") +
-               name + R"("}}]}}})";
+        // the least a theme needs: one zone of one segment, and a coin
+        return std::string(R"({"assets": {"themeData": {"components": [{"type": "ThemeData", "fields": {"themeName": ")") + name +
+               R"(", "zones": [{"length": 100, "segmentTemplates": [{"asset": "s"}]}], "collectibleTemplate": {"asset": "coin"}}}]},
+                 "s": {"components": [{"type": "TrackSegment", "fields": {"pathParent": {"path": "Path"}}}],
+                       "children": [{"name": "Path", "children": [{"name": "A"}, {"name": "B", "position": [0, 0, 10]}]}]},
+                 "coin": {"components": [{"type": "Coin"}]}}})";
     };
     write(folder + "themes/a.json", theme("Day"));
     write(folder + "themes/b.json", theme("Day"));
@@ -135,10 +138,28 @@ TEST_F(BundleFolderTest, ADuplicateNameStopsTheLoad) {
     write(folder + "xthemes/d.json", theme("Ignored"));
     SequenceRunner::StartStaticSequence(world.engine, AssetBundlesDatabaseHandler::LoadSequence(world.engine));
     world.simulate(0.5);
-    EXPECT_FALSE(ThemeDatabase::loaded());
-    EXPECT_TRUE(ThemeDatabase::GetThemeData("Day"));
-    EXPECT_FALSE(ThemeDatabase::GetThemeData("Dusk")) << "the load stopped at the duplicate";
-    EXPECT_EQ(log.count(LogLevel::Error, "two entries are named 'Day'"), 1);
+    EXPECT_FALSE(ThemeDatabase::loaded(world.engine));
+    EXPECT_TRUE(ThemeDatabase::GetThemeData(world.engine, "Day"));
+    EXPECT_FALSE(ThemeDatabase::GetThemeData(world.engine, "Dusk")) << "the load stopped at the duplicate";
+    EXPECT_EQ(log.count(LogLevel::Error, "two entries are named 'Day' (the second in the bundle 'themes/b')"), 1);
+
+    // A later load does not turn the failure into a loaded catalogue.
+    SequenceRunner::StartStaticSequence(world.engine, AssetBundlesDatabaseHandler::LoadSequence(world.engine));
+    world.simulate(0.5);
+    EXPECT_FALSE(ThemeDatabase::loaded(world.engine));
+    EXPECT_NE(ThemeDatabase::failure(world.engine).find("themes/b"), std::string::npos);
+    EXPECT_TRUE(CharacterDatabase::failure(world.engine).empty()) << "the other catalogue is not to blame";
+}
+
+TEST_F(BundleFolderTest, AnUnreadableManifestFailsBothCatalogues) {
+    world.engine.app().setStreamingAssetsPath(bundles.path());
+    write("AssetBundles/" + AssetBundleManager::platformName() + "/manifest.json", "{not json");
+    SequenceRunner::StartStaticSequence(world.engine, AssetBundlesDatabaseHandler::LoadSequence(world.engine));
+    world.simulate(0.5);
+    for (const std::string& failure : {CharacterDatabase::failure(world.engine), ThemeDatabase::failure(world.engine)})
+        EXPECT_NE(failure.find("manifest.json"), std::string::npos) << failure;
+    EXPECT_FALSE(CharacterDatabase::loaded(world.engine));
+    EXPECT_FALSE(ThemeDatabase::loaded(world.engine));
 }
 
 TEST_F(CataloguesTest, PowerUpsAreBuiltOnceAndNamedAndPriced) {
@@ -153,13 +174,13 @@ TEST_F(CataloguesTest, PowerUpsAreBuiltOnceAndNamedAndPriced) {
     });
     first->Load();
     second->Load();
-    ASSERT_EQ(ConsumableDatabase::dictionary()->size(), 2u) << "the second database leaves the map alone";
-    EXPECT_FALSE(ConsumableDatabase::GetConsumbale(ConsumableType::INVINCIBILITY));
-    EXPECT_FALSE(ConsumableDatabase::GetConsumbale(ConsumableType::NONE));
-    EXPECT_FALSE(ConsumableDatabase::GetConsumbale(ConsumableType::MAX_COUNT));
+    ASSERT_EQ(ConsumableDatabase::dictionary(world.engine)->size(), 2u) << "the second database leaves the map alone";
+    EXPECT_FALSE(ConsumableDatabase::GetConsumbale(world.engine, ConsumableType::INVINCIBILITY));
+    EXPECT_FALSE(ConsumableDatabase::GetConsumbale(world.engine, ConsumableType::NONE));
+    EXPECT_FALSE(ConsumableDatabase::GetConsumbale(world.engine, ConsumableType::MAX_COUNT));
     world.load("Elsewhere", [](Scene&) {});
     world.step();
-    Consumable* life = ConsumableDatabase::GetConsumbale(ConsumableType::EXTRALIFE);
+    Consumable* life = ConsumableDatabase::GetConsumbale(world.engine, ConsumableType::EXTRALIFE);
     ASSERT_TRUE(life) << "the templates outlive the scene that listed them";
     EXPECT_EQ(life->GetConsumableName(), "Life");
 
@@ -178,6 +199,45 @@ TEST_F(CataloguesTest, PowerUpsAreBuiltOnceAndNamedAndPriced) {
         EXPECT_EQ(p.kind->GetPrice(), p.coins);
         EXPECT_EQ(p.kind->GetPremiumCost(), p.premium);
     }
+}
+
+TEST_F(CataloguesTest, TwoEnginesShareNothing) {
+    // The first engine loads everything; the second, alive beside it, sees none of it.
+    world.engine.app().setStreamingAssetsPath(std::string(JUMPUP_SOURCE_DIR) + "/content/streaming");
+    PlayerData::Create(world.engine);
+    for (int i = 0; i < 20 && !ThemeDatabase::loaded(world.engine); ++i) world.step();
+    ASSERT_TRUE(CharacterDatabase::GetCharacter(world.engine, "Alley Tom"));
+    world.load("Shop", [](Scene& scene) {
+        auto& database = scene.createObject("Database").addComponent<ConsumableDatabase>();
+        database.consumbales = {&scene.createObject("Life").addComponent<ExtraLife>()};
+    });
+    world.engine.findObject("Database")->getComponent<ConsumableDatabase>()->Load();
+    ASSERT_TRUE(ConsumableDatabase::GetConsumbale(world.engine, ConsumableType::EXTRALIFE));
+
+    ju::test::TempFolder otherData;
+    auto other = std::make_unique<ju::test::HeadlessWorld>();
+    other->engine.app().setPersistentDataPath(otherData.path());
+    other->load("Main", [](Scene&) {});
+    EXPECT_FALSE(PlayerData::exists(other->engine));
+    EXPECT_FALSE(CharacterDatabase::loaded(other->engine));
+    EXPECT_FALSE(CharacterDatabase::GetCharacter(other->engine, "Alley Tom"));
+    EXPECT_FALSE(ThemeDatabase::dictionary(other->engine));
+    EXPECT_FALSE(ConsumableDatabase::dictionary(other->engine));
+
+    PlayerData::Create(other->engine, otherData / "save.bin", false);
+    PlayerData& mine = PlayerData::instance(world.engine);
+    PlayerData& theirs = PlayerData::instance(other->engine);
+    ASSERT_NE(&mine, &theirs);
+    EXPECT_EQ(&theirs.engine(), &other->engine);
+    EXPECT_EQ(theirs.saveFile, (otherData / "save.bin").string());
+    theirs.coins = 99;
+    EXPECT_EQ(mine.coins, 0);
+
+    // The second engine going away takes only its own data with it.
+    other.reset();
+    EXPECT_EQ(&PlayerData::instance(world.engine), &mine);
+    EXPECT_TRUE(CharacterDatabase::GetCharacter(world.engine, "Alley Tom"));
+    EXPECT_TRUE(ConsumableDatabase::GetConsumbale(world.engine, ConsumableType::EXTRALIFE));
 }
 
 TEST_F(CataloguesTest, ThePoolReusesFreedCopies) {

@@ -155,7 +155,7 @@ TEST_F(MissionsTest, TheDoublingPowerUpCountsForTheMultiplierMission) {
     track->setSpeed(7.5f);
     track->UpdateMultiplier();
     EXPECT_EQ(track->multiplier(), 3);
-    track->modifyMultiply.push_back([](int m) { return m * 2; });
+    track->addMultiplyModifier(nullptr, [](int m) { return m * 2; });
     track->UpdateMultiplier();
     EXPECT_EQ(track->multiplier(), 6);
     mission->Update(*track);
@@ -202,12 +202,7 @@ TEST_F(MissionsTest, SlidingCountsOnlyTheDistanceSlid) {
 }
 
 /// An obstacle on one or two lanes: never a barrier to jump.
-class Barricade final : public Obstacle {
-public:
-    static constexpr const char* k_className = "Barricade";
-    std::string_view className() const override { return k_className; }
-    std::unique_ptr<Component> clone() const override { return std::make_unique<Barricade>(*this); }
-};
+using Barricade = SimpleBarricade;
 
 class BarrierJumpTest : public ::testing::Test {
 protected:
@@ -227,6 +222,7 @@ protected:
         });
         track->characterController = runner;
         runner->trackManager = track;
+        track->StartMove(true);  // a jump lasts only while the track moves
         world.step();
         mission = MissionBase::GetNewMissionFromType(MissionType::OBSTACLE_JUMP);
         mission->max = 20.0f;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace ju::runner::test {
 
@@ -49,5 +50,41 @@ inline std::string recordAtVersion(int v) {
     if (v >= 10) r.i32(2).i32(3);
     return r.data;
 }
+
+/// A current-version record whose values a test may change one by one before writing it.
+struct RecordFields {
+    struct Mission {
+        int32_t type;
+        float progress;
+        float max;
+        int32_t reward;
+    };
+    int32_t version = 11;
+    int32_t coins = 120;
+    std::vector<std::string> characters{"Alley Tom", "Rubbish Raccoon"};
+    int32_t usedCharacter = 1;
+    std::vector<std::string> themes{"Day", "NightTime"};
+    int32_t usedTheme = 1;
+    int32_t premium = 7;
+    std::vector<Mission> missions{{1, 250, 1000, 1}, {3, 12.5f, 30, 2}};
+    float volumes[3] = {0.5f, -10, -80};
+    int32_t ftueLevel = 2;
+    int32_t rank = 3;
+
+    std::string bytes() const {
+        Bytes r;
+        r.i32(version).i32(coins).i32(0);
+        r.i32(static_cast<int32_t>(characters.size()));
+        for (const auto& name : characters) r.str(name);
+        r.i32(usedCharacter).i32(0);
+        r.i32(static_cast<int32_t>(themes.size()));
+        for (const auto& name : themes) r.str(name);
+        r.i32(usedTheme).i32(premium).i32(0);
+        r.i32(static_cast<int32_t>(missions.size()));
+        for (const auto& m : missions) r.i32(m.type).f32(m.progress).f32(m.max).i32(m.reward);
+        r.str("Kim").b(true).f32(volumes[0]).f32(volumes[1]).f32(volumes[2]).i32(ftueLevel).i32(rank);
+        return r.data;
+    }
+};
 
 }  // namespace ju::runner::test

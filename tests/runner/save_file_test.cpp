@@ -11,59 +11,23 @@
 
 #include <gtest/gtest.h>
 
-#include "headless_world.h"
 #include "platform/fileio.h"
 #include "platform/random.h"
-#include "platform/scene.h"
 #include "runner/data/player_data.h"
 #include "save_bytes.h"
-#include "temp_folder.h"
+#include "save_fixture.h"
 
 namespace ju::runner {
 namespace {
 
 using test::Bytes;
 using test::recordAtVersion;
-
-class SaveFileTest : public ::testing::Test {
-protected:
-    SaveFileTest() {
-        world.engine.app().setPersistentDataPath(folder.path());
-        world.load("Main", [](Scene&) {});
-    }
-    ~SaveFileTest() override { PlayerData::Destroy(); }
-
-    std::filesystem::path saveFile() const { return folder / "save.bin"; }
-    void writeSave(const std::string& bytes) const { ju::test::writeText(saveFile(), bytes); }
-    std::string fileBytes(const std::filesystem::path& p) const { return readWholeFile(p).value_or("<missing>"); }
-    PlayerData& create() {
-        PlayerData::Create(world.engine);
-        return PlayerData::instance();
-    }
-    PlayerData::Record parseFile() const {
-        PlayerData::ReadError error;
-        auto record = PlayerData::Parse(fileBytes(saveFile()), error, nullptr);
-        EXPECT_TRUE(record) << error.what << " at " << error.offset;
-        return record ? std::move(*record) : PlayerData::Record{};
-    }
-    static void expectNewPlayer(const PlayerData& data) {
-        EXPECT_EQ(data.characters, std::vector<std::string>{"Alley Tom"});
-        EXPECT_EQ(data.themes, std::vector<std::string>{"Day"});
-        EXPECT_EQ(data.coins, 0);
-        EXPECT_EQ(data.premium, 0);
-        EXPECT_TRUE(data.consumables.empty());
-        EXPECT_EQ(data.missions.size(), 2u);
-    }
-
-    ju::test::TempFolder folder;
-    ju::test::HeadlessWorld world{60, 7};
-    LogCapture log{world.engine.log()};
-};
+using test::SaveFileTest;
 
 TEST_F(SaveFileTest, EveryVersionReadsItsFieldsAndKeepsTheRest) {
     for (int v = 1; v <= 11; ++v) {
         SCOPED_TRACE("version " + std::to_string(v));
-        PlayerData::Destroy();
+        relaunch();
         const std::string bytes = recordAtVersion(v);
         writeSave(bytes);
         PlayerData& data = create();
@@ -72,6 +36,7 @@ TEST_F(SaveFileTest, EveryVersionReadsItsFieldsAndKeepsTheRest) {
             expectNewPlayer(data);
             EXPECT_EQ(parseFile().version, 11);
             EXPECT_TRUE(data.highscores.empty());
+            EXPECT_EQ(log().count(LogLevel::Error), 0);
             continue;
         }
         EXPECT_EQ(fileBytes(saveFile()), bytes) << "reading never rewrites the file";
@@ -101,14 +66,14 @@ TEST_F(SaveFileTest, EveryVersionReadsItsFieldsAndKeepsTheRest) {
         EXPECT_EQ(data.masterSFXVolume, v >= 9 ? -80.0f : PlayerData::k_VolumeNotSet);
         EXPECT_EQ(data.ftueLevel, v >= 10 ? 2 : 0);
         EXPECT_EQ(data.rank, v >= 10 ? 3 : 0);
+        EXPECT_EQ(log().count(LogLevel::Error), 0);
     }
-    EXPECT_EQ(log.count(LogLevel::Error), 0);
 }
 
 TEST_F(SaveFileTest, BytesAfterTheRecordAreIgnored) {
     writeSave(recordAtVersion(11) + "trailing rubbish");
     EXPECT_EQ(create().rank, 3);
-    EXPECT_EQ(log.count(LogLevel::Error), 0);
+    EXPECT_EQ(log().count(LogLevel::Error), 0);
 }
 
 TEST_F(SaveFileTest, MissingFileStartsANewSaveOnDisk) {
@@ -145,7 +110,7 @@ TEST_F(SaveFileTest, ANewSaveReadsBackWithTheSameValues) {
     const std::string saved = data.Serialize();
     const auto missionType = data.missions[1]->GetMissionType();
 
-    PlayerData::Destroy();
+    relaunch();
     PlayerData& back = create();
     EXPECT_EQ(back.Serialize(), saved);
     EXPECT_EQ(back.usedAccessory, -1) << "not stored";
@@ -177,30 +142,24 @@ TEST_F(SaveFileTest, DamagedFilesAreMovedAsideAndANewSaveBegins) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        PlayerData::Destroy();
-        std::filesystem::remove_all(folder.path());
-        std::filesystem::create_directories(folder.path());
-        // What the player had before the bad file: kept where a new save keeps it.
-        writeSave(v11);
-        create().highscores = {{"Kept", 5}};
-        log.clear();
-
+        firstLaunch();
         writeSave(c.bytes);
         PlayerData& data = create();
         expectNewPlayer(data);
-        ASSERT_EQ(data.highscores.size(), 1u) << "nothing half-read from the damaged file";
-        EXPECT_EQ(data.highscores[0].name, "Kept");
+        EXPECT_TRUE(data.highscores.empty()) << "nothing half-read from the damaged file";
+        EXPECT_EQ(data.rank, 0);
         EXPECT_EQ(fileBytes(withSuffix(saveFile(), ".damaged")), c.bytes);
         EXPECT_EQ(parseFile().version, 11);
-        ASSERT_EQ(log.count(LogLevel::Error), 1);
-        EXPECT_TRUE(log.contains(saveFile().string()));
-        EXPECT_TRUE(log.contains("byte " + std::to_string(c.offset) + ":")) << log.records()[0].message;
+        ASSERT_EQ(log().count(LogLevel::Error), 1);
+        EXPECT_TRUE(log().contains(saveFile().string()));
+        EXPECT_TRUE(log().contains("byte " + std::to_string(c.offset) + ":")) << log().records()[0].message;
     }
 }
 
 TEST_F(SaveFileTest, ASecondDamagedFileKeepsTheFirst) {
     writeSave("bad");
     create();
+    relaunch();
     writeSave("worse");
     create();
     EXPECT_EQ(fileBytes(withSuffix(saveFile(), ".damaged")), "bad");
@@ -221,7 +180,7 @@ TEST_F(SaveFileTest, AMissionOfAnUnknownKindIsDroppedAndTheRestKept) {
     ASSERT_EQ(data.missions.size(), 2u) << "the one kept, then topped up";
     EXPECT_EQ(data.missions[0]->GetMissionType(), MissionType::PICKUP);
     EXPECT_EQ(data.missions[0]->progress, 40.0f);
-    EXPECT_EQ(log.count(LogLevel::Warning, "unknown type 9"), 1);
+    EXPECT_EQ(log().count(LogLevel::Warning, "unknown type 9"), 1);
     EXPECT_FALSE(std::filesystem::exists(withSuffix(saveFile(), ".damaged")));
 }
 
@@ -231,7 +190,7 @@ TEST_F(SaveFileTest, AFailedSaveLeavesTheOldFileAndNamesIt) {
     std::filesystem::create_directory(withSuffix(saveFile(), ".tmp"));  // the temporary cannot be written
     data.Add(ConsumableType::COIN_MAG);
     EXPECT_EQ(fileBytes(saveFile()), before);
-    EXPECT_EQ(log.count(LogLevel::Error, saveFile().string()), 1);
+    EXPECT_EQ(log().count(LogLevel::Error, saveFile().string()), 1);
     EXPECT_EQ(data.consumables[ConsumableType::COIN_MAG], 1) << "the game goes on with the change";
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // A catalogue of templates loaded from asset bundles, keyed by a name field of their component
-// (characters by characterName, themes by themeName). Filled once per process, then only read.
+// (characters by characterName, themes by themeName). One per engine (an engine service), filled
+// once and then only read.
 
 #include <map>
 #include <memory>
@@ -16,23 +17,25 @@
 namespace ju::runner {
 
 template <class T, std::string T::*Key>
-class Catalogue {
+class Catalogue final : public Service {
 public:
     using Map = std::map<std::string, T*, std::less<>>;
 
+    explicit Catalogue(Engine&) {}
+
     /// Loads the asset named `assetName` from every bundle in order and adds each template that
     /// has a T under its name. A second load after the map exists waits for the first one to end
-    /// and then only sets loaded. Two entries of one name stop the load with an error.
+    /// and then only sets loaded. Two entries of one name stop the load with an error naming the
+    /// bundle, and the catalogue stays failed: a later load does not make it loaded.
     static Sequence LoadDatabase(Engine& engine, std::vector<std::string> bundles, std::string assetName) {
-        engine.service<Link>();
-        if (s_Map) {
-            if (s_Loading) co_await until([] { return !s_Loading; });
-            s_Loaded = true;
+        Catalogue& self = engine.service<Catalogue>();
+        if (self.m_Map) {
+            if (self.m_Loading) co_await until([&self] { return !self.m_Loading; });
+            if (self.m_Failure.empty()) self.m_Loaded = true;
             co_return;
         }
-        s_Map = std::make_unique<Map>();
-        s_Engine = &engine;
-        s_Loading = true;
+        self.m_Map = std::make_unique<Map>();
+        self.m_Loading = true;
         auto& bundlesManager = engine.service<AssetBundleManager>();
         for (const auto& bundle : bundles) {
             auto op = bundlesManager.loadAssetAsync(bundle, assetName);
@@ -40,48 +43,51 @@ public:
             if (!op->asset) continue;  // the manager has logged why
             T* item = op->asset->getComponent<T>();
             if (!item) continue;
-            if (!s_Map->emplace(item->*Key, item).second) {
-                engine.log().error(std::string(T::k_className) + " catalogue: two entries are named '" + item->*Key +
-                                   "' (the second in the bundle '" + bundle + "'); the load stops");
-                s_Loading = false;
+            if (!self.m_Map->emplace(item->*Key, item).second) {
+                self.m_Failure = std::string(T::k_className) + " catalogue: two entries are named '" + item->*Key +
+                                 "' (the second in the bundle '" + bundle + "'); the load stops";
+                engine.log().error(self.m_Failure);
+                self.m_Loading = false;
                 co_return;
             }
         }
-        s_Loading = false;
-        s_Loaded = true;
+        self.m_Loading = false;
+        self.m_Loaded = true;
     }
 
-    /// the template of that name, or nullptr
-    static T* Get(std::string_view name) {
-        if (!s_Map) return nullptr;
-        auto it = s_Map->find(name);
-        return it == s_Map->end() ? nullptr : it->second;
+    /// the engine's template of that name, or nullptr
+    static T* Get(const Engine& engine, std::string_view name) {
+        const Map* map = dictionary(engine);
+        if (!map) return nullptr;
+        auto it = map->find(name);
+        return it == map->end() ? nullptr : it->second;
     }
-    static bool loaded() { return s_Loaded; }
-    /// nullptr before the first load
-    static const Map* dictionary() { return s_Map.get(); }
+    static bool loaded(const Engine& engine) {
+        const Catalogue* self = engine.findService<Catalogue>();
+        return self && self->m_Loaded;
+    }
+    /// why the catalogue could not load ("" unless it failed)
+    static std::string failure(const Engine& engine) {
+        const Catalogue* self = engine.findService<Catalogue>();
+        return self ? self->m_Failure : std::string();
+    }
+    /// marks the catalogue failed (the bundle list could not be read); it never reports loaded
+    static void fail(Engine& engine, std::string reason) {
+        Catalogue& self = engine.service<Catalogue>();
+        self.m_Failure = std::move(reason);
+        self.m_Loaded = false;
+    }
+    /// nullptr before the engine's first load
+    static const Map* dictionary(const Engine& engine) {
+        const Catalogue* self = engine.findService<Catalogue>();
+        return self ? self->m_Map.get() : nullptr;
+    }
 
 private:
-    // The templates belong to the engine that loaded them: the catalogue empties with it.
-    class Link final : public Service {
-    public:
-        explicit Link(Engine& engine) : m_engine(engine) {}
-        ~Link() override {
-            if (s_Engine != &m_engine) return;
-            s_Map.reset();
-            s_Loaded = false;
-            s_Loading = false;
-            s_Engine = nullptr;
-        }
-
-    private:
-        Engine& m_engine;
-    };
-
-    static inline std::unique_ptr<Map> s_Map;
-    static inline bool s_Loaded = false;
-    static inline bool s_Loading = false;
-    static inline Engine* s_Engine = nullptr;
+    std::unique_ptr<Map> m_Map;
+    bool m_Loaded = false;
+    bool m_Loading = false;
+    std::string m_Failure;
 };
 
 }  // namespace ju::runner

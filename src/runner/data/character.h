@@ -8,6 +8,10 @@
 
 #include "platform/component.h"
 
+namespace ju {
+class Animator;
+}
+
 namespace ju::runner {
 
 class CharacterAccessories : public ComponentOf<CharacterAccessories> {
@@ -33,6 +37,8 @@ public:
     int32_t premiumCost = 0;
     /// the accessories, each on a child object
     std::vector<CharacterAccessories*> accessories;
+    /// the character's animations
+    Animator* animator = nullptr;
     /// sprite and clip names
     std::string icon;
     std::string jumpSound;

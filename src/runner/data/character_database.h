@@ -14,10 +14,12 @@ public:
     static Sequence LoadDatabase(Engine& engine, std::vector<std::string> bundles) {
         return Entries::LoadDatabase(engine, std::move(bundles), "character");
     }
-    /// the character of that name, or nullptr
-    static Character* GetCharacter(std::string_view name) { return Entries::Get(name); }
-    static bool loaded() { return Entries::loaded(); }
-    static const Entries::Map* dictionary() { return Entries::dictionary(); }
+    /// the engine's character of that name, or nullptr
+    static Character* GetCharacter(const Engine& engine, std::string_view name) { return Entries::Get(engine, name); }
+    static bool loaded(const Engine& engine) { return Entries::loaded(engine); }
+    /// why the catalogue could not load ("" unless it failed)
+    static std::string failure(const Engine& engine) { return Entries::failure(engine); }
+    static const Entries::Map* dictionary(const Engine& engine) { return Entries::dictionary(engine); }
 };
 
 }  // namespace ju::runner

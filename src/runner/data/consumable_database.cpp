@@ -6,28 +6,13 @@
 
 namespace ju::runner {
 
-// The templates belong to the engine that loaded them: the map empties with it.
-class ConsumableDatabaseLink final : public Service {
-public:
-    explicit ConsumableDatabaseLink(Engine& engine) : m_engine(engine) {}
-    ~ConsumableDatabaseLink() override {
-        if (ConsumableDatabase::s_Engine != &m_engine) return;
-        ConsumableDatabase::s_ConsumablesDict.reset();
-        ConsumableDatabase::s_Engine = nullptr;
-    }
-
-private:
-    Engine& m_engine;
-};
-
 void ConsumableDatabase::visitFields(FieldVisitor& v) { visit(v, "consumbales", consumbales); }
 
 void ConsumableDatabase::Load() {
-    if (s_ConsumablesDict) return;
     Engine& e = engine();
-    e.service<ConsumableDatabaseLink>();
-    s_ConsumablesDict = std::make_unique<Map>();
-    s_Engine = &e;
+    auto& dict = e.service<Dictionary>().map;
+    if (dict) return;
+    dict = std::make_unique<Map>();
     for (Consumable* consumable : consumbales) {
         if (!consumable) continue;
         Consumable* kept = consumable;
@@ -43,14 +28,20 @@ void ConsumableDatabase::Load() {
         } else {
             e.keepAlive(object);
         }
-        (*s_ConsumablesDict)[kept->GetConsumableType()] = kept;
+        (*dict)[kept->GetConsumableType()] = kept;
     }
 }
 
-Consumable* ConsumableDatabase::GetConsumbale(ConsumableType type) {
-    if (!s_ConsumablesDict) return nullptr;
-    auto it = s_ConsumablesDict->find(type);
-    return it == s_ConsumablesDict->end() ? nullptr : it->second;
+const ConsumableDatabase::Map* ConsumableDatabase::dictionary(const Engine& engine) {
+    const Dictionary* dict = engine.findService<Dictionary>();
+    return dict ? dict->map.get() : nullptr;
+}
+
+Consumable* ConsumableDatabase::GetConsumbale(const Engine& engine, ConsumableType type) {
+    const Map* map = dictionary(engine);
+    if (!map) return nullptr;
+    auto it = map->find(type);
+    return it == map->end() ? nullptr : it->second;
 }
 
 }  // namespace ju::runner

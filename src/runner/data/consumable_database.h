@@ -1,12 +1,13 @@
 #pragma once
 // The power-up catalogue: the templates of the power-ups that can appear on the track, by type.
-// One map for the whole process, built by the first database that loads.
+// One map per engine (an engine service), built by the first database that loads.
 
 #include <map>
 #include <memory>
 #include <vector>
 
 #include "platform/component.h"
+#include "platform/engine.h"
 #include "runner/data/consumable.h"
 
 namespace ju::runner {
@@ -21,18 +22,20 @@ public:
 
     void visitFields(FieldVisitor& v) override;
 
-    /// Builds the map from consumbales once per process; later calls change nothing. The
-    /// templates are kept across scene loads, as the map outlives the scene that made it.
+    /// Builds the engine's map from consumbales once; later calls change nothing. The templates
+    /// are kept across scene loads, as the map outlives the scene that made it.
     void Load();
-    /// the template of that type, or nullptr (NONE and MAX_COUNT have none)
-    static Consumable* GetConsumbale(ConsumableType type);
-    /// nullptr before the first Load
-    static const Map* dictionary() { return s_ConsumablesDict.get(); }
+    /// the engine's template of that type, or nullptr (NONE and MAX_COUNT have none)
+    static Consumable* GetConsumbale(const Engine& engine, ConsumableType type);
+    /// nullptr before the engine's first Load
+    static const Map* dictionary(const Engine& engine);
 
-private:
-    static inline std::unique_ptr<Map> s_ConsumablesDict;
-    static inline Engine* s_Engine = nullptr;
-    friend class ConsumableDatabaseLink;
+    /// The engine's map, shared by every database of that engine.
+    class Dictionary final : public Service {
+    public:
+        explicit Dictionary(Engine&) {}
+        std::unique_ptr<Map> map;  ///< nullptr until the first Load
+    };
 };
 
 }  // namespace ju::runner

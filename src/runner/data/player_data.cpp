@@ -1,6 +1,9 @@
 #include "runner/data/player_data.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <limits>
 #include <system_error>
 
 #include "platform/engine.h"
@@ -10,22 +13,7 @@
 
 namespace ju::runner {
 
-std::unique_ptr<PlayerData> PlayerData::m_Instance;
-
 namespace {
-
-// Drops the player data with the engine it was made for, so nothing outlives the data folder,
-// log and generator it uses.
-class PlayerDataLink final : public Service {
-public:
-    explicit PlayerDataLink(Engine& engine) : m_engine(engine) {}
-    ~PlayerDataLink() override {
-        if (PlayerData::exists() && &PlayerData::instance().engine() == &m_engine) PlayerData::Destroy();
-    }
-
-private:
-    Engine& m_engine;
-};
 
 void writeNames(BinaryWriter& writer, const std::vector<std::string>& names) {
     writer.writeInt32(static_cast<int32_t>(names.size()));
@@ -39,28 +27,35 @@ void PlayerData::Create(Engine& engine) {
 }
 
 PlayerData& PlayerData::Bind(Engine& engine, const std::filesystem::path& file, bool loadCatalogues) {
-    engine.service<PlayerDataLink>();
-    if (!m_Instance) {
-        m_Instance = std::make_unique<PlayerData>();
-        m_Instance->m_Engine = &engine;
-        if (loadCatalogues) AssetBundlesDatabaseHandler::Load(engine);
+    PlayerData& data = instance(engine);
+    if (loadCatalogues && !data.m_CataloguesStarted) {
+        data.m_CataloguesStarted = true;
+        AssetBundlesDatabaseHandler::Load(engine);
     }
-    m_Instance->m_Engine = &engine;
-    m_Instance->saveFile = file.string();
-    return *m_Instance;
+    if (data.saveFile != file.string()) {
+        // Another file: what was loaded, and any refusal, belonged to the old one.
+        data.m_LoadedFile.clear();
+        data.m_SaveRefusal.clear();
+        data.m_RefusalLogged = false;
+    }
+    data.saveFile = file.string();
+    return data;
 }
 
 void PlayerData::Create(Engine& engine, const std::filesystem::path& file, bool loadCatalogues) {
-    Bind(engine, file, loadCatalogues);
-    std::error_code ec;
-    if (std::filesystem::exists(file, ec))
-        m_Instance->Read();
-    else
-        m_Instance->NewSave();
-    m_Instance->CheckMissionsCount();
+    PlayerData& data = Bind(engine, file, loadCatalogues);
+    if (data.m_LoadedFile != data.saveFile) {
+        // Read once: a second read would drop every unsaved change and replace the missions
+        // that open screens still point at.
+        data.m_LoadedFile = data.saveFile;
+        std::error_code ec;
+        if (std::filesystem::exists(file, ec))
+            data.Read();
+        else
+            data.NewSave();
+    }
+    data.CheckMissionsCount();
 }
-
-void PlayerData::Destroy() { m_Instance.reset(); }
 
 // ---------------------------------------------------------------- the file
 
@@ -134,7 +129,18 @@ void PlayerData::apply(Record& record) {
     }
 }
 
+void PlayerData::refuseSaves(std::string reason) {
+    m_SaveRefusal = std::move(reason);
+    m_RefusalLogged = false;
+}
+
 bool PlayerData::Save() {
+    if (!m_SaveRefusal.empty()) {
+        if (!m_RefusalLogged)
+            engine().log().error("The runner's progress is not saved to '" + saveFile + "' in this session: " + m_SaveRefusal);
+        m_RefusalLogged = true;
+        return false;
+    }
     std::string error;
     if (writeFileAtomically(saveFile, Serialize(), &error)) return true;
     engine().log().error("The runner's progress was not saved: " + error);
@@ -143,20 +149,25 @@ bool PlayerData::Save() {
 
 void PlayerData::Read() {
     Log& log = engine().log();
-    const auto bytes = readWholeFile(saveFile);
-    if (!bytes) {
-        // Not ours to overwrite: it may be fine and only unreadable for now.
-        log.error("Cannot read the save file '" + saveFile + "'; playing on a new save, which replaces it at the next save");
+    const DataFileRead file = readDataFile(saveFile, DataFileKind::Save);
+    if (!file.ok() && file.status != DataFileRead::Status::TooLarge) {
+        // Not damaged, only unreadable, perhaps for now: not ours to overwrite.
+        const std::string why = "it " + file.problem;
+        log.warning("Cannot read the save file '" + saveFile + "' (" + why + "); playing on a new save that is kept in memory only");
+        refuseSaves("the file exists but could not be read (" + why + "), so it is left as it was");
         startNew();
         return;
     }
     ReadError error;
     std::vector<std::string> warnings;
-    auto record = Parse(*bytes, error, &warnings);
+    std::optional<Record> record;
+    if (file.ok()) record = Parse(file.bytes, error, &warnings);
     if (!record) {
         const std::filesystem::path aside = moveAside(saveFile, ".damaged");
-        std::string message = "The save file '" + saveFile + "' is damaged at byte " + std::to_string(error.offset) +
-                              ": " + error.what;
+        // A file over the cap is damaged as a whole; it was never read.
+        std::string message = "The save file '" + saveFile + "' " +
+                              (file.ok() ? "is damaged at byte " + std::to_string(error.offset) + ": " + error.what
+                                         : file.problem);
         if (aside.empty()) {
             log.error(message + "; it could not be moved aside, so it stays until the next save replaces it");
             startNew();
@@ -166,13 +177,44 @@ void PlayerData::Read() {
         NewSave();
         return;
     }
-    for (const auto& warning : warnings) log.warning("Save file '" + saveFile + "': " + warning);
+    const bool foreign = record->version < k_OldestReadableVersion || record->version > s_Version;
+    const bool kept = !foreign || keepForeignVersion(file.bytes, record->version);
     if (record->version < k_OldestReadableVersion) {
-        // Too old to read: replaced by a new save. Reading that file back gives what NewSave set.
-        NewSave();
+        // Too old to read: replaced by a new save (in memory only when no copy could be kept).
+        // Reading that file back gives what NewSave set.
+        if (kept)
+            NewSave();
+        else
+            startNew();
         return;
     }
+    CheckSaveRecord(*record, warnings);
+    for (const auto& warning : warnings) log.warning("Save file '" + saveFile + "': " + warning);
     apply(*record);
+}
+
+bool PlayerData::keepForeignVersion(const std::string& bytes, int32_t version) {
+    const std::string suffix = ".v" + std::to_string(version);
+    std::filesystem::path copy;
+    // Bounded, as moveAside is, so a folder full of old copies cannot stall start-up.
+    for (int n = 0; n <= 1000 && copy.empty(); ++n) {
+        const auto candidate = withSuffix(saveFile, n == 0 ? suffix : suffix + "." + std::to_string(n));
+        std::error_code ec;
+        if (!std::filesystem::exists(std::filesystem::symlink_status(candidate, ec)))
+            copy = candidate;
+        else if (readWholeFile(candidate) == bytes)
+            return true;  // kept at an earlier launch
+    }
+    const std::string what = "The save file '" + saveFile + "' holds version " + std::to_string(version) +
+                             ", which this game does not write";
+    std::string error = "every name for a copy is taken";
+    if (!copy.empty() && writeFileAtomically(copy, bytes, &error)) {
+        engine().log().warning(what + "; a copy is kept as '" + copy.string() + "'");
+        return true;
+    }
+    engine().log().warning(what + ", and no copy could be kept (" + error + "); nothing is saved in this session");
+    refuseSaves("it holds version " + std::to_string(version) + " and no copy of it could be kept");
+    return false;
 }
 
 void PlayerData::startNew() {
@@ -238,8 +280,17 @@ bool PlayerData::AnyMissionComplete() const {
 }
 
 void PlayerData::ClaimMission(MissionBase& mission) {
-    premium += mission.reward;
-    std::erase_if(missions, [&](const auto& m) { return m.get() == &mission; });
+    const auto held = std::find_if(missions.begin(), missions.end(), [&](const auto& m) { return m.get() == &mission; });
+    if (held == missions.end()) {
+        // A second tap on a claim button, or a row left over from an earlier list.
+        engine().log().warning("A mission that is not held was claimed; nothing is paid");
+        return;
+    }
+    const int64_t paid = int64_t{premium} + (*held)->reward;
+    premium = static_cast<int32_t>(std::clamp<int64_t>(paid, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+    if (m_Claimed.size() == k_KeptClaims) m_Claimed.erase(m_Claimed.begin());
+    m_Claimed.push_back(std::move(*held));
+    missions.erase(held);
     CheckMissionsCount();
     Save();
 }

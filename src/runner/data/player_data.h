@@ -1,7 +1,7 @@
 #pragma once
 // Everything the runner keeps from one launch to the next: currencies, owned power-ups,
 // characters, accessories and themes, the local high scores, the current missions and a few
-// settings. One instance per process, stored in "save.bin" in the data folder.
+// settings. One instance per engine (an engine service), stored in "save.bin" in the data folder.
 
 #include <cstdint>
 #include <filesystem>
@@ -13,20 +13,20 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/engine.h"
 #include "runner/data/consumable_type.h"
 #include "runner/data/missions.h"
 #include "runner/data/save_record.h"
-
-namespace ju {
-class Engine;
-}
 
 namespace ju::runner {
 
 class TrackManager;
 
-class PlayerData {
+class PlayerData final : public Service {
 public:
+    /// made by the engine on first use (Create, Bind or instance)
+    explicit PlayerData(Engine& engine) : m_Engine(&engine) {}
+
     /// the version written into the file
     static constexpr int32_t s_Version = 11;
     /// the "not set" volume: the lowest finite float
@@ -60,29 +60,42 @@ public:
     int32_t ftueLevel = 0;
     int32_t rank = 0;
 
-    /// Makes sure the instance exists (starting the catalogue load when it is made) and loads
-    /// "save.bin" in the engine's data folder: reads it when it exists, else a new save.
+    /// Makes sure the engine's instance exists (starting the catalogue load the first time) and
+    /// loads "save.bin" in the engine's data folder: reads it when it exists, else a new save.
+    /// The file is read once: later calls for the same file keep the data as it is now, unsaved
+    /// choices included, so every screen may call it when it opens.
     static void Create(Engine& engine);
-    /// the same with another save file (the save tool uses it); `loadCatalogues` false skips
-    /// the catalogue load
+    /// the same with another save file (the save tool and tests), read when it is not the file
+    /// already loaded; `loadCatalogues` false skips the catalogue load
     static void Create(Engine& engine, const std::filesystem::path& file, bool loadCatalogues = true);
     /// Makes sure the instance exists and points it at `file` without reading anything (Create
     /// goes on to read; the save tool's "new" saves over it at once).
     static PlayerData& Bind(Engine& engine, const std::filesystem::path& file, bool loadCatalogues = true);
-    /// the instance; Create first
-    static PlayerData& instance() { return *m_Instance; }
-    static bool exists() { return m_Instance != nullptr; }
-    /// drops the instance (the engine it was made with is going away)
-    static void Destroy();
-    /// the engine the instance was last created with
+    /// the engine's instance; Create first (an instance made here has read nothing)
+    static PlayerData& instance(Engine& engine) { return engine.service<PlayerData>(); }
+    static bool exists(const Engine& engine) { return engine.findService<PlayerData>() != nullptr; }
+    /// the engine the instance belongs to
     Engine& engine() const { return *m_Engine; }
 
     /// Writes the record to saveFile: a new file beside it, flushed and renamed over it. A save
-    /// that fails logs an error naming the file and leaves the old file as it was.
+    /// that fails logs an error naming the file and leaves the old file as it was. While saves
+    /// are refused (savesRefused) nothing is written: the first refusal logs an error naming the
+    /// file and the reason, later ones only return false.
     bool Save();
-    /// Reads saveFile into the instance. A file that cannot be read is moved aside to
-    /// "save.bin.damaged" with an error naming the file and the byte, and a new save starts.
+    /// Reads saveFile into the instance.
+    /// - A file that is damaged is moved aside to "save.bin.damaged" with an error naming the
+    ///   file and the byte, and a new save starts.
+    /// - A file that exists but cannot be read (a folder, no permission) is left alone: the game
+    ///   plays on new data in memory and refuses every save to that file.
+    /// - A file of a version this game does not write (5 or below, or above 11) is first copied
+    ///   to "save.bin.v<version>" (then ".1", ".2", ...), unless an equal copy is there already;
+    ///   then one of 5 or below is replaced by a new save and one above 11 is read as 11. When
+    ///   the copy cannot be made, saves are refused.
+    /// - Values the game cannot play on are mended (CheckSaveRecord), each with a warning naming
+    ///   the file and the field.
     void Read();
+    /// why saves to saveFile are refused in this session, empty when they are not
+    const std::string& savesRefused() const { return m_SaveRefusal; }
     /// resets to a new player (high scores, name, licence and volumes stay) and saves
     void NewSave();
 
@@ -101,7 +114,10 @@ public:
     void StartRunMissions(TrackManager& manager);
     void UpdateMissions(TrackManager& manager);
     bool AnyMissionComplete() const;
-    /// pays the mission's reward, replaces it and saves
+    /// Pays the mission's reward (premium stops at the largest int), replaces it and saves. A
+    /// mission that is not held (claimed already) pays nothing and logs a warning. The last
+    /// claimed missions stay alive a while, so a second tap on a claim button that still holds
+    /// one is turned down rather than reaching a destroyed mission.
     void ClaimMission(MissionBase& mission);
 
     /// the place a score would take in the table (binary search on the score)
@@ -122,9 +138,19 @@ public:
 private:
     void apply(Record& record);
     void startNew();
+    void refuseSaves(std::string reason);
+    /// copies the file's bytes aside for a version this game does not write; false when it could not
+    bool keepForeignVersion(const std::string& bytes, int32_t version);
 
-    static std::unique_ptr<PlayerData> m_Instance;
-    Engine* m_Engine = nullptr;
+    Engine* m_Engine;
+    /// the file Create last read (or started anew); empty before
+    std::string m_LoadedFile;
+    std::string m_SaveRefusal;
+    bool m_RefusalLogged = false;
+    bool m_CataloguesStarted = false;
+    /// the last missions claimed, oldest first (at most k_KeptClaims)
+    std::vector<std::unique_ptr<MissionBase>> m_Claimed;
+    static constexpr size_t k_KeptClaims = 8;
 };
 
 

@@ -89,7 +89,7 @@ std::optional<SaveRecord> ParseSaveRecord(std::string_view bytes, SaveReadError&
                                         " (byte " + std::to_string(at) + "); it is dropped");
                 continue;
             }
-            StoredMission mission{type, 0.0f, 0.0f, 0};
+            StoredMission mission{type, 0.0f, 0.0f, 0, i};
             mission.progress = reader.readSingle("a mission's progress");
             mission.max = reader.readSingle("a mission's target");
             mission.reward = reader.readInt32("a mission's reward");

@@ -27,6 +27,7 @@ struct StoredMission {
     float progress = 0.0f;
     float max = 0.0f;
     int32_t reward = 0;
+    int32_t index = 0;  ///< its place in the file's list, counting from 0
 };
 
 struct SaveRecord {
@@ -59,10 +60,20 @@ struct SaveReadError {
 
 /// Files older than this are replaced by a new save; their record holds the version only.
 inline constexpr int32_t k_OldestReadableVersion = 6;
+/// No mission pays more than 4; a stored reward above this can only be damage.
+inline constexpr int32_t k_MaxMissionReward = 1000;
 
 /// Reads a whole record: the fields of the file's version, with "Racoon" in character names
 /// read as "Raccoon" before version 11. Missions of unknown kinds are dropped, each adding a
 /// warning. Nothing when the bytes cannot be read, with `error` saying where and why.
 std::optional<SaveRecord> ParseSaveRecord(std::string_view bytes, SaveReadError& error, std::vector<std::string>* warnings);
+
+/// Mends the values of a read record that the game cannot play on, each adding one line to
+/// `fixes` that names the field: an index past its list becomes 0, an empty character or theme
+/// list gets "Alley Tom" or "Day", a negative rank or tutorial level becomes 0, a volume that is
+/// not a finite number becomes "not set", and a mission whose target is 0 or less, whose progress
+/// or target is not finite, or whose reward is negative or above k_MaxMissionReward is dropped.
+/// Only the fields of the record's version are looked at; names stay as they are.
+void CheckSaveRecord(SaveRecord& record, std::vector<std::string>& fixes);
 
 }  // namespace ju::runner

@@ -1,15 +1,22 @@
 #include "runner/data/theme_data.h"
 
 #include "platform/field.h"
+#include "platform/object.h"
+#include "runner/track/track_segment.h"
 
 namespace ju::runner {
+
+void ThemeZone::visitFields(FieldVisitor& v) {
+    visit(v, "length", length);
+    visit(v, "segmentTemplates", segmentTemplates);
+}
 
 void ThemeData::visitFields(FieldVisitor& v) {
     visit(v, "themeName", themeName);
     visit(v, "cost", cost);
     visit(v, "premiumCost", premiumCost);
     visit(v, "themeIcon", themeIcon);
-    // zones are records, which the field list cannot show; copies take them with the rest
+    visit(v, "zones", zones);
     visit(v, "collectibleTemplate", collectibleTemplate);
     visit(v, "premiumCollectible", premiumCollectible);
     visit(v, "cloudTemplates", cloudTemplates);

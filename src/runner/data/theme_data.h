@@ -9,14 +9,22 @@
 #include "platform/component.h"
 #include "platform/math.h"
 
+namespace ju {
+class Object;
+}
+
 namespace ju::runner {
+
+class TrackSegment;
 
 /// A stretch of track built from one set of segment templates.
 struct ThemeZone {
     /// track distance the zone lasts (units)
     int32_t length = 0;
-    /// names of the segment templates drawn for this zone
-    std::vector<std::string> segmentTemplates;
+    /// the segment templates drawn for this zone
+    std::vector<TrackSegment*> segmentTemplates;
+
+    void visitFields(FieldVisitor& v);
 };
 
 class ThemeData : public ComponentOf<ThemeData> {
@@ -31,11 +39,11 @@ public:
     std::string themeIcon;
     /// the track's zones, in order
     std::vector<ThemeZone> zones;
-    /// names of the coin and premium-currency pickup templates
-    std::string collectibleTemplate;
-    std::string premiumCollectible;
-    /// names of the cloud templates
-    std::vector<std::string> cloudTemplates;
+    /// the coin and premium-currency pickup templates
+    Object* collectibleTemplate = nullptr;
+    Object* premiumCollectible = nullptr;
+    /// the cloud templates
+    std::vector<Object*> cloudTemplates;
     /// nearest place of a cloud from the track (units)
     Vec3 cloudMinimumDistance{0.0f, 20.0f, 15.0f};
     /// random spread of cloud places (units)

@@ -1,0 +1,59 @@
+// `jumpup content check [DIR]`: loads every bundle of a bundle folder the way the game does and
+// prints each error with its bundle and object path; exit status 1 on any error.
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "commands.h"
+#include "platform/asset_bundles.h"
+#include "platform/data_folder.h"
+#include "platform/engine.h"
+#include "runner/content_types.h"
+
+namespace {
+
+int runCheck(const std::string& folderOption) {
+    namespace fs = std::filesystem;
+    fs::path folder = folderOption;
+    if (folder.empty()) {
+        std::error_code ec;
+        const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+        if (ec) {
+            std::fprintf(stderr, "jumpup content check: cannot find the shipped content; name the bundle folder\n");
+            return 2;
+        }
+        folder = ju::streamingAssetsFolder(exe) / "AssetBundles" / ju::AssetBundleManager::platformName();
+    }
+    std::error_code ec;
+    if (!fs::is_directory(folder, ec)) {
+        std::fprintf(stderr, "jumpup content check: '%s' is not a folder\n", folder.string().c_str());
+        return 2;
+    }
+    ju::Engine engine;
+    engine.registerScene("ContentCheck", [](ju::Scene&) {});
+    engine.loadScene("ContentCheck");
+    engine.applyPendingSceneChanges();
+    auto& manager = engine.service<ju::AssetBundleManager>();
+    ju::runner::RegisterRunnerContent(manager);
+    manager.setBaseDownloadingURL(folder);
+    const auto errors = manager.checkAll();
+    for (const auto& error : errors) std::printf("error: %s\n", error.c_str());
+    if (!errors.empty()) {
+        std::printf("%zu error%s in '%s'\n", errors.size(), errors.size() == 1 ? "" : "s", folder.string().c_str());
+        return 1;
+    }
+    std::printf("%zu bundles in '%s': every template loads\n", manager.allAssetBundles().size(), folder.string().c_str());
+    return 0;
+}
+
+jumpup::RegisterCommand s_content([](CLI::App& app) {
+    static std::string s_folder;
+    CLI::App* content = app.add_subcommand("content", "Check the game's content");
+    content->require_subcommand(1);
+    CLI::App* check = content->add_subcommand("check", "Load every bundle and template as the game does; print each error");
+    check->add_option("DIR", s_folder, "bundle folder holding manifest.json (default: the shipped content)");
+    return jumpup::Command{content, [check]() { return check->parsed() ? runCheck(s_folder) : 1; }};
+});
+
+}  // namespace

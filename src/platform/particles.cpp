@@ -1,0 +1,50 @@
+#include "platform/particles.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine.h"
+#include "platform/object.h"
+
+namespace ju {
+
+void ParticleEmitter::visitFields(FieldVisitor& v) {
+    visit(v, "duration", duration);
+    visit(v, "loop", loop);
+    visit(v, "playOnAwake", playOnAwake);
+    visit(v, "emissionRate", emissionRate);
+    visit(v, "startLifetime", startLifetime);
+    visit(v, "startSpeed", startSpeed);
+    visit(v, "startSize", startSize);
+    visit(v, "startColor", startColor);
+    visit(v, "destroyWhenDone", destroyWhenDone);
+}
+
+void ParticleEmitter::play() {
+    m_playing = true;
+    m_time = 0.0f;
+}
+
+void ParticleEmitter::stop() { m_playing = false; }
+
+int ParticleEmitter::aliveCount() const {
+    if (!m_playing || emissionRate <= 0.0f) return 0;
+    // particles born in the last startLifetime seconds of emission
+    const float emitEnd = loop ? m_time : std::min(m_time, duration);
+    const float emitStart = std::max(0.0f, m_time - startLifetime);
+    return emitEnd > emitStart ? static_cast<int>(std::floor((emitEnd - emitStart) * emissionRate)) : 0;
+}
+
+void ParticleEmitter::onActivate() {
+    if (playOnAwake) play();
+}
+
+void ParticleEmitter::onFrame() {
+    if (!m_playing) return;
+    m_time += engine().time().deltaTime();
+    if (loop || m_time < totalLifetime()) return;
+    m_playing = false;
+    if (destroyWhenDone) object().destroy();
+}
+
+}  // namespace ju

@@ -1,0 +1,85 @@
+#include "runner/content_types.h"
+
+#include "platform/asset_bundles.h"
+#include "runner/character/character_collider.h"
+#include "runner/character/character_input_controller.h"
+#include "runner/data/character.h"
+#include "runner/data/consumable.h"
+#include "runner/data/consumable_database.h"
+#include "runner/data/theme_data.h"
+#include "runner/music_player.h"
+#include "runner/scene_utilities.h"
+#include "runner/track/coin.h"
+#include "runner/track/obstacle.h"
+#include "runner/track/track_manager.h"
+#include "runner/track/track_segment.h"
+
+namespace ju::runner {
+
+namespace {
+
+std::string checkSegment(const Component& c) {
+    const auto& segment = static_cast<const TrackSegment&>(c);
+    if (!segment.pathParent || segment.pathParent->children().empty()) return "the segment's path has no points";
+    float length = 0.0f;
+    const auto& points = segment.pathParent->children();
+    for (size_t i = 1; i < points.size(); ++i) length += glm::length(points[i]->position() - points[i - 1]->position());
+    if (!(length > 0.0f)) return "the segment's path has zero length";
+    for (float t : segment.obstaclePositions)
+        if (!(t >= 0.0f && t <= 1.0f)) return "an obstacle position lies outside 0 to 1";
+    for (const Obstacle* o : segment.possibleObstacles)
+        if (!o) return "a possible obstacle is missing";
+    return {};
+}
+
+std::string checkPatrol(const Component& c) {
+    const auto& patrol = static_cast<const PatrollingObstacle&>(c);
+    if (!(patrol.minTime > 0.0f) || !(patrol.maxTime > 0.0f)) return "a patrol needs a cycle time above 0 (minTime, maxTime)";
+    if (patrol.minTime > patrol.maxTime) return "minTime is above maxTime";
+    return {};
+}
+
+std::string checkTheme(const Component& c) {
+    const auto& theme = static_cast<const ThemeData&>(c);
+    if (theme.zones.empty()) return "the theme has no zones";
+    for (size_t i = 0; i < theme.zones.size(); ++i) {
+        if (theme.zones[i].segmentTemplates.empty()) return "zone " + std::to_string(i) + " has no segments";
+        for (const TrackSegment* s : theme.zones[i].segmentTemplates)
+            if (!s) return "zone " + std::to_string(i) + " names a missing segment";
+    }
+    if (!theme.collectibleTemplate || !theme.collectibleTemplate->getComponent<Coin>()) return "the coin template has no Coin";
+    if (theme.cloudNumber < 0) return "cloudNumber is below 0";
+    for (const Object* cloud : theme.cloudTemplates)
+        if (!cloud) return "a cloud template is missing";
+    return {};
+}
+
+}  // namespace
+
+void RegisterRunnerContent(AssetBundleManager& manager) {
+    manager.registerComponent<Character>();
+    manager.registerComponent<CharacterAccessories>();
+    manager.registerComponent<ThemeData>(checkTheme);
+    manager.registerComponent<TrackSegment>(checkSegment);
+    manager.registerComponent<AllLaneObstacle>();
+    manager.registerComponent<SimpleBarricade>();
+    manager.registerComponent<PatrollingObstacle>(checkPatrol);
+    manager.registerComponent<Missile>();
+    manager.registerComponent<Coin>();
+    manager.registerComponent<CoinMagnet>();
+    manager.registerComponent<Score2Multiplier>();
+    manager.registerComponent<Invincibility>();
+    manager.registerComponent<ExtraLife>();
+    manager.registerComponent<ConsumableDatabase>();
+    manager.registerComponent<MusicPlayer>();
+    manager.registerComponent<AssignOutputChannel>();
+    manager.registerComponent<CountdownSound>();
+    manager.registerComponent<WorldCurver>();
+    manager.registerComponent<TrackManager>();
+    manager.registerComponent<CharacterInputController>();
+    manager.registerComponent<CharacterCollider>();
+    manager.registerBehaviour<RandomAnimation>();
+    manager.registerBehaviour<RestartRunning>();
+}
+
+}  // namespace ju::runner

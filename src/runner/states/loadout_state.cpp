@@ -1,0 +1,334 @@
+#include "runner/states/loadout_state.h"
+
+#include "platform/engine.h"
+#include "platform/field.h"
+#include "platform/object.h"
+#include "platform/ui.h"
+#include "platform/view.h"
+#include "runner/data/character.h"
+#include "runner/data/character_database.h"
+#include "runner/data/consumable_database.h"
+#include "runner/data/player_data.h"
+#include "runner/data/theme_data.h"
+#include "runner/data/theme_database.h"
+#include "runner/helpers.h"
+#include "runner/states/game_manager.h"
+#include "runner/ui/leaderboard.h"
+#include "runner/ui/mission_ui.h"
+
+namespace ju::runner {
+
+namespace {
+
+/// the index stepped by `dir` through `count` entries, wrapping at both ends
+int32_t wrapStep(int32_t index, int dir, size_t count) {
+    const int32_t next = index + dir;
+    if (next >= static_cast<int32_t>(count)) return 0;
+    if (next < 0) return static_cast<int32_t>(count) - 1;
+    return next;
+}
+
+int32_t heldCount(const PlayerData& data, ConsumableType type) {
+    auto it = data.consumables.find(type);
+    return it == data.consumables.end() ? 0 : it->second;
+}
+
+/// the name at `index` of the owned list, or "" when the index is outside it
+std::string ownedName(const std::vector<std::string>& owned, int32_t index) {
+    return index >= 0 && index < static_cast<int32_t>(owned.size()) ? owned[static_cast<size_t>(index)] : std::string();
+}
+
+}  // namespace
+
+void LoadoutState::visitFields(FieldVisitor& v) {
+    AState::visitFields(v);
+    visit(v, "inventoryCanvas", inventoryCanvas);
+    visit(v, "charNameDisplay", charNameDisplay);
+    visit(v, "charSelect", charSelect);
+    visit(v, "charPosition", charPosition);
+    visit(v, "themeNameDisplay", themeNameDisplay);
+    visit(v, "themeSelect", themeSelect);
+    visit(v, "themeIcon", themeIcon);
+    visit(v, "powerupSelect", powerupSelect);
+    visit(v, "powerupIcon", powerupIcon);
+    visit(v, "powerupCount", powerupCount);
+    visit(v, "noItemIcon", noItemIcon);
+    visit(v, "accessoriesSelector", accessoriesSelector);
+    visit(v, "accesoryNameDisplay", accesoryNameDisplay);
+    visit(v, "accessoryIconDisplay", accessoryIconDisplay);
+    visit(v, "leaderboard", leaderboard);
+    visit(v, "missionPopup", missionPopup);
+    visit(v, "runButton", runButton);
+    visit(v, "menuTheme", menuTheme);
+    visit(v, "m_PowerupToUse", m_PowerupToUse);
+    visit(v, "m_UsedPowerupIndex", m_UsedPowerupIndex);
+    visit(v, "m_Character", m_Character);
+    visit(v, "m_OwnedAccesories", m_OwnedAccesories);
+    visit(v, "m_UsedAccessory", m_UsedAccessory);
+    visit(v, "m_IsLoadingCharacter", m_IsLoadingCharacter);
+}
+
+// ---------------------------------------------------------------- state
+
+void LoadoutState::Enter(AState*) {
+    inventoryCanvas->activate();
+    missionPopup->object().deactivate();
+    charNameDisplay->setText("");
+    themeNameDisplay->setText("");
+
+    runButton->interactable = false;
+    m_ContentError.clear();
+    m_CharacterShown = false;
+    m_ThemeShown = false;
+    updateRunButton();
+
+    const PlayerData& data = PlayerData::instance(engine());
+    if (m_PowerupToUse != ConsumableType::NONE && heldCount(data, m_PowerupToUse) <= 0) m_PowerupToUse = ConsumableType::NONE;
+    Refresh();
+}
+
+void LoadoutState::Exit(AState*) {
+    missionPopup->object().deactivate();
+    inventoryCanvas->deactivate();
+    // A model still being put on the pedestal is dropped with the one standing there.
+    stopSequence("PopulateCharacters");
+    stopSequence("PopulateTheme");
+    m_IsLoadingCharacter = false;
+    if (m_Character) {
+        m_Character->destroy();
+        m_Character = nullptr;
+    }
+}
+
+void LoadoutState::Tick() {
+    if (!runButton->interactable) updateRunButton();
+    if (m_Character) m_Character->transform().rotate(Vec3(0.0f, k_CharacterRotationSpeed * engine().time().deltaTime(), 0.0f));
+    const PlayerData& data = PlayerData::instance(engine());
+    charSelect->setActive(data.characters.size() > 1);
+    themeSelect->setActive(data.themes.size() > 1);
+}
+
+void LoadoutState::updateRunButton() {
+    if (m_ContentError.empty()) {
+        // A catalogue that failed has said why in the log; the button says that it cannot start.
+        const std::string failure = !CharacterDatabase::failure(engine()).empty() ? CharacterDatabase::failure(engine())
+                                                                                  : ThemeDatabase::failure(engine());
+        if (!failure.empty()) m_ContentError = k_ContentFailedLabel;
+    }
+    Label* label = runButton->label();
+    if (!m_ContentError.empty()) {
+        runButton->interactable = false;
+        if (label && label->text() != m_ContentError) label->setText(m_ContentError);
+        return;
+    }
+    const bool ready = CharacterDatabase::loaded(engine()) && ThemeDatabase::loaded(engine()) && m_CharacterShown && m_ThemeShown;
+    runButton->interactable = ready;
+    const char* text = ready ? k_RunLabel : k_LoadingLabel;
+    if (label && label->text() != text) label->setText(text);
+}
+
+void LoadoutState::failContent(std::string message) {
+    engine().log().error("Loadout: " + message, &object());
+    if (m_ContentError.empty()) m_ContentError = std::move(message);
+    updateRunButton();
+}
+
+void LoadoutState::Refresh() {
+    PopulatePowerup();
+    startSequence("PopulateCharacters", PopulateCharacters());
+    startSequence("PopulateTheme", PopulateTheme());
+}
+
+// ---------------------------------------------------------------- power-ups
+
+void LoadoutState::PopulatePowerup() {
+    powerupIcon->object().activate();
+    const PlayerData& data = PlayerData::instance(engine());
+    if (data.consumables.empty()) {
+        powerupSelect->deactivate();
+        return;
+    }
+    powerupSelect->activate();
+    if (const Consumable* c = ConsumableDatabase::GetConsumbale(engine(), m_PowerupToUse)) {
+        powerupIcon->sprite = c->icon;
+        powerupCount->setText(std::to_string(heldCount(data, m_PowerupToUse)));
+    } else {
+        powerupIcon->sprite = noItemIcon;
+        powerupCount->setText("");
+    }
+}
+
+void LoadoutState::ChangeConsumable(int dir) {
+    const PlayerData& data = PlayerData::instance(engine());
+    constexpr int32_t k_Last = static_cast<int32_t>(ConsumableType::MAX_COUNT) - 1;
+    do {
+        m_UsedPowerupIndex += dir;
+        if (m_UsedPowerupIndex > k_Last) m_UsedPowerupIndex = 0;
+        if (m_UsedPowerupIndex < 0) m_UsedPowerupIndex = k_Last;
+    } while (m_UsedPowerupIndex != 0 && heldCount(data, static_cast<ConsumableType>(m_UsedPowerupIndex)) <= 0);
+    m_PowerupToUse = static_cast<ConsumableType>(m_UsedPowerupIndex);
+    PopulatePowerup();
+}
+
+// ---------------------------------------------------------------- character
+
+LoadoutState::Lookup LoadoutState::findCharacter(Character*& found) {
+    PlayerData& data = PlayerData::instance(engine());
+    const std::string name = ownedName(data.characters, data.usedCharacter);
+    found = name.empty() ? nullptr : CharacterDatabase::GetCharacter(engine(), name);
+    if (found) return Lookup::Found;
+    if (!CharacterDatabase::loaded(engine())) return Lookup::Waiting;
+    // The catalogue is complete and lacks it: the first owned character stands in.
+    const std::string first = ownedName(data.characters, 0);
+    Character* fallback = first.empty() ? nullptr : CharacterDatabase::GetCharacter(engine(), first);
+    if (!fallback) {
+        failContent("the character '" + (name.empty() ? first : name) + "' is not in the catalogue");
+        return Lookup::Missing;
+    }
+    engine().log().warning("Loadout: the character '" + name + "' is not in the catalogue; showing '" + first + "'",
+                           &object());
+    data.usedCharacter = 0;
+    found = fallback;
+    return Lookup::Found;
+}
+
+Sequence LoadoutState::PopulateCharacters() {
+    PlayerData& data = PlayerData::instance(engine());
+    accessoriesSelector->deactivate();
+    data.usedAccessory = -1;
+    m_UsedAccessory = -1;
+    if (m_IsLoadingCharacter) co_return;
+    m_IsLoadingCharacter = true;
+    m_CharacterShown = false;
+
+    Character* character = nullptr;
+    Lookup lookup;
+    while ((lookup = findCharacter(character)) == Lookup::Waiting) co_await wait(1.0);
+    if (lookup == Lookup::Missing) {
+        m_IsLoadingCharacter = false;
+        co_return;
+    }
+
+    m_OwnedAccesories.clear();
+    for (size_t i = 0; i < character->accessories.size(); ++i) {
+        const CharacterAccessories* accessory = character->accessories[i];
+        if (!accessory) continue;
+        const std::string compound = character->characterName + ":" + accessory->accessoryName;
+        for (const auto& owned : data.characterAccessories)
+            if (owned == compound) {
+                m_OwnedAccesories.push_back(static_cast<int>(i));
+                break;
+            }
+    }
+    const bool anyAccessory = !m_OwnedAccesories.empty();
+    Vec3 pedestal = charPosition->localPosition();
+    pedestal.x = anyAccessory ? k_OwnedAccessoriesCharacterOffset : 0.0f;
+    charPosition->setLocalPosition(pedestal);
+    accessoriesSelector->setActive(anyAccessory);
+
+    Object& model = engine().instantiate(character->object(), charPosition);
+    SetRendererLayerRecursive<ShapeRenderer>(model, k_UILayer);
+    model.transform().setLocalRotation(eulerDegrees(Vec3(0.0f, 180.0f, 0.0f)));
+    model.activate();
+    if (m_Character) m_Character->destroy();
+    m_Character = &model;
+    charNameDisplay->setText(character->characterName);
+
+    // One frame out of sight, so the model's first pose is settled before it shows.
+    model.transform().setLocalPosition(Vec3(1000.0f, 0.0f, 0.0f));
+    co_await endOfFrame();
+    model.transform().setLocalPosition(Vec3(0.0f));
+    SetupAccessory();
+    m_IsLoadingCharacter = false;
+    m_CharacterShown = true;
+}
+
+void LoadoutState::SetupAccessory() {
+    if (!m_Character) return;
+    auto* character = m_Character->getComponent<Character>();
+    const int used = PlayerData::instance(engine()).usedAccessory;
+    character->SetupAccesory(used);
+    const bool valid = used >= 0 && used < static_cast<int>(character->accessories.size()) && character->accessories[static_cast<size_t>(used)];
+    if (!valid) {
+        accesoryNameDisplay->setText("None");
+        accessoryIconDisplay->setEnabled(false);
+        return;
+    }
+    const CharacterAccessories& accessory = *character->accessories[static_cast<size_t>(used)];
+    accessoryIconDisplay->setEnabled(true);
+    accesoryNameDisplay->setText(accessory.accessoryName);
+    accessoryIconDisplay->sprite = accessory.accessoryIcon;
+}
+
+void LoadoutState::ChangeCharacter(int dir) {
+    PlayerData& data = PlayerData::instance(engine());
+    data.usedCharacter = wrapStep(data.usedCharacter, dir, data.characters.size());
+    startSequence("PopulateCharacters", PopulateCharacters());
+}
+
+void LoadoutState::ChangeAccessory(int dir) {
+    m_UsedAccessory += dir;
+    if (m_UsedAccessory >= static_cast<int32_t>(m_OwnedAccesories.size())) m_UsedAccessory = -1;
+    if (m_UsedAccessory < -1) m_UsedAccessory = static_cast<int32_t>(m_OwnedAccesories.size()) - 1;
+    PlayerData::instance(engine()).usedAccessory =
+        m_UsedAccessory == -1 ? -1 : m_OwnedAccesories[static_cast<size_t>(m_UsedAccessory)];
+    SetupAccessory();
+}
+
+// ---------------------------------------------------------------- theme
+
+LoadoutState::Lookup LoadoutState::findTheme(ThemeData*& found) {
+    PlayerData& data = PlayerData::instance(engine());
+    const std::string name = ownedName(data.themes, data.usedTheme);
+    found = name.empty() ? nullptr : ThemeDatabase::GetThemeData(engine(), name);
+    if (found) return Lookup::Found;
+    if (!ThemeDatabase::loaded(engine())) return Lookup::Waiting;
+    const std::string first = ownedName(data.themes, 0);
+    ThemeData* fallback = first.empty() ? nullptr : ThemeDatabase::GetThemeData(engine(), first);
+    if (!fallback) {
+        failContent("the theme '" + (name.empty() ? first : name) + "' is not in the catalogue");
+        return Lookup::Missing;
+    }
+    engine().log().warning("Loadout: the theme '" + name + "' is not in the catalogue; showing '" + first + "'", &object());
+    data.usedTheme = 0;
+    found = fallback;
+    return Lookup::Found;
+}
+
+Sequence LoadoutState::PopulateTheme() {
+    m_ThemeShown = false;
+    ThemeData* theme = nullptr;
+    Lookup lookup;
+    while ((lookup = findTheme(theme)) == Lookup::Waiting) co_await nextFrame();
+    if (lookup == Lookup::Missing) co_return;
+    themeNameDisplay->setText(theme->themeName);
+    themeIcon->sprite = theme->themeIcon;
+    m_ThemeShown = true;
+}
+
+void LoadoutState::ChangeTheme(int dir) {
+    PlayerData& data = PlayerData::instance(engine());
+    data.usedTheme = wrapStep(data.usedTheme, dir, data.themes.size());
+    startSequence("PopulateTheme", PopulateTheme());
+}
+
+// ---------------------------------------------------------------- buttons
+
+void LoadoutState::GoToStore() { engine().loadSceneAdditive(k_ShopSceneName); }
+
+void LoadoutState::Openleaderboard() {
+    leaderboard->forcePlayerDisplay = false;
+    leaderboard->displayPlayer = false;
+    leaderboard->Open();
+}
+
+void LoadoutState::StartGame() {
+    PlayerData& data = PlayerData::instance(engine());
+    if (data.ftueLevel == 1) {
+        data.ftueLevel = 2;
+        data.Save();
+    }
+    manager->SwitchState("Game");
+}
+
+}  // namespace ju::runner

@@ -1,0 +1,22 @@
+#include "runner/ui/menu_buttons.h"
+
+#include "platform/engine.h"
+#include "runner/data/player_data.h"
+
+namespace ju::runner {
+
+void StartButton::StartGame() {
+    PlayerData::Create(engine());
+    PlayerData& data = PlayerData::instance(engine());
+    if (data.ftueLevel == 0) {
+        data.ftueLevel = 1;
+        data.Save();
+    }
+    engine().loadScene("main");
+}
+
+void MainMenu::LoadScene(std::string_view name) { engine().loadScene(name); }
+
+void LevelLoader::LoadLevel(std::string_view name) { engine().loadScene(name); }
+
+}  // namespace ju::runner

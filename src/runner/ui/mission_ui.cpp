@@ -1,0 +1,112 @@
+#include "runner/ui/mission_ui.h"
+
+#include <cmath>
+#include <limits>
+
+#include "platform/engine.h"
+#include "platform/field.h"
+#include "platform/object.h"
+#include "platform/ui.h"
+#include "runner/data/missions.h"
+#include "runner/data/player_data.h"
+
+namespace ju::runner {
+
+namespace {
+
+constexpr Vec4 k_white{1.0f, 1.0f, 1.0f, 1.0f};
+constexpr Vec4 k_black{0.0f, 0.0f, 0.0f, 1.0f};
+
+/// the value cut to a whole number; a value a save file made out of range reads as its bound
+long long wholeNumber(float value) {
+    if (std::isnan(value)) return 0;
+    constexpr double k_limit = 1e15;
+    return static_cast<long long>(std::trunc(std::fmax(-k_limit, std::fmin(k_limit, static_cast<double>(value)))));
+}
+
+}  // namespace
+
+void MissionEntry::visitFields(FieldVisitor& v) {
+    visit(v, "descText", descText);
+    visit(v, "rewardText", rewardText);
+    visit(v, "progressText", progressText);
+    visit(v, "claimButton", claimButton);
+    visit(v, "background", background);
+    visit(v, "notCompletedColor", notCompletedColor);
+    visit(v, "completedColor", completedColor);
+}
+
+void MissionEntry::FillWithMission(MissionBase& m, MissionUI& owner) {
+    descText->setText(m.GetMissionDesc());
+    rewardText->setText(std::to_string(m.reward));
+
+    if (m.isComplete()) {
+        claimButton->object().activate();
+        progressText->object().deactivate();
+        background->setColor(completedColor);
+        progressText->color = k_white;
+        descText->color = k_white;
+        rewardText->color = k_white;
+        claimButton->onClick.bind("Claim", [&owner, mission = &m] { owner.Claim(*mission); });
+    } else {
+        claimButton->object().deactivate();
+        progressText->object().activate();
+        background->setColor(notCompletedColor);
+        progressText->color = k_black;
+        descText->color = completedColor;
+        progressText->setText(std::to_string(wholeNumber(m.progress)) + " / " + std::to_string(wholeNumber(m.max)));
+    }
+}
+
+void AdsForMission::visitFields(FieldVisitor& v) {
+    visit(v, "missionUI", missionUI);
+    visit(v, "newMissionText", newMissionText);
+    visit(v, "adsButton", adsButton);
+    visit(v, "adsPlacementId", adsPlacementId);
+    visit(v, "adsRewarded", adsRewarded);
+}
+
+void AdsForMission::onActivate() {
+    if (adsButton) adsButton->object().deactivate();
+    if (newMissionText) newMissionText->object().deactivate();
+}
+
+void AdsForMission::AddNewMission() {
+    PlayerData& data = PlayerData::instance(engine());
+    data.AddMission();
+    data.Save();
+    if (missionUI) missionUI->Open();
+}
+
+void MissionUI::visitFields(FieldVisitor& v) {
+    visit(v, "missionPlace", missionPlace);
+    visit(v, "missionEntryTemplate", missionEntryTemplate);
+    visit(v, "addMissionButtonTemplate", addMissionButtonTemplate);
+}
+
+void MissionUI::Open() {
+    object().activate();
+    for (Transform* child : missionPlace->transform().children()) child->object().destroy();
+
+    PlayerData& data = PlayerData::instance(engine());
+    for (size_t slot = 0; slot < 3; ++slot) {
+        if (data.missions.size() > slot) {
+            Object& row = engine().instantiate(missionEntryTemplate->object(), &missionPlace->transform());
+            row.activate();
+            row.getComponent<MissionEntry>()->FillWithMission(*data.missions[slot], *this);
+        } else {
+            Object& empty = engine().instantiate(addMissionButtonTemplate->object(), &missionPlace->transform());
+            empty.getComponent<AdsForMission>()->missionUI = this;
+            empty.activate();
+        }
+    }
+}
+
+void MissionUI::Claim(MissionBase& m) {
+    PlayerData::instance(engine()).ClaimMission(m);
+    Open();
+}
+
+void MissionUI::Close() { object().deactivate(); }
+
+}  // namespace ju::runner

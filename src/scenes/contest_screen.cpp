@@ -1,0 +1,64 @@
+#include "scenes/contest_screen.h"
+
+#include <cstdlib>
+#include <string>
+
+#include "character/advanced_walker_controller.h"
+#include "contest/player_colidcheck.h"
+#include "platform/engine.h"
+#include "platform/field.h"
+#include "platform/object.h"
+#include "platform/prefs.h"
+#include "platform/ui.h"
+
+using namespace ju;
+
+void ContestScreen::visitFields(FieldVisitor& v) {
+    visit(v, "levelLabel", levelLabel);
+    visit(v, "scoreBoard", scoreBoard);
+    visit(v, "steeringHint", steeringHint);
+    visit(v, "hintDelay", hintDelay);
+}
+
+void ContestScreen::onStart() {
+    // A contest opened without the loader (a test, a script) plays level 1's stage.
+    const int32_t level = engine().prefs().getInt("CurrentLevelSave");
+    if (levelLabel) levelLabel->setText("Level " + std::to_string(level > 0 ? level : 1));
+    m_countdownColours.clear();
+    for (const Label* l : countdowns) m_countdownColours.push_back(l ? l->color : Vec4(1.0f));
+}
+
+void ContestScreen::onLateFrame() {
+    if (scoreBoard) {
+        bool verdict = false;
+        for (const Object* view : resultViews) verdict = verdict || (view && view->activeInHierarchy());
+        if (scoreBoard->activeSelf() != verdict) scoreBoard->setActive(verdict);
+    }
+
+    // The rival's countdown runs on below zero in its label; the screen shows none of that.
+    for (size_t i = 0; i < countdowns.size() && i < m_countdownColours.size(); ++i) {
+        Label* l = countdowns[i];
+        if (!l) continue;
+        const bool below = !l->text().empty() && l->text()[0] == '-';
+        Vec4 c = m_countdownColours[i];
+        if (below) c.w = 0.0f;
+        if (l->color != c) l->color = c;
+    }
+
+    if (!steeringHint || !walker || !contest) return;
+    // Until the key is let go the try is in the player's hands; from then on it ends when the
+    // gates or the countdown score it, which moves the try count on.
+    const bool released = engine().prefs().getInt("StartedGameGateDone") == 1;
+    if (!released) m_triesSeen = contest->UserTryCount;
+    const bool open = released && contest->UserTryCount == m_triesSeen;
+    if (m_hintShown && !open) {
+        steeringHint->setActive(false);
+        m_hintShown = false;
+    }
+    m_standing = open && walker->IsGrounded() ? m_standing + static_cast<float>(engine().time().deltaTime()) : 0.0f;
+    // Down again and nothing decided: walking on is what ends the try.
+    if (open && m_standing >= hintDelay && !m_hintShown && !steeringHint->activeSelf()) {
+        steeringHint->setActive(true);
+        m_hintShown = true;
+    }
+}

@@ -1,0 +1,45 @@
+#pragma once
+// The contest screen's upkeep around the match: the level written at the top, the score board
+// shown with the result page only, countdowns that never show a time below zero, and the
+// steering hint brought back when a jump came down without ending its try.
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/component.h"
+#include "platform/math.h"
+
+namespace ju {
+class Label;
+class Object;
+}  // namespace ju
+class AdvancedWalkerController;
+class playerColidcheck;
+
+class ContestScreen : public ju::ComponentOf<ContestScreen> {
+public:
+    static constexpr const char* k_className = "ContestScreen";
+
+    ju::Label* levelLabel = nullptr;            ///< gets "Level N" at the start
+    ju::Object* scoreBoard = nullptr;           ///< shown while one of the result views is
+    std::vector<ju::Object*> resultViews;       ///< the win and loss button sets
+    std::vector<ju::Label*> countdowns;         ///< both countdown labels
+    ju::Object* steeringHint = nullptr;         ///< "Steer with the pad!"
+    AdvancedWalkerController* walker = nullptr;
+    playerColidcheck* contest = nullptr;
+    /// how long the character stands after a landing before the hint comes back (s)
+    float hintDelay = 0.4f;
+
+    bool isGameComponent() const override { return false; }
+    void visitFields(ju::FieldVisitor& v) override;
+    /// called once before the first frame: writes the level
+    void onStart() override;
+    /// called every frame, after the game's own frame work
+    void onLateFrame() override;
+
+private:
+    std::vector<ju::Vec4> m_countdownColours;
+    float m_standing = 0.0f;    ///< time on the ground since the key was let go (s)
+    int32_t m_triesSeen = 0;    ///< the user's tries when the hint was brought back
+    bool m_hintShown = false;   ///< the hint is up because of this component
+};

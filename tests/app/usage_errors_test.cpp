@@ -1,0 +1,94 @@
+// The jumpup command line as a tool: every usage error of every subcommand exits 2 with one line
+// naming what was wrong; unreadable scripts and times the clock cannot count are refused.
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+
+#include "sim_process.h"
+
+namespace ju::test {
+namespace {
+
+int lineCount(const std::string& text) { return static_cast<int>(std::count(text.begin(), text.end(), '\n')); }
+
+TEST(UsageErrors, EveryUsageErrorExitsTwoWithOneLineNamingTheOption) {
+    SimFolder folder;
+    const std::string good = folder.script("good.txt", "at 0 end\n");
+    struct Case {
+        std::vector<std::string> args;
+        const char* containing;  ///< the option or argument the line names
+    };
+    const Case cases[] = {
+        {{"--bogus"}, "--bogus"},
+        {{"sim", good, "--fps", "fast"}, "--fps"},
+        {{"sim", good, "--seed"}, "--seed"},
+        {{"sim", good, "--seed", "-1"}, "--seed: '-1'"},
+        {{"sim", good, "--seed", "18446744073709551616"}, "--seed"},
+        {{"sim", good, "--seed", "7x"}, "--seed"},
+        {{"sim", good, "extra"}, "extra"},
+        {{"sim", good, "--wobble"}, "--wobble"},
+        {{"sim", "--autoplay", "two"}, "--autoplay"},
+        {{"sim", "--autoplay", "1", "--seed", "-5"}, "--seed"},
+        {{"sim", "--autoplay", "1", "--skill", "1.5"}, "--skill"},
+        {{"play", "--seed", "-1"}, "--seed"},
+        {{"play", "--width", "wide"}, "--width"},
+        {{"play", "--screenshot", "shot.png", "--at", "nan"}, "--at"},
+        {{"save"}, "subcommand"},
+        {{"save", "load"}, "FILE"},
+        {{"save", "new", (folder / "s.bin").string(), "--seed", "-2"}, "--seed"},
+    };
+    for (const Case& c : cases) {
+        std::string shown;
+        for (const auto& a : c.args) shown += a + " ";
+        const SimRun r = folder.jumpup(c.args);
+        EXPECT_EQ(r.status, 2) << shown << r.err;
+        EXPECT_EQ(lineCount(r.err), 1) << shown << r.err;
+        EXPECT_NE(r.err.find(c.containing), std::string::npos) << shown << r.err;
+        EXPECT_TRUE(r.out.empty()) << shown << r.out;
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder / "s.bin"));
+    // Help and version are answers, not errors.
+    EXPECT_EQ(folder.jumpup({"sim", "--help"}).status, 0);
+    EXPECT_EQ(folder.jumpup({"--version"}).status, 0);
+}
+
+TEST(UsageErrors, AScriptThatCannotBeReadIsAnErrorNamingItsPath) {
+    SimFolder folder;
+    std::filesystem::create_directories(folder / "scripts.d");
+    const std::string unreadable = folder.script("locked.txt", "at 0 end\n");
+    std::filesystem::permissions(unreadable, std::filesystem::perms::none);
+    const bool rootReadsAnyway = !readFile(unreadable).empty();
+    struct Case {
+        std::string path;
+        const char* why;
+    };
+    const std::string fifo = (folder / "pipe.txt").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::vector<Case> cases = {{(folder / "scripts.d").string(), "it is a folder"},
+                               {fifo, "it is a FIFO"},  // refused without waiting for a writer
+                               {(folder / "missing.txt").string(), "it does not exist"}};
+    if (!rootReadsAnyway) cases.push_back({unreadable, "Permission denied"});
+    for (const Case& c : cases) {
+        const SimRun r = folder.sim({c.path});
+        EXPECT_EQ(r.status, 2) << c.path;
+        EXPECT_EQ(lineCount(r.err), 1) << r.err;
+        EXPECT_NE(r.err.find("'" + c.path + "'"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find(c.why), std::string::npos) << r.err;
+        EXPECT_TRUE(r.records.empty());
+    }
+}
+
+TEST(UsageErrors, ATimeBeyondWhatTheClockCanCountIsRefusedWithItsLine) {
+    SimFolder folder;
+    const std::string script = folder.script("far.txt", "at 1 dump\nat 1e17 dump\n");
+    const SimRun r = folder.sim({script});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find(script + ":2: time 1e17 is later than"), std::string::npos) << r.err;
+    EXPECT_TRUE(r.records.empty());  // nothing ran, not even the first dump
+}
+
+}  // namespace
+}  // namespace ju::test

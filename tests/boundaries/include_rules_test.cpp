@@ -1,0 +1,48 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "boundaries/include_rules.h"
+#include "temp_folder.h"
+
+namespace ju::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(IncludeRules, TheTreeFollowsTheLayerTable) {
+    const auto violations = checkIncludes(fs::path(JUMPUP_SOURCE_DIR) / "src", layerIncludeRules());
+    EXPECT_TRUE(violations.empty()) << describe(violations);
+}
+
+TEST(IncludeRules, AFixtureTreeShowsEveryKindOfBreach) {
+    TempFolder root;
+    for (const char* folder : {"platform", "character", "contest", "results", "runner", "scenes", "render"})
+        fs::create_directories(root / folder);
+    // allowed: own folder, a lower layer, a file beside the includer, library headers, comments
+    writeTextInTree(root / "platform/engine.h", "#include \"platform/log.h\"\n#include <vector>\n");
+    writeTextInTree(root / "contest/controller.cpp",
+                "#include \"character/walker.h\"\n#include \"results/page.h\"\n#include \"local.h\"\n");
+    writeTextInTree(root / "runner/track/track.cpp", "#include \"runner/data/save.h\"\n// #include \"contest/x.h\"\n");
+    writeTextInTree(root / "scenes/stage.cpp", "#include \"contest/controller.h\"\n#include \"external/lib.h\"\n");
+    // breaches: upward, sideways between the runner and the contest, into the window
+    writeTextInTree(root / "character/walker.cpp", "#include \"platform/engine.h\"\n#include \"contest/controller.h\"\n");
+    writeTextInTree(root / "runner/data/save.cpp", "\n\n  #  include \"contest/controller.h\"\n");
+    writeTextInTree(root / "contest/view.h", "#include \"render/play.h\"\n#include \"scenes/stage.h\"\n");
+    writeTextInTree(root / "platform/loop.cpp", "#include\t\"scenes/stage.h\"\n");
+    // a folder the table does not know
+    writeTextInTree(root / "gadgets/gadget.cpp", "#include \"platform/engine.h\"\n");
+
+    const std::vector<IncludeViolation> expected = {
+        {"character/walker.cpp", 2, "contest"}, {"contest/view.h", 1, "render"},
+        {"contest/view.h", 2, "scenes"},        {"gadgets", 0, "gadgets"},
+        {"platform/loop.cpp", 1, "scenes"},     {"runner/data/save.cpp", 3, "contest"},
+    };
+    EXPECT_EQ(checkIncludes(root.path(), layerIncludeRules()), expected)
+        << describe(checkIncludes(root.path(), layerIncludeRules()));
+}
+
+}  // namespace
+}  // namespace ju::test

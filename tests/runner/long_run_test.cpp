@@ -1,0 +1,96 @@
+// Half an hour at full speed: the floating origin keeps every position near the origin, the
+// coin pool stops growing after the first minute, the scene and the heap stay the same size,
+// and frames that place nothing (no segment, cloud or power-up, no new rank saved) allocate nothing.
+
+#include <malloc.h>
+
+#include <cmath>
+
+#include "count_allocations.h"
+#include "run_fixture.h"
+#include "runner/track/coin.h"
+
+namespace ju::runner {
+namespace {
+
+class LongRunTest : public test::RunFixture {
+protected:
+    /// farthest any object of the run's scene is from the origin (units)
+    float farthest(std::string& which) const {
+        float far = 0.0f;
+        for (const auto& o : world.engine.findScene("Run")->objects())
+            if (o->activeInHierarchy() && glm::length(o->transform().position()) > far) {
+                far = glm::length(o->transform().position());
+                which = o->name();
+            }
+        return far;
+    }
+    size_t liveObjects() const { return world.engine.findScene("Run")->objects().size(); }
+};
+
+TEST_F(LongRunTest, HalfAnHourAtFullSpeedStaysBoundedAndFlat) {
+    track->invincible = true;
+    begin();
+    waitForStart();
+    const auto atFullSpeed = [this] { track->setSpeed(track->maxSpeed); };
+    atFullSpeed();
+
+    size_t poolAfterAMinute = 0;
+    size_t objectsAfterAMinute = 0;
+    size_t heapAfterAMinute = 0;
+    float worstRunner = 0.0f;
+    float worstObject = 0.0f;
+    std::string worstName;
+    long quietFrameAllocations = 0;
+    int quietFrames = 0;
+    const int frames = 30 * 60 * 60;
+    for (int frame = 0; frame < frames; ++frame) {
+        const TrackSegment* lastSegment = track->segments().empty() ? nullptr : track->segments().back();
+        const Transform* lastCloud = clouds->children().empty() ? nullptr : clouds->children().back();
+        const size_t powerUps = controller->consumables().size();
+        const int32_t rank = player().rank;  // a new rank writes the save file
+        // The headless sound recorder keeps every play; emptied now and then, it keeps its room.
+        if (frame % 600 == 0) world.engine.service<AudioSystem>().recorder().clear();
+        const long before = ju::test::g_allocations.load();
+        world.step();
+        const long allocated = ju::test::g_allocations.load() - before;
+        const bool placed = track->segments().back() != lastSegment || (clouds->children().empty() ? nullptr : clouds->children().back()) != lastCloud ||
+                            controller->consumables().size() != powerUps || player().rank != rank;
+        if (!placed && frame > 600) {
+            quietFrameAllocations += allocated;
+            ++quietFrames;
+        }
+        worstRunner = std::max(worstRunner, glm::length(controller->transform().position()));
+        if (frame % 600 == 0) {
+            std::string which;
+            const float far = farthest(which);
+            if (far > worstObject) {
+                worstObject = far;
+                worstName = which;
+            }
+        }
+        if (frame == 60 * 60) {
+            poolAfterAMinute = Coin::coinPool(world.engine)->size();
+            objectsAfterAMinute = liveObjects();
+            heapAfterAMinute = mallinfo2().uordblks;
+        }
+    }
+    EXPECT_EQ(track->speed(), track->maxSpeed);
+    EXPECT_GT(track->worldDistance(), 17000.0f) << "half an hour at 10 units/s";
+    EXPECT_LT(worstRunner, 100.0f) << "the runner never leaves the origin's neighbourhood";
+    EXPECT_LT(worstObject, 600.0f) << "nor does anything else (farthest: " << worstName << ")";
+    EXPECT_EQ(Coin::coinPool(world.engine)->size(), poolAfterAMinute) << "the coin pool stops growing";
+    EXPECT_LE(liveObjects(), objectsAfterAMinute + 200) << "the scene does not grow with time";
+#ifdef JUMPUP_COUNT_ALLOCATIONS
+    EXPECT_LT(mallinfo2().uordblks, heapAfterAMinute + (1u << 20)) << "the heap stays flat";
+    EXPECT_GT(quietFrames, frames / 2);
+    // What is left are buffers growing to a new high-water mark once (a larger tree to destroy,
+    // more sounds kept by the headless recorder): a handful in half an hour, never per frame.
+    EXPECT_LE(quietFrameAllocations, 10) << "over " << quietFrames << " frames that placed nothing";
+#else
+    (void)heapAfterAMinute;
+#endif
+}
+
+}  // namespace
+}  // namespace ju::runner
