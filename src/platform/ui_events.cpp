@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/object.h"
+#include "platform/scroll_view.h"
 #include "platform/ui.h"
 
 namespace ju {
@@ -87,7 +88,7 @@ Object* UiEvents::raycast(Vec2 position) const {
         Object& o = c.object();
         const Canvas* canvas = canvasOf(o);
         if (!canvas || !canvas->object().activeInHierarchy()) continue;
-        if (!uiBox(o).contains(position)) continue;
+        if (!uiBox(o).contains(position) || !insideScrollClips(o, position)) continue;
         if (!best || drawnAfter(o, *canvas, *best, *bestCanvas)) {
             best = &o;
             bestCanvas = canvas;
@@ -104,6 +105,15 @@ bool UiEvents::hasHandler(const Object& object, PointerEventKind kind) {
         if (auto* h = dynamic_cast<PointerHandler*>(c.get()); h && h->handles(kind)) return true;
     }
     return false;
+}
+
+Object* UiEvents::dragClaimerAbove(Object* object, Vec2 travel) {
+    for (Object* o = object ? object->parent() : nullptr; o; o = o->parent())
+        for (const auto& c : o->components()) {
+            if (!c->isActive()) continue;
+            if (auto* h = dynamic_cast<PointerHandler*>(c.get()); h && h->claimsDrag(travel)) return o;
+        }
+    return nullptr;
 }
 
 Object* UiEvents::handlerAbove(Object* object, PointerEventKind kind) {
@@ -217,7 +227,7 @@ void UiEvents::exitAll(Pointer& pointer) {
 
 Object* UiEvents::pointerDown(int pointerId, Vec2 position) {
     if (const Pointer* held = find(pointerId)) pointerUp(pointerId, held->position);
-    m_pointers.push_back(Pointer{pointerId, position, {}, {}, {}, false});
+    m_pointers.push_back(Pointer{pointerId, position, position, {}, {}, {}, false});
     m_held[pointerId] = m_pointers.size() - 1;
     Object* hit = raycast(position);
     updateHover(*find(pointerId), hit);
@@ -238,8 +248,18 @@ void UiEvents::pointerMove(int pointerId, Vec2 position) {
     updateHover(*pointer, raycast(position));
     pointer = find(pointerId);
     if (!pointer) return;
-    if (Object* press = resolve(pointer->press))
-        deliver(*press, PointerEventKind::Drag, PointerEvent{pointerId, position, delta});
+    Object* press = resolve(pointer->press);
+    if (Object* claimer = dragClaimerAbove(press ? press : resolve(pointer->hit), position - pointer->downPosition);
+        claimer && claimer != press) {
+        // The rows follow the finger from here on; the row's button is let go without a click.
+        pointer->press = refOf(claimer);
+        if (press) deliver(*press, PointerEventKind::Up, PointerEvent{pointerId, position, Vec2{0.0f}});
+        deliver(*claimer, PointerEventKind::Down, PointerEvent{pointerId, position, Vec2{0.0f}});
+        pointer = find(pointerId);
+        if (!pointer) return;
+        press = claimer;
+    }
+    if (press) deliver(*press, PointerEventKind::Drag, PointerEvent{pointerId, position, delta});
 }
 
 void UiEvents::pointerUp(int pointerId, Vec2 position) {

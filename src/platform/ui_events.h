@@ -9,7 +9,10 @@
 // - Enter and exit follow what lies under the pointer (the hit object and its parents); a lifted
 //   finger leaves everything it was over. A held pointer is hit-tested again every frame in the
 //   input slot, so a panel that appears under a still finger sends the exits and enters.
-// - Drags go to the press object while its pointer moves.
+// - Drags go to the press object while its pointer moves. A handler above the press object that
+//   claims the drag (a scroll view over its rows) takes the pointer over once it has travelled
+//   far enough: the press object gets its up without a click, the claimer a down and the drags.
+// - A graphic outside the window of a scroll view above it is not hit.
 // Events only reach components that are active; an object destroyed meanwhile gets nothing.
 
 #include <cstdint>
@@ -48,6 +51,9 @@ public:
     virtual bool handles(PointerEventKind kind) const = 0;
     /// called by the UI event system, in the input slot, when the component is active
     virtual void onPointer(PointerEventKind kind, const PointerEvent& event) = 0;
+    /// true when this handler takes over a pointer pressed on something below it that has
+    /// travelled `travel` (canvas units) since its down; asked on every move until one claims it
+    virtual bool claimsDrag(Vec2 /*travel*/) const { return false; }
 };
 
 class UiEvents final : public Service, public Subsystem {
@@ -92,6 +98,7 @@ private:
     struct Pointer {
         int id = 0;
         Vec2 position{0.0f};
+        Vec2 downPosition{0.0f};
         ObjectRef press;
         ObjectRef hit;
         std::vector<ObjectRef> hovered;  ///< the hit object and its parents
@@ -108,6 +115,8 @@ private:
     bool deliver(Object& object, PointerEventKind kind, const PointerEvent& event);
     static bool hasHandler(const Object& object, PointerEventKind kind);
     static Object* handlerAbove(Object* object, PointerEventKind kind);
+    /// the first object above `object` (itself excluded) with a handler that claims this travel
+    static Object* dragClaimerAbove(Object* object, Vec2 travel);
 
     Engine& m_engine;
     std::vector<Graphic*> m_graphics;  ///< active images and labels, in activation order

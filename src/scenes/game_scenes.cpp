@@ -7,6 +7,7 @@ void registerGameScenes(Engine& engine) {
     registerUiDemoScene(engine);
     registerTopDownScene(engine);
     registerFlowScenes(engine);
+    registerShopScene(engine);
 }
 
 const char* firstSceneName() { return launchSceneName(); }

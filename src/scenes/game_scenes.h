@@ -20,6 +20,9 @@ const char* launchSceneName();
 /// "TopDownScene": the contest stage
 void registerTopDownScene(Engine& engine);
 
+/// "shop": the runner's shop, loaded additively over the runner's scene
+void registerShopScene(Engine& engine);
+
 /// "UiDemo": a screen of every UI element and on-screen control, for the scenario runner's
 /// examples and the window's first light
 void registerUiDemoScene(Engine& engine);
