@@ -17,9 +17,12 @@ namespace {
 constexpr float k_probeSlack = 0.05f;
 }  // namespace
 
-float TouchCharacterInput::horizontalInput() { return engine().service<TouchInput>().axis("Horizontal"); }
-float TouchCharacterInput::verticalInput() { return engine().service<TouchInput>().axis("Vertical"); }
-bool TouchCharacterInput::isJumpKeyPressed() { return engine().service<TouchInput>().jumpKeyHeld(); }
+// Switched off, the input reads as untouched controls.
+float TouchCharacterInput::horizontalInput() {
+    return enabled() ? engine().service<TouchInput>().axis("Horizontal") : 0.0f;
+}
+float TouchCharacterInput::verticalInput() { return enabled() ? engine().service<TouchInput>().axis("Vertical") : 0.0f; }
+bool TouchCharacterInput::isJumpKeyPressed() { return enabled() && engine().service<TouchInput>().jumpKeyHeld(); }
 
 // ---------------------------------------------------------------- ground mover
 

@@ -62,7 +62,8 @@ public:
     bool isGameComponent() const override { return false; }
 };
 
-/// Reads the touch-input layer: the axes "Horizontal" and "Vertical" and its jump key.
+/// Reads the touch-input layer: the axes "Horizontal" and "Vertical" and its jump key; switched
+/// off, it reads as untouched controls.
 class TouchCharacterInput : public ComponentOf<TouchCharacterInput, CharacterInput> {
 public:
     static constexpr const char* k_className = "TouchCharacterInput";

@@ -7,6 +7,7 @@
 #include "contest/player_colidcheck.h"
 #include "platform/engine.h"
 #include "platform/field.h"
+#include "platform/movement.h"
 #include "platform/object.h"
 #include "platform/prefs.h"
 #include "platform/ui.h"
@@ -43,6 +44,19 @@ void ContestScreen::onLateFrame() {
         Vec4 c = m_countdownColours[i];
         if (below) c.w = 0.0f;
         if (l->color != c) l->color = c;
+    }
+
+    // A confirmed fall ends the try, and the fallen figure stands in for the character until the
+    // reset: the hidden body stays where it went down, so neither the pad nor the boost carries
+    // it on over the stair into the pass volume.
+    const bool fallen = contest && contest->DummyCharacter && contest->DummyCharacter->activeSelf();
+    if (fallen != m_fallen) {
+        m_fallen = fallen;
+        if (walkerInput) walkerInput->setEnabled(!fallen);
+    }
+    if (fallen) {
+        for (Object* o : {jumpButton, steeringHint})
+            if (o && o->activeSelf()) o->setActive(false);
     }
 
     if (!steeringHint || !walker || !contest) return;

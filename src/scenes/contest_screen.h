@@ -1,7 +1,8 @@
 #pragma once
 // The contest screen's upkeep around the match: the level written at the top, the score board
 // shown with the result page only, countdowns that never show a time below zero, and the
-// steering hint brought back when a jump came down without ending its try.
+// steering hint brought back when a jump came down without ending its try, and a fallen
+// character held where it went down.
 
 #include <cstdint>
 #include <vector>
@@ -14,6 +15,9 @@ class Label;
 class Object;
 }  // namespace ju
 class AdvancedWalkerController;
+namespace ju {
+class CharacterInput;
+}
 class playerColidcheck;
 
 class ContestScreen : public ju::ComponentOf<ContestScreen> {
@@ -26,6 +30,8 @@ public:
     std::vector<ju::Label*> countdowns;         ///< both countdown labels
     ju::Object* steeringHint = nullptr;         ///< "Steer with the pad!"
     AdvancedWalkerController* walker = nullptr;
+    ju::CharacterInput* walkerInput = nullptr;  ///< the character's pad and jump key, cut off after a fall
+    ju::Object* jumpButton = nullptr;           ///< the boost button, gone after a fall
     playerColidcheck* contest = nullptr;
     /// how long the character stands after a landing before the hint comes back (s)
     float hintDelay = 0.4f;
@@ -42,4 +48,5 @@ private:
     float m_standing = 0.0f;    ///< time on the ground since the key was let go (s)
     int32_t m_triesSeen = 0;    ///< the user's tries when the hint was brought back
     bool m_hintShown = false;   ///< the hint is up because of this component
+    bool m_fallen = false;      ///< the fallen figure is shown and the character held
 };

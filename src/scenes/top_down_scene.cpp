@@ -482,6 +482,8 @@ void buildTopDownScene(Scene& scene) {
     screen.countdowns = {sc.userTimer, sc.rivalTimer};
     screen.steeringHint = sc.moveText;
     screen.walker = &walker;
+    screen.walkerInput = character.getComponent<TouchCharacterInput>();
+    screen.jumpButton = sc.jumpButton;
     screen.contest = &contest;
 }
 

@@ -105,6 +105,31 @@ TEST_F(Stage, WalkingWithoutAJumpRunsIntoTheFrontFaceAfterARunUp) {
     EXPECT_TRUE(animBool("DummyAnimCharacter", "DeadFrontGate"));
 }
 
+TEST_F(Stage, AfterAFallNeitherTheBoostNorAWalkReachesThePassVolume) {
+    // A player who went down keeps pushing forward and presses BOOST, high against the front
+    // face and again at its foot; the try stays a fall and the win camera never shows.
+    for (double hold : {0.04, 0.09}) {
+        SetUp();
+        pressStart();
+        ASSERT_EQ(jump(hold), Outcome::Fall) << "hold " << hold;
+        axis(1.0f);
+        bool passed = false;
+        auto watch = [&](double seconds) {
+            for (double until = world.now() + seconds; world.now() < until;) {
+                world.step();
+                passed = passed || shown("WinCameraPass") || shown("WindetectorPAss");
+            }
+        };
+        if (shown("JumpButtonPass")) tap("CallingJumpButtonFunc");
+        watch(1.0);
+        if (shown("JumpButtonPass")) tap("CallingJumpButtonFunc");
+        watch(2.0);
+        axis(0.0f);
+        EXPECT_FALSE(passed) << "hold " << hold;
+        EXPECT_EQ(contest->UserWinCounterPass, 0);
+    }
+}
+
 TEST_F(Stage, ThePushMayComeAnywhereAroundTheJumpKeyAndTheHoldAloneDecides) {
     // Rows: hold times (s); columns: when the pad is pushed forward, relative to the jump key's
     // press (s). C clears the stair, F comes down on it.
