@@ -6,6 +6,7 @@
 #include "platform/object.h"
 #include "runner/data/player_data.h"
 #include "runner/engine_slot.h"
+#include "runner/sequence_runner.h"
 
 namespace ju::runner {
 
@@ -70,6 +71,13 @@ void MusicPlayer::SetStem(int index, std::string clip) {
         return;
     }
     stems[static_cast<size_t>(index)].clip = std::move(clip);
+}
+
+void MusicPlayer::PlayOnStemZero(Engine& engine, const std::string& clip) {
+    MusicPlayer* music = instance(engine);
+    if (!music || music->GetStem(0) == clip) return;
+    music->SetStem(0, clip);
+    SequenceRunner::StartStaticSequence(engine, music->RestartAllStems());
 }
 
 Sequence MusicPlayer::RestartAllStems() {

@@ -43,6 +43,9 @@ public:
     std::string GetStem(int index) const;
     /// sets a stem's clip; an index out of range logs "Trying to set an undefined stem"
     void SetStem(int index, std::string clip);
+    /// Makes `clip` stem 0's tune (each screen's own music) and restarts the stems on the shared
+    /// sequence runner; nothing happens when stem 0 plays it already or there is no player.
+    static void PlayOnStemZero(Engine& engine, const std::string& clip);
     /// every stem's volume moves toward its target for this speed ratio by at most 0.5 × frame time
     void UpdateVolumes(float currentSpeedRatio);
 
@@ -52,8 +55,11 @@ public:
     void onStart() override;
     void onDestroy() override;
 
-private:
+    /// every stem from its start, in step: silent for a moment, then the audible ones at full
+    /// volume; a state that changes a stem starts it on the shared sequence runner
     Sequence RestartAllStems();
+
+private:
     AudioMixer* findMixer() const;
 };
 

@@ -8,6 +8,7 @@ void registerGameScenes(Engine& engine) {
     registerTopDownScene(engine);
     registerFlowScenes(engine);
     registerShopScene(engine);
+    registerRunnerScenes(engine);
 }
 
 const char* firstSceneName() { return launchSceneName(); }

@@ -31,6 +31,13 @@ void CharacterInputController::visitFields(FieldVisitor& v) {
     visit(v, "slideSound", slideSound);
     visit(v, "powerUpUseSound", powerUpUseSound);
     visit(v, "powerupSource", powerupSource);
+    // the run as a tester follows it
+    visit(v, "m_CurrentLane", m_CurrentLane);
+    visit(v, "m_CurrentLife", m_CurrentLife);
+    visit(v, "m_Coins", m_Coins);
+    visit(v, "m_Premium", m_Premium);
+    visit(v, "m_Jumping", m_Jumping);
+    visit(v, "m_Sliding", m_Sliding);
 }
 
 float CharacterInputController::trackDistance() const { return trackManager ? trackManager->worldDistance() : 0.0f; }
@@ -160,6 +167,8 @@ void CharacterInputController::UseConsumable(Consumable* c) {
     m_ActiveConsumables.push_back(c);
     c->Started(*this);
 }
+
+void CharacterInputController::removeConsumable(Consumable* c) { std::erase(m_ActiveConsumables, c); }
 
 void CharacterInputController::onFrame() {
     readTouches();

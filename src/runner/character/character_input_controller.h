@@ -102,6 +102,8 @@ public:
     void UseInventory();
     /// starts a power-up (a copy made for this run); one of a class already active restarts that one instead
     void UseConsumable(Consumable* c);
+    /// takes an ended power-up out of the active list (the run state ends and destroys it)
+    void removeConsumable(Consumable* c);
     void CheatInvincible(bool invincible) { m_IsInvincible = invincible; }
     bool IsCheatInvincible() const { return m_IsInvincible; }
 

@@ -2,7 +2,9 @@
 
 #include "platform/asset_bundles.h"
 #include "platform/engine.h"
+#include "platform/object.h"
 #include "runner/data/character_database.h"
+#include "runner/data/consumable_database.h"
 #include "runner/data/theme_database.h"
 #include "runner/content_types.h"
 #include "runner/sequence_runner.h"
@@ -12,13 +14,34 @@ namespace ju::runner {
 
 void AssetBundlesDatabaseHandler::RegisterComponents(AssetBundleManager& manager) { RegisterRunnerContent(manager); }
 
+std::filesystem::path AssetBundlesDatabaseHandler::BundleFolder(Engine& engine) {
+    return engine.app().streamingAssetsPath().string() + "/AssetBundles/" + AssetBundleManager::platformName() + "/";
+}
+
+std::vector<Consumable*> AssetBundlesDatabaseHandler::ShippedConsumables(Engine& engine) {
+    auto& manager = engine.service<AssetBundleManager>();
+    RegisterComponents(manager);
+    manager.setBaseDownloadingURL(BundleFolder(engine));
+    std::string error;
+    const auto* assets = manager.loadBundle("consumables", error);
+    Object* root = nullptr;
+    if (assets)
+        if (auto it = assets->find("consumableDatabase"); it != assets->end()) root = it->second;
+    auto* database = root ? root->getComponent<ConsumableDatabase>() : nullptr;
+    if (!database) {
+        engine.log().error("Power-ups: the bundle 'consumables' gives no power-up catalogue" +
+                           (error.empty() ? std::string() : ": " + error));
+        return {};
+    }
+    return database->consumbales;
+}
+
 void AssetBundlesDatabaseHandler::Load(Engine& engine) { SequenceRunner::StartStaticSequence(engine, LoadSequence(engine)); }
 
 Sequence AssetBundlesDatabaseHandler::LoadSequence(Engine& engine) {
     auto& manager = engine.service<AssetBundleManager>();
     RegisterComponents(manager);
-    manager.setBaseDownloadingURL(engine.app().streamingAssetsPath().string() + "/AssetBundles/" +
-                                  AssetBundleManager::platformName() + "/");
+    manager.setBaseDownloadingURL(BundleFolder(engine));
     auto init = manager.initialize();
     co_await until([&init] { return init->isDone; });
     if (!init->ok) {

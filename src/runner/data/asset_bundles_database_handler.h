@@ -1,6 +1,9 @@
 #pragma once
 // Loads the character and theme catalogues from the asset bundles shipped with the game.
 
+#include <filesystem>
+#include <vector>
+
 #include "platform/sequence.h"
 
 namespace ju {
@@ -10,8 +13,15 @@ class AssetBundleManager;
 
 namespace ju::runner {
 
+class Consumable;
+
 class AssetBundlesDatabaseHandler {
 public:
+    /// the shipped bundles' folder: streaming assets + "/AssetBundles/" + platform + "/"
+    static std::filesystem::path BundleFolder(Engine& engine);
+    /// The power-up templates of the shipped "consumables" bundle, built now (a scene's power-up
+    /// catalogue lists them). Empty, with an error naming the bundle, when it cannot be built.
+    static std::vector<Consumable*> ShippedConsumables(Engine& engine);
     /// Starts the catalogue load on the runner mode's shared sequence runner: the bundle folder is
     /// the streaming assets + "/AssetBundles/" + platform + "/"; bundles named "characters/..."
     /// fill the character catalogue, then "themes/..." the theme catalogue.

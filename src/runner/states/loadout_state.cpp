@@ -3,16 +3,22 @@
 #include "platform/engine.h"
 #include "platform/field.h"
 #include "platform/object.h"
+#include "platform/render_settings.h"
 #include "platform/ui.h"
 #include "platform/view.h"
 #include "runner/data/character.h"
+#include "runner/character/character_input_controller.h"
 #include "runner/data/character_database.h"
 #include "runner/data/consumable_database.h"
 #include "runner/data/player_data.h"
 #include "runner/data/theme_data.h"
 #include "runner/data/theme_database.h"
 #include "runner/helpers.h"
+#include "runner/music_player.h"
 #include "runner/states/game_manager.h"
+#include "runner/states/game_state.h"
+#include "runner/track/modifier.h"
+#include "runner/track/track_manager.h"
 #include "runner/ui/leaderboard.h"
 #include "runner/ui/mission_ui.h"
 
@@ -59,6 +65,8 @@ void LoadoutState::visitFields(FieldVisitor& v) {
     visit(v, "leaderboard", leaderboard);
     visit(v, "missionPopup", missionPopup);
     visit(v, "runButton", runButton);
+    visit(v, "skyMeshFilter", skyMeshFilter);
+    visit(v, "UIGroundFilter", UIGroundFilter);
     visit(v, "menuTheme", menuTheme);
     visit(v, "m_PowerupToUse", m_PowerupToUse);
     visit(v, "m_UsedPowerupIndex", m_UsedPowerupIndex);
@@ -75,6 +83,11 @@ void LoadoutState::Enter(AState*) {
     missionPopup->object().deactivate();
     charNameDisplay->setText("");
     themeNameDisplay->setText("");
+    if (skyMeshFilter) skyMeshFilter->activate();
+    if (UIGroundFilter) UIGroundFilter->activate();
+    engine().service<RenderSettings>().setGlobalFloat("_BlinkingValue", 0.0f);
+    MusicPlayer::PlayOnStemZero(engine(), menuTheme);
+    if (!m_CurrentModifier) m_CurrentModifier = std::make_shared<Modifier>();
 
     runButton->interactable = false;
     m_ContentError.clear();
@@ -87,9 +100,11 @@ void LoadoutState::Enter(AState*) {
     Refresh();
 }
 
-void LoadoutState::Exit(AState*) {
+void LoadoutState::Exit(AState* to) {
     missionPopup->object().deactivate();
     inventoryCanvas->deactivate();
+    if (skyMeshFilter) skyMeshFilter->deactivate();
+    if (UIGroundFilter) UIGroundFilter->deactivate();
     // A model still being put on the pedestal is dropped with the one standing there.
     stopSequence("PopulateCharacters");
     stopSequence("PopulateTheme");
@@ -98,6 +113,23 @@ void LoadoutState::Exit(AState*) {
         m_Character->destroy();
         m_Character = nullptr;
     }
+
+    auto* run = dynamic_cast<GameState*>(to);
+    if (!run) return;
+    run->currentModifier = m_CurrentModifier ? m_CurrentModifier : std::make_shared<Modifier>();
+    m_CurrentModifier = std::make_shared<Modifier>();
+    if (m_PowerupToUse == ConsumableType::NONE) return;
+    // Only a power-up the catalogue has is taken from the player: one it lacks stays owned.
+    Consumable* source = ConsumableDatabase::GetConsumbale(engine(), m_PowerupToUse);
+    if (!source) {
+        engine().log().warning("Loadout: the chosen power-up is not in the catalogue; the run starts without it", &object());
+        return;
+    }
+    CharacterInputController* runner = run->trackManager ? run->trackManager->characterController : nullptr;
+    if (!runner) return;
+    PlayerData::instance(engine()).Consume(m_PowerupToUse);
+    Object& held = engine().instantiateInactive(source->object());
+    runner->inventory = held.getComponent<Consumable>();
 }
 
 void LoadoutState::Tick() {

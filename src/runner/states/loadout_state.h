@@ -9,6 +9,7 @@
 // load, the button stays disabled and says so.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,7 @@ namespace ju::runner {
 
 class Character;
 class Leaderboard;
+class Modifier;
 class MissionUI;
 class ThemeData;
 
@@ -70,6 +72,9 @@ public:
     MissionUI* missionPopup = nullptr;
     /// starts the run; its first child carries the label
     Button* runButton = nullptr;
+    /// the menu backdrop's sky and ground; optional
+    Object* skyMeshFilter = nullptr;
+    Object* UIGroundFilter = nullptr;
     /// music of the menu (clip name)
     std::string menuTheme;
 
@@ -98,6 +103,8 @@ public:
     void StartGame();
     /// redoes the power-up, character and theme displays
     void Refresh();
+    /// the rules of the next run (a plain run unless set)
+    void SetModifier(std::shared_ptr<Modifier> modifier) { m_CurrentModifier = std::move(modifier); }
 
     // ---- what the screen shows ----
     ConsumableType powerupToUse() const { return m_PowerupToUse; }
@@ -133,6 +140,7 @@ private:
     bool m_CharacterShown = false;
     bool m_ThemeShown = false;
     std::string m_ContentError;
+    std::shared_ptr<Modifier> m_CurrentModifier;
     /// the rendering layer the model is drawn on
     int32_t k_UILayer = 5;
 };

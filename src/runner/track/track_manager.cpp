@@ -46,6 +46,14 @@ void TrackManager::visitFields(FieldVisitor& v) {
     visit(v, "skyMeshFilter", skyMeshFilter);
     visit(v, "parallaxRoot", parallaxRoot);
     visit(v, "parallaxRatio", parallaxRatio);
+    // the run as a tester follows it
+    visit(v, "m_Speed", m_Speed);
+    visit(v, "m_Score", m_Score);
+    visit(v, "m_Multiplier", m_Multiplier);
+    visit(v, "m_TotalWorldDistance", m_TotalWorldDistance);
+    visit(v, "m_IsMoving", m_IsMoving);
+    visit(v, "m_TimeToStart", m_TimeToStart);
+    visit(v, "m_Rerun", m_Rerun);
 }
 
 TrackManager* TrackManager::instance(const Engine& engine) { return engineSlotValue<TrackManager*>(engine); }

@@ -1,0 +1,312 @@
+#include "runner/states/game_state.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "platform/animator.h"
+#include "platform/audio.h"
+#include "platform/engine.h"
+#include "platform/field.h"
+#include "platform/object.h"
+#include "platform/particles.h"
+#include "platform/render_settings.h"
+#include "platform/ui.h"
+#include "runner/character/character_collider.h"
+#include "runner/character/character_input_controller.h"
+#include "runner/data/character.h"
+#include "runner/data/consumable.h"
+#include "runner/data/player_data.h"
+#include "runner/music_player.h"
+#include "runner/states/game_manager.h"
+#include "runner/track/track_manager.h"
+#include "runner/ui/powerup_icon.h"
+
+namespace ju::runner {
+
+namespace {
+
+const int32_t k_BlinkingValueId = RenderSettings::propertyToID("_BlinkingValue");
+
+constexpr Vec4 k_HeartOn{1.0f, 1.0f, 1.0f, 1.0f};
+constexpr Vec4 k_HeartOff{0.0f, 0.0f, 0.0f, 1.0f};
+
+/// sets the label's text only when it changes (a label's every change is reported)
+void show(Label* label, const char* text) {
+    if (label && label->text() != text) label->setText(text);
+}
+
+void showInt(Label* label, long value) {
+    char text[24];
+    std::snprintf(text, sizeof text, "%ld", value);
+    show(label, text);
+}
+
+}  // namespace
+
+void GameState::visitFields(FieldVisitor& v) {
+    AState::visitFields(v);
+    visit(v, "canvas", canvas);
+    visit(v, "trackManager", trackManager);
+    visit(v, "gameTheme", gameTheme);
+    visit(v, "coinText", coinText);
+    visit(v, "premiumText", premiumText);
+    visit(v, "scoreText", scoreText);
+    visit(v, "distanceText", distanceText);
+    visit(v, "multiplierText", multiplierText);
+    visit(v, "countdownText", countdownText);
+    visit(v, "powerupZone", powerupZone);
+    visit(v, "lifeRectTransform", lifeRectTransform);
+    visit(v, "pauseMenu", pauseMenu);
+    visit(v, "wholeUI", wholeUI);
+    visit(v, "pauseButton", pauseButton);
+    visit(v, "inventoryIcon", inventoryIcon);
+    visit(v, "gameOverPopup", gameOverPopup);
+    visit(v, "premiumForLifeButton", premiumForLifeButton);
+    visit(v, "adsForLifeButton", adsForLifeButton);
+    visit(v, "premiumCurrencyOwned", premiumCurrencyOwned);
+    visit(v, "PowerupIconTemplate", PowerupIconTemplate);
+    visit(v, "m_Finished", m_Finished);
+    visit(v, "m_TimeSinceStart", m_TimeSinceStart);
+    visit(v, "m_WasMoving", m_WasMoving);
+    visit(v, "m_GameoverSelectionDone", m_GameoverSelectionDone);
+}
+
+CharacterInputController& GameState::runner() const { return *trackManager->characterController; }
+
+// ---------------------------------------------------------------- focus
+
+void GameState::onActivate() { engine().app().addFocusListener(this); }
+
+void GameState::onDeactivate() { engine().app().removeFocusListener(this); }
+
+void GameState::onFocusChanged(bool focused) {
+    // Only the run has anything to pause: a pause from another screen would set the time scale
+    // to 0 with no resume button anywhere, and the next run's countdown would never end.
+    if (!focused && manager && manager->topState() == this) Pause();
+}
+
+// ---------------------------------------------------------------- state
+
+void GameState::Enter(AState*) {
+    m_CountdownRectTransform = &countdownText->object();
+    m_LifeHearts.assign(k_MaxLives, nullptr);
+    const auto& hearts = lifeRectTransform->transform().children();
+    for (size_t i = 0; i < m_LifeHearts.size() && i < hearts.size(); ++i) m_LifeHearts[i] = hearts[i]->object().getComponent<Image>();
+
+    MusicPlayer::PlayOnStemZero(engine(), gameTheme);
+    m_AdsInitialised = false;
+    m_GameoverSelectionDone = false;
+    m_PowerupIcons.reserve(static_cast<size_t>(ConsumableType::MAX_COUNT));
+    m_EndedConsumables.reserve(static_cast<size_t>(ConsumableType::MAX_COUNT));
+    m_EndedIcons.reserve(static_cast<size_t>(ConsumableType::MAX_COUNT));
+    StartGame();
+}
+
+void GameState::StartGame() {
+    canvas->activate();
+    pauseMenu->deactivate();
+    wholeUI->activate();
+    pauseButton->object().activate();
+    gameOverPopup->deactivate();
+
+    if (!trackManager->isRerun()) {
+        m_TimeSinceStart = 0.0f;
+        runner().setCurrentLife(runner().maxLife);
+    }
+    currentModifier->OnRunStart(*this);
+    trackManager->Begin();
+
+    m_Finished = false;
+    m_PowerupIcons.clear();
+}
+
+void GameState::Exit(AState*) {
+    canvas->deactivate();
+    ClearPowerup();
+}
+
+void GameState::ClearPowerup() {
+    for (PowerupIcon* icon : m_PowerupIcons)
+        if (icon && !icon->object().destroyPending()) icon->object().destroy();
+    if (trackManager && trackManager->characterController && runner().powerupSource) runner().powerupSource->stop();
+    m_PowerupIcons.clear();
+}
+
+void GameState::Tick() {
+    if (m_Finished) {
+        adsForLifeButton->deactivate();
+        return;
+    }
+    m_TimeSinceStart += engine().time().deltaTime();
+    CharacterInputController& controller = runner();
+
+    if (controller.currentLife() <= 0) {
+        pauseButton->object().deactivate();
+        controller.CleanConsumable();
+        // The icons stay up until the popup; the power-ups they showed are gone this frame.
+        for (PowerupIcon* icon : m_PowerupIcons) icon->linkedConsumable = nullptr;
+        if (controller.character && controller.character->animator) controller.character->animator->setBool("Dead", true);
+        if (controller.characterCollider && controller.characterCollider->koParticle)
+            controller.characterCollider->koParticle->object().activate();
+        startSequence("WaitForGameOver", WaitForGameOver());
+    }
+
+    // Power-ups that ended this frame are gathered first and taken out after the pass, so the
+    // list is never changed while it is walked.
+    m_EndedConsumables.clear();
+    m_EndedIcons.clear();
+    for (Consumable* consumable : controller.consumables()) {
+        PowerupIcon* icon = nullptr;
+        for (PowerupIcon* candidate : m_PowerupIcons)
+            if (candidate->linkedConsumable == consumable) {
+                icon = candidate;
+                break;
+            }
+        consumable->Tick(controller);
+        if (!consumable->active()) {
+            m_EndedConsumables.push_back(consumable);
+            m_EndedIcons.push_back(icon);
+        } else if (!icon && PowerupIconTemplate) {
+            Object& copy = engine().instantiateInactive(*PowerupIconTemplate);
+            auto* made = copy.getComponent<PowerupIcon>();
+            made->linkedConsumable = consumable;
+            copy.transform().setParent(&powerupZone->transform(), false);
+            copy.activate();
+            m_PowerupIcons.push_back(made);
+        }
+    }
+    for (size_t i = 0; i < m_EndedConsumables.size(); ++i) {
+        Consumable* consumable = m_EndedConsumables[i];
+        consumable->Ended(controller);
+        consumable->object().destroy();
+        if (PowerupIcon* icon = m_EndedIcons[i]) {
+            icon->object().destroy();
+            std::erase(m_PowerupIcons, icon);
+        }
+        controller.removeConsumable(consumable);
+    }
+
+    UpdateUI();
+    currentModifier->OnRunTick(*this);
+}
+
+void GameState::UpdateUI() {
+    CharacterInputController& controller = runner();
+    showInt(coinText, controller.coins());
+    showInt(premiumText, controller.premium());
+
+    for (int i = 0; i < static_cast<int>(m_LifeHearts.size()); ++i) {
+        Image* heart = m_LifeHearts[static_cast<size_t>(i)];
+        if (!heart) continue;
+        const Vec4& tint = i < controller.currentLife() ? k_HeartOn : k_HeartOff;
+        if (heart->color() != tint) heart->setColor(tint);
+    }
+
+    showInt(scoreText, trackManager->score());
+    char text[32];
+    std::snprintf(text, sizeof text, "x %d", trackManager->multiplier());
+    show(multiplierText, text);
+    std::snprintf(text, sizeof text, "%ldm", static_cast<long>(std::floor(trackManager->worldDistance())));
+    show(distanceText, text);
+
+    const float timeToStart = trackManager->timeToStart();
+    if (timeToStart >= 0.0f) {
+        m_CountdownRectTransform->activate();
+        showInt(countdownText, static_cast<long>(std::ceil(timeToStart)));
+        // Each number grows from nothing to full size over its second.
+        const float scale = std::floor(timeToStart) - timeToStart + 1.0f;
+        m_CountdownRectTransform->transform().setLocalScale(Vec3(scale));
+    } else {
+        m_CountdownRectTransform->transform().setLocalScale(Vec3(0.0f));
+    }
+
+    Object* held = inventoryIcon->object().parent();
+    if (controller.inventory) {
+        if (held) held->activate();
+        if (inventoryIcon->sprite != controller.inventory->icon) inventoryIcon->sprite = controller.inventory->icon;
+    } else if (held) {
+        held->deactivate();
+    }
+}
+
+// ---------------------------------------------------------------- death and the second chance
+
+Sequence GameState::WaitForGameOver() {
+    m_Finished = true;
+    trackManager->StopMove();
+    engine().service<RenderSettings>().setGlobalFloat(k_BlinkingValueId, 0.0f);
+    co_await wait(k_DeathWait);
+    if (!currentModifier->OnRunEnd(*this)) co_return;  // the modifier has taken the run over
+    if (trackManager->isRerun())
+        manager->SwitchState("GameOver");
+    else
+        OpenGameOverPopup();
+}
+
+void GameState::OpenGameOverPopup() {
+    const int32_t premium = PlayerData::instance(engine()).premium;
+    premiumForLifeButton->interactable = premium >= k_PremiumForLife;
+    showInt(premiumCurrencyOwned, premium);
+    ClearPowerup();
+    gameOverPopup->activate();
+}
+
+void GameState::PremiumForLife() {
+    if (m_GameoverSelectionDone) return;
+    PlayerData& data = PlayerData::instance(engine());
+    // The button is off below the price; a click that reaches here anyway buys nothing.
+    if (data.premium < k_PremiumForLife) return;
+    m_GameoverSelectionDone = true;
+    data.premium -= k_PremiumForLife;
+    CharacterInputController& controller = runner();
+    controller.setPremium(controller.premium() - std::min(k_PremiumForLife, controller.premium()));
+    SecondWind();
+}
+
+void GameState::SecondWind() {
+    runner().setCurrentLife(1);
+    trackManager->setRerun(true);
+    StartGame();
+}
+
+void GameState::ShowRewardedAd() {
+    if (m_GameoverSelectionDone) return;
+    m_GameoverSelectionDone = true;
+    GameOver();
+}
+
+void GameState::GameOver() { manager->SwitchState("GameOver"); }
+
+// ---------------------------------------------------------------- pause
+
+void GameState::Pause() {
+    auto& audio = engine().service<AudioSystem>();
+    if (m_Finished || audio.paused()) return;
+    audio.setPaused(true);
+    engine().time().setTimeScale(0.0f);
+    pauseButton->object().deactivate();
+    pauseMenu->activate();
+    wholeUI->deactivate();
+    m_WasMoving = trackManager->isMoving();
+    trackManager->StopMove();
+}
+
+void GameState::Resume() {
+    engine().time().setTimeScale(1.0f);
+    pauseButton->object().activate();
+    pauseMenu->deactivate();
+    wholeUI->activate();
+    if (m_WasMoving) trackManager->StartMove(false);
+    engine().service<AudioSystem>().setPaused(false);
+}
+
+void GameState::QuitToLoadout() {
+    engine().time().setTimeScale(1.0f);
+    engine().service<AudioSystem>().setPaused(false);
+    trackManager->End();
+    trackManager->setRerun(false);
+    PlayerData::instance(engine()).Save();
+    manager->SwitchState("Loadout");
+}
+
+}  // namespace ju::runner

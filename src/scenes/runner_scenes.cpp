@@ -1,0 +1,516 @@
+// The runner mode's scenes, laid out for a phone held upright (720x1280):
+// - "RunnerStart": the terms screen over the start button;
+// - "main": the state manager with its states "Loadout", "Game" and "GameOver", the track
+//   manager, the runner, the music player and every screen of the three states.
+// An object a component field refers to carries that field's name; every button's click is
+// bound under the name of the operation it calls, so a script or the bot finds it either way.
+
+#include <functional>
+#include <string>
+
+#include "platform/particles.h"
+#include "runner/character/character_collider.h"
+#include "runner/character/character_input_controller.h"
+#include "runner/data/asset_bundles_database_handler.h"
+#include "runner/data/consumable_database.h"
+#include "runner/music_player.h"
+#include "runner/states/game_manager.h"
+#include "runner/states/game_over_state.h"
+#include "runner/states/game_state.h"
+#include "runner/states/loadout_state.h"
+#include "runner/track/track_manager.h"
+#include "runner/ui/leaderboard.h"
+#include "runner/ui/licence_displayer.h"
+#include "runner/ui/menu_buttons.h"
+#include "runner/ui/mission_ui.h"
+#include "runner/ui/open_url.h"
+#include "runner/ui/powerup_icon.h"
+#include "runner/ui/setting_popup.h"
+#include "scenes/game_scenes.h"
+#include "scenes/scene_kit.h"
+
+using namespace ju;
+using namespace ju::runner;
+using namespace scenekit;
+
+namespace {
+
+constexpr Vec2 k_centre{0.5f, 0.5f};
+constexpr Vec2 k_top{0.5f, 1.0f};
+constexpr Vec2 k_bottom{0.5f, 0.0f};
+constexpr Vec2 k_topLeft{0.0f, 1.0f};
+constexpr Vec2 k_topRight{1.0f, 1.0f};
+constexpr Vec2 k_screen{720.0f, 1280.0f};
+
+constexpr Vec4 k_sky{0.36f, 0.62f, 0.92f, 1.0f};
+constexpr Vec4 k_blue{0.20f, 0.45f, 0.95f, 1.0f};
+constexpr Vec4 k_grey{0.45f, 0.47f, 0.52f, 1.0f};
+constexpr Vec4 k_dark{0.12f, 0.13f, 0.18f, 1.0f};
+constexpr Vec4 k_row{0.93f, 0.94f, 0.96f, 1.0f};
+constexpr Vec4 k_fieldBack{0.95f, 0.95f, 0.97f, 1.0f};
+constexpr Vec4 k_gold{0.98f, 0.80f, 0.20f, 1.0f};
+constexpr Vec4 k_violet{0.62f, 0.36f, 0.92f, 1.0f};
+constexpr Vec4 k_clear{0.0f, 0.0f, 0.0f, 0.0f};
+
+/// clip names of the music's stems: stem 0 carries each screen's own music
+constexpr const char* k_menuTheme = "runner_menu_theme";
+constexpr const char* k_gameTheme = "runner_game_theme";
+constexpr const char* k_gameOverTheme = "runner_game_over_theme";
+constexpr const char* k_mixerName = "RunnerMixer";
+
+/// a full-screen rectangle without a picture: it groups a screen and takes no presses itself
+Object& screen(Kit& kit, std::string name, Object* parent) { return kit.ui(std::move(name), parent, k_centre, Vec2{0.0f}, k_screen); }
+
+/// a full-screen picture; later siblings draw over it and it takes every press under it
+Object& backdrop(Kit& kit, std::string name, Object* parent, Vec4 colour) {
+    Object& o = screen(kit, std::move(name), parent);
+    o.addComponent<Image>(colour);
+    return o;
+}
+
+/// a button whose click calls `call`, bound under the operation's name
+Button& action(Kit& kit, std::string name, Object* parent, Vec2 anchor, Vec2 offset, Vec2 size, std::string text,
+               Vec4 colour, std::string operation, std::function<void()> call) {
+    Button& b = kit.button(std::move(name), parent, anchor, offset, size, std::move(text), colour);
+    b.onClick.bind(std::move(operation), std::move(call));
+    return b;
+}
+
+Label& text(Kit& kit, std::string name, Object* parent, Vec2 anchor, Vec2 offset, Vec2 size, std::string value,
+            float fontSize = 36.0f, Vec4 colour = colour::k_white) {
+    return kit.label(std::move(name), parent, anchor, offset, size, std::move(value), fontSize, colour);
+}
+
+// ---------------------------------------------------------------- RunnerStart
+
+void buildRunnerStart(Scene& scene) {
+    Kit kit(scene);
+    Object& ui = kit.object("Canvas");
+    ui.addComponent<Canvas>();
+    backdrop(kit, "Background", &ui, k_sky);
+    text(kit, "TitleLabel", &ui, k_centre, {0, 360}, {640, 120}, "JumpUp Runner", 80.0f);
+
+    Button& start = kit.button("StartButton", &ui, k_centre, {0, -100}, {400, 140}, "START", colour::k_green);
+    auto& starter = start.object().addComponent<StartButton>();
+    start.onClick.bind("StartGame", [s = &starter] { s->StartGame(); });
+
+    // The terms cover everything until accepted once.
+    Object& terms = backdrop(kit, "LicenceDisplayer", &ui, Vec4(Vec3(colour::k_panel), 1.0f));
+    auto& licence = terms.addComponent<LicenceDisplayer>();
+    text(kit, "TermsTitle", &terms, k_centre, {0, 420}, {640, 90}, "Terms of use", 56.0f);
+    text(kit, "TermsText", &terms, k_centre, {0, 200}, {620, 300},
+         "Play fair, have fun. Your scores and progress stay on this device.", 32.0f);
+    Button& read = kit.button("TermsLinkButton", &terms, k_centre, {0, -20}, {420, 90}, "Read the terms", k_blue);
+    auto& link = read.object().addComponent<OpenURL>();
+    link.websiteAddress = "https://jumpup.example/terms";
+    read.onClick.bind("OpenURLOnClick", [l = &link] { l->OpenURLOnClick(); });
+    action(kit, "AcceptButton", &terms, k_centre, {0, -200}, {400, 120}, "ACCEPT", colour::k_green, "Accepted",
+           [l = &licence] { l->Accepted(); });
+    action(kit, "RefuseButton", &terms, k_centre, {0, -360}, {400, 110}, "REFUSE", k_grey, "Refuse",
+           [l = &licence] { l->Refuse(); });
+}
+
+// ---------------------------------------------------------------- main: the run's world
+
+struct RunWorld {
+    TrackManager* track = nullptr;
+    CharacterInputController* controller = nullptr;
+    ConsumableDatabase* database = nullptr;
+};
+
+RunWorld buildRunWorld(Kit& kit) {
+    Scene& scene = kit.scene;
+    RunWorld w;
+    Object& camera = kit.object("Main Camera", nullptr, Vec3(0.0f, 3.0f, -4.0f));
+    camera.setTag("MainCamera");
+    camera.addComponent<Camera>();
+
+    Object& trackObject = kit.object("trackManager");
+    w.track = &trackObject.addComponent<TrackManager>();
+    Object& databaseObject = kit.object("consumableDatabase");
+    w.database = &databaseObject.addComponent<ConsumableDatabase>();
+    w.database->consumbales = AssetBundlesDatabaseHandler::ShippedConsumables(scene.engine());
+
+    Object& runner = kit.object("characterController");
+    w.controller = &runner.addComponent<CharacterInputController>();
+    runner.addComponent<AudioSource>().playOnAwake = false;
+    Object& slot = kit.object("characterCollider", &runner);
+    auto& box = slot.addComponent<BoxCollider>();
+    box.size = Vec3(0.5f, 1.0f, 0.5f);
+    box.center = Vec3(0.0f, 0.5f, 0.0f);
+    box.isTrigger = true;
+    auto& body = slot.addComponent<Rigidbody>();
+    body.isKinematic = true;
+    body.useGravity = false;
+    slot.addComponent<AudioSource>().playOnAwake = false;
+    auto& collider = slot.addComponent<CharacterCollider>();
+    collider.controller = w.controller;
+    Object& ko = kit.object("koParticle", &slot, Vec3(0.0f, 1.0f, 0.0f));
+    collider.koParticle = &ko.addComponent<ParticleEmitter>();
+    ko.deactivate();
+    Object& power = kit.object("powerupSource", &runner);
+    w.controller->powerupSource = &power.addComponent<AudioSource>();
+    w.controller->powerupSource->playOnAwake = false;
+    w.controller->characterCollider = &collider;
+    w.controller->blobShadow = &kit.blobShadow("blobShadow");
+
+    Object& clouds = kit.object("parallaxRoot");
+    Object& sky = kit.object("skyMeshFilter");
+    w.track->characterController = w.controller;
+    w.track->consumableDatabase = w.database;
+    w.track->parallaxRoot = &clouds.transform();
+    w.track->skyMeshFilter = &sky.addComponent<MeshFilter>();
+    // The run's objects wake when a run begins.
+    trackObject.setActive(false);
+    runner.setActive(false);
+    return w;
+}
+
+/// The layered music: stem 0 is the screen's own tune; the others join as the run speeds up.
+void buildMusic(Kit& kit) {
+    AudioSystem& audio = kit.audio;
+    if (!audio.findMixer(k_mixerName)) {
+        AudioMixer& mixer = audio.makeMixer(k_mixerName);
+        mixer.exposeVolume(SettingPopup::k_MasterVolumeFloatName, mixer.master());
+        mixer.exposeVolume(SettingPopup::k_MusicVolumeFloatName, mixer.addGroup("Music"));
+        mixer.exposeVolume(SettingPopup::k_MasterSFXVolumeFloatName, mixer.addGroup("SFX"));
+    }
+    for (const char* clip : {k_menuTheme, k_gameTheme, k_gameOverTheme}) audio.makeClip(clip, 8.0f);
+    Object& o = kit.object("MusicPlayer");
+    auto& music = o.addComponent<MusicPlayer>();
+    music.mixer = k_mixerName;
+    struct StemSpec {
+        const char* clip;
+        float ratio;
+    };
+    const StemSpec stems[] = {{k_menuTheme, 0.0f}, {"runner_beat", 0.35f}, {"runner_lead", 0.7f}};
+    for (const StemSpec& spec : stems) {
+        AudioSource& source = kit.sound(std::string("Stem_") + spec.clip, spec.clip, 8.0f, &o);
+        source.loop = true;
+        if (AudioMixer* mixer = audio.findMixer(k_mixerName))
+            if (AudioMixerGroup* group = mixer->findGroup("Master/Music")) source.setOutputGroup(group);
+        music.stems.push_back(MusicPlayer::Stem{&source, spec.clip, spec.ratio});
+    }
+}
+
+// ---------------------------------------------------------------- main: shared screen pieces
+
+/// A leaderboard popup: `rows` numbered rows and the player's row under "entriesRoot".
+Leaderboard& buildLeaderboard(Kit& kit, std::string name, Object* parent, Vec2 offset, Vec2 size, int rows,
+                              bool nameField) {
+    Object& board = kit.ui(std::move(name), parent, k_centre, offset, size);
+    board.addComponent<Image>(Vec4(Vec3(colour::k_panel), 0.96f));
+    auto& lb = board.addComponent<Leaderboard>();
+    text(kit, "LeaderboardTitle", &board, k_top, {0, -50}, {size.x - 40, 70}, "High scores", 44.0f);
+    Object& root = kit.ui("entriesRoot", &board, k_top, {0, -100}, {size.x - 40, size.y - 120});
+    auto& layout = root.addComponent<VerticalLayout>();
+    layout.spacing = 6.0f;
+    const float rowHeight = 64.0f;
+    auto row = [&](const std::string& rowName, bool player) -> HighscoreUI& {
+        Object& r = kit.ui(rowName, &root, k_top, {0, 0}, {size.x - 60, rowHeight});
+        r.addComponent<Image>(player ? k_gold : k_row);
+        auto& entry = r.addComponent<HighscoreUI>();
+        const Vec4 ink = colour::k_panel;
+        entry.number = &kit.label("number", &r, {0.0f, 0.5f}, {50, 0}, {80, 56}, "", 30.0f, ink);
+        if (player && nameField) {
+            Object& field = kit.ui("inputName", &r, k_centre, {-20, 0}, {330, 54});
+            field.addComponent<Image>(k_fieldBack);
+            auto& input = field.addComponent<InputField>();
+            input.characterLimit = 16;
+            entry.inputName = &input;
+        } else {
+            entry.playerName = &kit.label("playerName", &r, k_centre, {-20, 0}, {330, 56}, "", 30.0f, ink);
+        }
+        entry.score = &kit.label("score", &r, {1.0f, 0.5f}, {-90, 0}, {160, 56}, "", 30.0f, ink);
+        return entry;
+    };
+    for (int i = 0; i < rows; ++i) row("entry" + std::to_string(i + 1), false);
+    lb.playerEntry = &row("playerEntry", true);
+    lb.entriesRoot = &root;
+    lb.entriesCount = rows;
+    return lb;
+}
+
+/// The missions popup with its row and empty-slot templates.
+MissionUI& buildMissionPopup(Kit& kit, Object* parent, const std::string& closeName) {
+    Object& popup = backdrop(kit, "missionPopup", parent, Vec4(Vec3(colour::k_panel), 0.96f));
+    auto& missions = popup.addComponent<MissionUI>();
+    text(kit, "MissionsTitle", &popup, k_centre, {0, 420}, {640, 90}, "Missions", 56.0f);
+    Object& place = kit.ui("missionPlace", &popup, k_centre, {0, 60}, {640, 600});
+    place.addComponent<VerticalLayout>().spacing = 20.0f;
+
+    // The templates wait on an inactive holder, as the popup copies them.
+    Object& templates = kit.object("MissionTemplates", &popup);
+    templates.deactivate();
+    Object& row = kit.ui("missionEntryTemplate", &templates, k_top, {0, 0}, {640, 180});
+    auto& entry = row.addComponent<MissionEntry>();
+    entry.background = &row.addComponent<Image>(k_row);
+    entry.notCompletedColor = k_row;
+    entry.completedColor = colour::k_green;
+    entry.descText = &kit.label("descText", &row, k_centre, {-60, 40}, {480, 70}, "", 30.0f, colour::k_green);
+    entry.rewardText = &kit.label("rewardText", &row, {1.0f, 0.5f}, {-70, 40}, {120, 60}, "", 32.0f, k_violet);
+    entry.progressText = &kit.label("progressText", &row, k_centre, {0, -40}, {400, 60}, "", 30.0f);
+    entry.claimButton = &kit.button("claimButton", &row, k_centre, {0, -40}, {260, 70}, "CLAIM", k_gold);
+    Object& empty = kit.ui("addMissionButtonTemplate", &templates, k_top, {0, 0}, {640, 180});
+    empty.addComponent<Image>(Vec4(Vec3(k_row), 0.5f));
+    auto& ads = empty.addComponent<AdsForMission>();
+    ads.newMissionText = &kit.label("newMissionText", &empty, k_centre, {0, 40}, {500, 60}, "New mission", 30.0f);
+    ads.adsButton = &kit.button("adsButton", &empty, k_centre, {0, -40}, {300, 70}, "GET ONE", k_blue);
+    ads.adsButton->onClick.bind("ShowAds", [a = &ads] { a->ShowAds(); });
+    missions.missionPlace = &place;
+    missions.missionEntryTemplate = &entry;
+    missions.addMissionButtonTemplate = &ads;
+
+    action(kit, closeName, &popup, k_centre, {0, -480}, {320, 100}, "CLOSE", k_grey, "Close",
+           [m = &missions] { m->Close(); });
+    popup.deactivate();
+    return missions;
+}
+
+/// "<" and ">" buttons calling `step` with -1 and +1, around a chooser
+void arrows(Kit& kit, Object* parent, const std::string& what, const std::string& operation, float y,
+            std::function<void(int)> step) {
+    action(kit, what + "PreviousButton", parent, k_centre, {-290, y}, {90, 90}, "<", k_blue, operation,
+           [step] { step(-1); });
+    action(kit, what + "NextButton", parent, k_centre, {290, y}, {90, 90}, ">", k_blue, operation, [step] { step(1); });
+}
+
+// ---------------------------------------------------------------- main: the three screens
+
+void buildLoadoutScreen(Kit& kit, Object& ui, LoadoutState& loadout) {
+    Object& canvas = screen(kit, "inventoryCanvas", &ui);
+    loadout.inventoryCanvas = &canvas;
+
+    loadout.charNameDisplay = &text(kit, "charNameDisplay", &canvas, k_top, {0, -220}, {460, 80}, "", 48.0f);
+    Object& charSelect = screen(kit, "charSelect", &canvas);
+    arrows(kit, &charSelect, "Character", "ChangeCharacter", 420, [l = &loadout](int d) { l->ChangeCharacter(d); });
+    loadout.charSelect = &charSelect;
+
+    Object& accessories = kit.ui("accessoriesSelector", &canvas, k_centre, {0, 100}, {720, 100});
+    loadout.accesoryNameDisplay = &text(kit, "accesoryNameDisplay", &accessories, k_centre, {40, 0}, {380, 70}, "None", 34.0f);
+    loadout.accessoryIconDisplay = &kit.image("accessoryIconDisplay", &accessories, k_centre, {-190, 0}, {80, 80}, colour::k_white);
+    arrows(kit, &accessories, "Accessory", "ChangeAccessory", 0, [l = &loadout](int d) { l->ChangeAccessory(d); });
+    loadout.accessoriesSelector = &accessories;
+
+    Object& themeBox = kit.ui("ThemeBox", &canvas, k_centre, {0, -40}, {720, 120});
+    loadout.themeIcon = &kit.image("themeIcon", &themeBox, k_centre, {-190, 0}, {100, 100}, colour::k_white);
+    loadout.themeNameDisplay = &text(kit, "themeNameDisplay", &themeBox, k_centre, {40, 0}, {380, 70}, "", 38.0f);
+    Object& themeSelect = screen(kit, "themeSelect", &themeBox);
+    themeSelect.getComponent<UiRect>()->place(k_centre, Vec2{0.0f}, {720, 120});
+    arrows(kit, &themeSelect, "Theme", "ChangeTheme", 0, [l = &loadout](int d) { l->ChangeTheme(d); });
+    loadout.themeSelect = &themeSelect;
+
+    Object& powerups = kit.ui("powerupSelect", &canvas, k_centre, {0, -190}, {720, 120});
+    loadout.powerupIcon = &kit.image("powerupIcon", &powerups, k_centre, {-60, 0}, {100, 100}, colour::k_white);
+    loadout.powerupCount = &text(kit, "powerupCount", &powerups, k_centre, {70, 0}, {120, 70}, "", 40.0f);
+    loadout.noItemIcon = "icon_no_item";
+    arrows(kit, &powerups, "Powerup", "ChangeConsumable", 0, [l = &loadout](int d) { l->ChangeConsumable(d); });
+    loadout.powerupSelect = &powerups;
+
+    loadout.runButton = &action(kit, "runButton", &canvas, k_bottom, {0, 330}, {420, 140}, LoadoutState::k_LoadingLabel,
+                                colour::k_green, "StartGame", [l = &loadout] { l->StartGame(); });
+    action(kit, "LeaderboardButton", &canvas, k_bottom, {-230, 170}, {210, 100}, "SCORES", k_blue, "Openleaderboard",
+           [l = &loadout] { l->Openleaderboard(); });
+    action(kit, "StoreButton", &canvas, k_bottom, {0, 170}, {210, 100}, "SHOP", k_gold, "GoToStore",
+           [l = &loadout] { l->GoToStore(); });
+    Button& missionsButton =
+        kit.button("MissionsButton", &canvas, k_bottom, {230, 170}, {210, 100}, "MISSIONS", k_violet);
+    Button& settingsButton = kit.button("SettingsButton", &canvas, k_topRight, {-70, -70}, {100, 100}, "=", k_grey);
+
+    Leaderboard& board = buildLeaderboard(kit, "leaderboard", &canvas, {0, 0}, {680, 1000}, 10, false);
+    action(kit, "CloseLeaderboardButton", &board.object(), k_bottom, {0, 60}, {300, 90}, "CLOSE", k_grey, "Close",
+           [b = &board] { b->Close(); });
+    board.object().deactivate();
+    loadout.leaderboard = &board;
+
+    MissionUI& missions = buildMissionPopup(kit, &canvas, "CloseMissionsButton");
+    missionsButton.onClick.bind("Open", [m = &missions] { m->Open(); });
+    loadout.missionPopup = &missions;
+
+    // The settings: three volumes and the data wipe behind a confirmation.
+    Object& settings = backdrop(kit, "SettingPopup", &canvas, Vec4(Vec3(colour::k_panel), 0.96f));
+    auto& popup = settings.addComponent<SettingPopup>();
+    popup.mixer = kit.audio.findMixer(k_mixerName);
+    popup.loadoutState = &loadout;
+    text(kit, "SettingsTitle", &settings, k_centre, {0, 420}, {640, 90}, "Settings", 56.0f);
+    auto slider = [&](const std::string& name, const std::string& caption, float y, std::function<void(float)> call) {
+        text(kit, name + "Label", &settings, k_centre, {0, y + 60}, {560, 60}, caption, 34.0f);
+        Object& o = kit.ui(name, &settings, k_centre, {0, y}, {560, 60});
+        o.addComponent<Image>(k_grey);
+        auto& s = o.addComponent<Slider>();
+        s.onValueChanged.bind(name, std::move(call));
+        return &s;
+    };
+    popup.masterSlider = slider("MasterVolumeChangeValue", "Volume", 220, [p = &popup](float v) { p->MasterVolumeChangeValue(v); });
+    popup.musicSlider = slider("MusicVolumeChangeValue", "Music", 60, [p = &popup](float v) { p->MusicVolumeChangeValue(v); });
+    popup.masterSFXSlider =
+        slider("MasterSFXVolumeChangeValue", "Sounds", -100, [p = &popup](float v) { p->MasterSFXVolumeChangeValue(v); });
+    action(kit, "DeleteDataButton", &settings, k_centre, {0, -260}, {380, 100}, "DELETE DATA", colour::k_red, "DeleteData",
+           [p = &popup] { p->DeleteData(); });
+    action(kit, "CloseSettingsButton", &settings, k_centre, {0, -420}, {320, 100}, "CLOSE", k_grey, "Close",
+           [p = &popup] { p->Close(); });
+    Object& confirm = backdrop(kit, "confirmationPopup", &settings, Vec4(Vec3(k_dark), 0.98f));
+    auto& confirmation = confirm.addComponent<DataDeleteConfirmation>();
+    text(kit, "ConfirmText", &confirm, k_centre, {0, 200}, {600, 140}, "Delete every coin, character and mission?", 36.0f);
+    action(kit, "ConfirmButton", &confirm, k_centre, {0, 0}, {320, 110}, "DELETE", colour::k_red, "Confirm",
+           [c = &confirmation] { c->Confirm(); });
+    action(kit, "DenyButton", &confirm, k_centre, {0, -160}, {320, 110}, "KEEP", k_grey, "Deny",
+           [c = &confirmation] { c->Deny(); });
+    confirm.deactivate();
+    popup.confirmationPopup = &confirmation;
+    settingsButton.onClick.bind("Open", [p = &popup] { p->Open(); });
+    settings.deactivate();
+
+    canvas.deactivate();
+}
+
+void buildRunScreen(Kit& kit, Object& ui, GameState& game, CharacterInputController& controller) {
+    Object& canvas = screen(kit, "GameCanvas", &ui);
+    game.canvas = &canvas;
+
+    Object& whole = screen(kit, "wholeUI", &canvas);
+    game.wholeUI = &whole;
+    kit.image("CoinIcon", &whole, k_topLeft, {50, -50}, {56, 56}, k_gold, "icon_coin");
+    game.coinText = &text(kit, "coinText", &whole, k_topLeft, {160, -50}, {160, 60}, "0", 40.0f);
+    kit.image("PremiumIcon", &whole, k_topLeft, {50, -120}, {56, 56}, k_violet, "icon_premium");
+    game.premiumText = &text(kit, "premiumText", &whole, k_topLeft, {160, -120}, {160, 60}, "0", 40.0f);
+    game.scoreText = &text(kit, "scoreText", &whole, k_top, {0, -50}, {280, 70}, "0", 52.0f);
+    game.multiplierText = &text(kit, "multiplierText", &whole, k_top, {0, -115}, {200, 56}, "x 1", 36.0f, k_gold);
+    game.distanceText = &text(kit, "distanceText", &whole, k_top, {0, -170}, {200, 50}, "0m", 32.0f);
+
+    Object& lives = kit.ui("lifeRectTransform", &whole, k_topRight, {-180, -130}, {210, 60});
+    for (int i = 0; i < GameState::k_MaxLives; ++i)
+        kit.image("Heart" + std::to_string(i + 1), &lives, {0.0f, 0.5f}, {35.0f + 70.0f * static_cast<float>(i), 0},
+                  {60, 60}, colour::k_red, "icon_heart");
+    game.lifeRectTransform = &lives;
+
+    game.countdownText = &text(kit, "countdownText", &whole, k_centre, {0, 150}, {300, 240}, "", 200.0f);
+
+    Object& zone = kit.ui("powerupZone", &whole, {0.0f, 0.5f}, {70, 0}, {120, 500});
+    zone.addComponent<VerticalLayout>().spacing = 10.0f;
+    game.powerupZone = &zone;
+
+    // The held power-up: a button that uses it, shown only while one is held.
+    Button& held = kit.button("InventoryButton", &whole, {1.0f, 0.0f}, {-100, 120}, {150, 150}, "", k_gold);
+    held.onClick.bind("UseInventory", [c = &controller] { c->UseInventory(); });
+    game.inventoryIcon = &kit.image("inventoryIcon", &held.object(), k_centre, {0, 0}, {110, 110}, colour::k_white);
+    game.inventoryIcon->raycastTarget = false;
+    held.object().deactivate();
+
+    game.pauseButton = &action(kit, "pauseButton", &canvas, k_topRight, {-60, -50}, {90, 90}, "II", k_grey, "Pause",
+                               [g = &game] { g->Pause(); });
+
+    Object& pause = backdrop(kit, "pauseMenu", &canvas, Vec4(Vec3(colour::k_panel), 0.9f));
+    text(kit, "PausedLabel", &pause, k_centre, {0, 300}, {600, 100}, "Paused", 64.0f);
+    action(kit, "ResumeButton", &pause, k_centre, {0, 60}, {380, 130}, "RESUME", colour::k_green, "Resume",
+           [g = &game] { g->Resume(); });
+    action(kit, "QuitButton", &pause, k_centre, {0, -120}, {380, 110}, "QUIT", k_grey, "QuitToLoadout",
+           [g = &game] { g->QuitToLoadout(); });
+    pause.deactivate();
+    game.pauseMenu = &pause;
+
+    // The second chance: 3 premium for another life, or on to the game over.
+    Object& popup = backdrop(kit, "gameOverPopup", &canvas, Vec4(Vec3(colour::k_panel), 0.92f));
+    text(kit, "SecondChanceLabel", &popup, k_centre, {0, 360}, {640, 100}, "Second chance?", 56.0f);
+    kit.image("PremiumOwnedIcon", &popup, k_centre, {-80, 220}, {70, 70}, k_violet, "icon_premium");
+    game.premiumCurrencyOwned = &text(kit, "premiumCurrencyOwned", &popup, k_centre, {40, 220}, {160, 70}, "0", 48.0f);
+    game.premiumForLifeButton = &action(kit, "premiumForLifeButton", &popup, k_centre, {0, 40}, {440, 130},
+                                        "3 PREMIUM: LIFE", k_violet, "PremiumForLife", [g = &game] { g->PremiumForLife(); });
+    Button& ads = kit.button("adsForLifeButton", &popup, k_centre, {0, -120}, {440, 110}, "WATCH FOR A LIFE", k_blue);
+    game.adsForLifeButton = &ads.object();
+    action(kit, "DeclineButton", &popup, k_centre, {0, -300}, {440, 110}, "NO, THANKS", k_grey, "ShowRewardedAd",
+           [g = &game] { g->ShowRewardedAd(); });
+    popup.deactivate();
+    game.gameOverPopup = &popup;
+
+    // One running power-up's icon: its picture over a bar that empties as it runs out.
+    Object& templates = kit.object("PowerupIconTemplates", &canvas);
+    templates.deactivate();
+    Object& icon = kit.ui("PowerupIconTemplate", &templates, k_top, {0, 0}, {110, 130});
+    auto& powerupIcon = icon.addComponent<PowerupIcon>();
+    powerupIcon.icon = &kit.image("icon", &icon, k_top, {0, -50}, {100, 100}, colour::k_white);
+    Object& bar = kit.ui("slider", &icon, k_bottom, {0, 10}, {100, 16});
+    bar.addComponent<Image>(k_gold);
+    powerupIcon.slider = &bar.addComponent<Slider>();
+    powerupIcon.slider->interactable = false;
+    game.PowerupIconTemplate = &icon;
+
+    canvas.deactivate();
+}
+
+void buildGameOverScreen(Kit& kit, Object& ui, GameOverState& over) {
+    Object& canvas = backdrop(kit, "GameOverCanvas", &ui, Vec4(Vec3(k_dark), 0.85f));
+    over.canvas = &canvas;
+    text(kit, "GameOverLabel", &canvas, k_top, {0, -120}, {640, 110}, "Game over", 72.0f);
+    over.miniLeaderboard = &buildLeaderboard(kit, "miniLeaderboard", &canvas, {0, 180}, {660, 420}, 3, true);
+    text(kit, "NameHint", &canvas, k_centre, {0, -60}, {640, 50}, "Type your name on the gold row", 28.0f);
+
+    action(kit, "RunAgainButton", &canvas, k_centre, {0, -180}, {420, 130}, "RUN AGAIN", colour::k_green, "RunAgain",
+           [o = &over] { o->RunAgain(); });
+    action(kit, "LoadoutButton", &canvas, k_centre, {0, -340}, {420, 110}, "LOADOUT", k_blue, "GoToLoadout",
+           [o = &over] { o->GoToLoadout(); });
+    action(kit, "FullLeaderboardButton", &canvas, k_bottom, {-170, 110}, {300, 100}, "SCORES", k_blue, "OpenLeaderboard",
+           [o = &over] { o->OpenLeaderboard(); });
+    action(kit, "GameOverStoreButton", &canvas, k_bottom, {170, 110}, {300, 100}, "SHOP", k_gold, "GoToStore",
+           [o = &over] { o->GoToStore(); });
+
+    Leaderboard& full = buildLeaderboard(kit, "fullLeaderboard", &canvas, {0, 0}, {680, 1000}, 10, false);
+    action(kit, "CloseFullLeaderboardButton", &full.object(), k_bottom, {0, 60}, {300, 90}, "CLOSE", k_grey, "Close",
+           [b = &full] { b->Close(); });
+    full.object().deactivate();
+    over.fullLeaderboard = &full;
+    over.missionPopup = &buildMissionPopup(kit, &canvas, "CloseGameOverMissionsButton");
+    canvas.deactivate();
+}
+
+void buildMain(Scene& scene) {
+    Kit kit(scene);
+    const RunWorld world = buildRunWorld(kit);
+    buildMusic(kit);
+
+    // The loadout's pedestal and backdrop.
+    Object& pedestal = kit.object("charPosition", nullptr, Vec3(0.0f, 0.0f, 3.0f));
+    Object& menuSky = kit.object("menuSkyMeshFilter");
+    menuSky.addComponent<MeshFilter>();
+    Object& ground = kit.object("UIGroundFilter");
+    ground.addComponent<MeshFilter>();
+
+    Object& ui = kit.object("Canvas");
+    ui.addComponent<Canvas>();
+
+    // The states come before the manager, whose enable enters the first of them.
+    auto& loadout = kit.object("Loadout").addComponent<LoadoutState>();
+    auto& game = kit.object("Game").addComponent<GameState>();
+    auto& over = kit.object("GameOver").addComponent<GameOverState>();
+
+    loadout.charPosition = &pedestal.transform();
+    loadout.skyMeshFilter = &menuSky;
+    loadout.UIGroundFilter = &ground;
+    loadout.menuTheme = k_menuTheme;
+    buildLoadoutScreen(kit, ui, loadout);
+
+    game.trackManager = world.track;
+    game.gameTheme = k_gameTheme;
+    buildRunScreen(kit, ui, game, *world.controller);
+
+    over.trackManager = world.track;
+    over.gameOverTheme = k_gameOverTheme;
+    buildGameOverScreen(kit, ui, over);
+
+    auto& manager = kit.object("GameManager").addComponent<GameManager>();
+    manager.states = {&loadout, &game, &over};
+    manager.m_ConsumableDatabase = world.database;
+}
+
+}  // namespace
+
+namespace ju {
+
+const char* runnerStartSceneName() { return "RunnerStart"; }
+
+void registerRunnerScenes(Engine& engine) {
+    engine.registerScene(runnerStartSceneName(), buildRunnerStart);
+    engine.registerScene("main", buildMain);
+}
+
+}  // namespace ju
