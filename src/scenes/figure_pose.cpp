@@ -18,6 +18,9 @@ constexpr float k_level = 0.8f;
 /// how high over the ground the shadow shrinks to its smallest (units)
 constexpr float k_shadowFade = 12.0f;
 
+/// how long a fallen figure takes to come down to the ground under it (s)
+constexpr float k_settleTime = 0.45f;
+
 Transform* limb(Object& figure, const char* suffix) {
     for (Transform* child : figure.transform().children())
         if (child->object().name() == figure.name() + suffix) return child;
@@ -66,6 +69,20 @@ void FigurePose::apply(Transform* t, const Vec3& euler) {
     if (t && t->localEulerAngles() != euler) t->setLocalEulerAngles(euler);
 }
 
+float FigurePose::groundUnder(const Vec3& feet) {
+    // The first solid thing straight down from just above the feet, passing through the player's
+    // own body (the fallen figure stands in for it right where it is).
+    PhysicsWorld& world = engine().service<Physics>().worldOf(object());
+    Vec3 from = feet + Vec3(0, 0.3f, 0);
+    for (int i = 0; i < 3; ++i) {
+        RaycastHit hit;
+        if (!world.raycast(from, Vec3(0, -1, 0), 40.0f, hit, k_allLayers, QueryTriggers::Ignore)) break;
+        if (!hit.collider || hit.collider->object().tag() != "Player") return hit.point.y;
+        from = hit.point - Vec3(0, 0.05f, 0);
+    }
+    return 0.0f;
+}
+
 void FigurePose::onLateFrame() {
     const float dt = engine().time().deltaTime();
     const Vec3 position = transform().position();
@@ -75,7 +92,9 @@ void FigurePose::onLateFrame() {
 
     // Arms and legs hang from their shoulders and hips: +X swings a limb forward... down the lane.
     const float t = static_cast<float>(engine().time().time());
-    switch (choose(velocity)) {
+    const Pose pose = choose(velocity);
+    m_downFor = pose == Pose::Down ? m_downFor + dt : 0.0f;
+    switch (pose) {
         case Pose::Rest:
             for (Transform* l : {m_armL, m_armR, m_legL, m_legR}) apply(l, Vec3(0.0f));
             break;
@@ -113,24 +132,30 @@ void FigurePose::onLateFrame() {
             apply(m_legL, {0, 0, -6});
             apply(m_legR, {0, 0, 6});
             break;
-        case Pose::Down:
+        case Pose::Down: {
             apply(m_armL, {-170, 0, -30});
             apply(m_armR, {-170, 0, 30});
             apply(m_legL, {0, 0, -12});
             apply(m_legR, {0, 0, 12});
+            // A figure put down where the character touched the stair may be in the air: it
+            // comes down to the ground as it tips over, faster and faster.
+            const Transform* parent = transform().parent();
+            if (!parent) break;
+            const Vec3 base = parent->position();
+            const float drop = std::max(base.y - groundUnder(base), 0.0f);
+            const float k = std::min(m_downFor / k_settleTime, 1.0f);
+            Vec3 local = transform().localPosition();
+            local.y = -drop * k * k;
+            if (transform().localPosition() != local) transform().setLocalPosition(local);
             break;
+        }
     }
-    placeShadow(position);
+    placeShadow(transform().position());
 }
 
 void FigurePose::placeShadow(const Vec3& feet) {
     if (!shadow) return;
-    // The ground under the figure: the first solid thing straight down from just above its feet.
-    float ground = 0.0f;
-    RaycastHit hit;
-    if (engine().service<Physics>().worldOf(object()).raycast(feet + Vec3(0, 0.3f, 0), Vec3(0, -1, 0), 40.0f, hit,
-                                                               k_allLayers, QueryTriggers::Ignore))
-        ground = hit.point.y;
+    const float ground = groundUnder(feet);
     const Vec3 at{feet.x, ground + 0.03f, feet.z};
     const float height = std::max(feet.y - ground, 0.0f);
     const float s = std::clamp(1.0f - height / k_shadowFade, 0.45f, 1.0f);

@@ -39,6 +39,7 @@ private:
     void apply(ju::Transform* limb, const ju::Vec3& euler);
     Pose choose(const ju::Vec3& velocity) const;
     void placeShadow(const ju::Vec3& feet);
+    float groundUnder(const ju::Vec3& feet);
 
     ju::Transform* m_armL = nullptr;
     ju::Transform* m_armR = nullptr;
@@ -47,4 +48,5 @@ private:
     ju::Vec3 m_last{0.0f};
     bool m_hasLast = false;
     float m_phase = 0.0f;  ///< the run cycle (radians)
+    float m_downFor = 0.0f;  ///< time in the fallen pose (s)
 };

@@ -42,7 +42,6 @@ inline constexpr Vec4 k_orange{0.98f, 0.55f, 0.12f, 1.0f};
 inline constexpr Vec4 k_slot{0.25f, 0.27f, 0.32f, 0.85f};
 inline constexpr Vec4 k_panel{0.10f, 0.12f, 0.18f, 0.88f};
 inline constexpr Vec4 k_white{1.0f, 1.0f, 1.0f, 1.0f};
-inline constexpr Vec4 k_cover{0.30f, 0.30f, 0.34f, 0.75f};
 }  // namespace colour
 
 /// Where new objects go and the shared services a builder uses.

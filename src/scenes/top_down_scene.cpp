@@ -208,8 +208,10 @@ Screen buildScreen(Kit& kit) {
     kit.label("TimesUpLabel", &timesUp, {0.5f, 0.5f}, {0, 0}, {480, 120}, "Time's up!", 64, colour::k_orange);
     timesUp.setActive(false);
     sc.timesUp = &timesUp;
-    Object& step = kit.ui("PlayerStepSetPass", &canvas, {0.5f, 0.0f}, {0, 455}, {600, 60});
-    kit.label("PlayerStepLabel", &step, {0.5f, 0.5f}, {0, 0}, {600, 60}, "Your jump!", 40, colour::k_user);
+    // Under the user's name, beside the menu button: over the sky, clear of the lanes and of
+    // the top of the highest jump.
+    Object& step = kit.ui("PlayerStepSetPass", &canvas, {0.0f, 1.0f}, {145, -248}, {270, 60});
+    kit.label("PlayerStepLabel", &step, {0.5f, 0.5f}, {0, 0}, {270, 60}, "Your jump!", 40, colour::k_user);
     sc.playerStep = &step;
 
     // The rating side bar on the right edge, its caption over it and the hold time under it.
@@ -238,7 +240,8 @@ Screen buildScreen(Kit& kit) {
                               colour::k_orange);
     sc.jumpButton = &jump.object();
     // The cover sits over the jump key only; the jump button and the pad stay usable beside it.
-    Object& cover = kit.image("ButtonCoverPass", &canvas, {1.0f, 0.0f}, {-170, 190}, {250, 250}, colour::k_cover)
+    // It only takes the touches: the key itself leaves at the release, and nothing grey stays behind.
+    Object& cover = kit.image("ButtonCoverPass", &canvas, {1.0f, 0.0f}, {-170, 190}, {250, 250}, Vec4(0.0f))
                         .object();
     cover.setActive(false);
     sc.cover = &cover;
@@ -313,13 +316,14 @@ void buildTopDownScene(Scene& scene) {
     playerHeadText.color = colour::k_user;
     playerHeadText.fontSize = 0.45f;
 
-    // The dummy figure shown where the character went down.
+    // The dummy figure shown where the character went down: off the front face it falls back
+    // onto the floor, away from the stair; on the stair's top it tips over forward.
     Object& dummy = kit.object("DummyCharacter", nullptr, k_startMark + Vec3(0, 0, -3.0f));
     Object& dummyModel = kit.object("DummyAnimCharacter", &dummy);
     kit.figure(dummyModel, Vec4(0.35f, 0.55f, 0.95f, 1.0f));
     dummyModel.addComponent<Animator>(gatedController(
-        restPose("DummyRest"), {{"DeadFrontGate", fall("DummyFallFront", 90.0f)},
-                                {"DeadBackGate", fall("DummyFallBack", -90.0f)}}));
+        restPose("DummyRest"), {{"DeadFrontGate", fall("DummyFallOffTheFace", -90.0f)},
+                                {"DeadBackGate", fall("DummyFallOnTheTop", 90.0f)}}));
     pose(kit, dummyModel, "", "", "DeadFrontGate", "DeadBackGate");
     dummy.setActive(false);
 

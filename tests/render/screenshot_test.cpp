@@ -145,6 +145,11 @@ TEST(Screenshot, MidJumpTheCharacterIsInTheAirAndInSight) {
     EXPECT_GT(standing.count, 40) << "the character on its mark is not in sight";
     EXPECT_GT(flying.count, 40) << "the character in the air is not in sight";
     EXPECT_LT(flying.meanRow, standing.meanRow - 120) << "the character is not shown high over its mark";
+    // The jump key has gone with the release and nothing is left over its place: the backdrop
+    // there matches the backdrop between the pad and the key on the same row.
+    const auto key = air.at(720 - 170, 1280 - 190), gap = air.at(365, 1280 - 190);
+    EXPECT_LT(std::abs(key.r - gap.r) + std::abs(key.g - gap.g) + std::abs(key.b - gap.b), 24)
+        << "something is left over the jump key after the release";
 }
 
 TEST(Screenshot, AFallShowsTheFallenFigureAndTheRedBulb) {
