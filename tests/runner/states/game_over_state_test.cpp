@@ -1,0 +1,92 @@
+// The game-over screen on the real "main" scene: the run's score under the last name typed, the
+// score recorded when the screen is left (under "Alley Tom" when the field is empty, keeping the
+// last name), the missions popup when a mission is complete, the full leaderboard, and the
+// ways back to a run or the loadout.
+
+#include <gtest/gtest.h>
+
+#include "runner/data/missions.h"
+#include "runner/ui/leaderboard.h"
+#include "runner/ui/mission_ui.h"
+#include "runner/states/main_scene.h"
+
+namespace ju::runner {
+namespace {
+
+class GameOverStateTest : public test::MainScene {
+protected:
+    /// a run of about two seconds, its death and the popup declined (after `beforeDecline`)
+    void runToGameOver(const std::function<void()>& beforeDecline = [] {}) {
+        toRun();
+        simulate(2.0);
+        die();
+        simulate(2.1);
+        beforeDecline();
+        ASSERT_TRUE(press("ShowRewardedAd"));
+        ASSERT_EQ(top(), "GameOver");
+    }
+    InputField& nameField() { return *over->miniLeaderboard->playerEntry->inputName; }
+};
+
+TEST_F(GameOverStateTest, AnEmptyNameRecordsTheScoreAsAlleyTomAndATypedOneIsKept) {
+    open([](PlayerData& d) { d.previousName = "Ann"; });
+    runToGameOver();
+    const int32_t first = track->score();
+    ASSERT_GT(first, 0);
+    EXPECT_EQ(nameField().text(), "Ann");
+    EXPECT_EQ(over->miniLeaderboard->playerEntry->score->text(), std::to_string(first));
+    EXPECT_TRUE(over->miniLeaderboard->playerEntry->object().activeSelf()) << "a first score makes the board";
+    EXPECT_FALSE(over->missionPopup->object().activeSelf()) << "no mission complete";
+
+    nameField().setText("");
+    ASSERT_TRUE(press("GoToLoadout"));
+    EXPECT_EQ(top(), "Loadout");
+    EXPECT_FALSE(over->canvas->activeSelf());
+    PlayerData::Record saved = runner.savedRecord();
+    ASSERT_EQ(saved.highscores.size(), 1u);
+    EXPECT_EQ(saved.highscores[0].name, "Alley Tom");
+    EXPECT_EQ(saved.highscores[0].score, first);
+    EXPECT_EQ(saved.previousName, "Ann");
+
+    for (int i = 0; i < 300 && !loadout->runButton->interactable; ++i) step();
+    runToGameOver();
+    nameField().setText("Zoe");
+    ASSERT_TRUE(press("RunAgain"));
+    EXPECT_EQ(top(), "Game");
+    EXPECT_FALSE(track->isRerun());
+    saved = runner.savedRecord();
+    EXPECT_EQ(saved.previousName, "Zoe");
+    ASSERT_EQ(saved.highscores.size(), 2u);
+    EXPECT_TRUE(saved.highscores[0].name == "Zoe" || saved.highscores[1].name == "Zoe");
+}
+
+TEST_F(GameOverStateTest, ACompleteMissionOpensThePopupAndTheFullBoardPlacesThePlayer) {
+    open([](PlayerData& d) {
+        d.missions.resize(1);
+        d.highscores = {{"Bea", 1000000}};
+    });
+    runToGameOver([this] { data().missions[0]->progress = data().missions[0]->max; });
+    ASSERT_TRUE(over->missionPopup->object().activeSelf());
+    int rows = 0;
+    int empty = 0;
+    for (Transform* t : over->missionPopup->missionPlace->transform().children()) {
+        if (t->object().destroyPending()) continue;
+        rows += t->object().getComponent<MissionEntry>() ? 1 : 0;
+        empty += t->object().getComponent<AdsForMission>() ? 1 : 0;
+    }
+    EXPECT_EQ(rows, static_cast<int>(data().missions.size()));
+    EXPECT_EQ(rows + empty, 3);
+
+    nameField().setText("Cy");
+    ASSERT_TRUE(press("OpenLeaderboard"));
+    Leaderboard& full = *over->fullLeaderboard;
+    EXPECT_TRUE(full.object().activeSelf());
+    EXPECT_TRUE(full.displayPlayer);
+    EXPECT_FALSE(full.forcePlayerDisplay);
+    EXPECT_EQ(full.playerEntry->playerName->text(), "Cy");
+    EXPECT_EQ(full.playerEntry->number->text(), "2") << "behind the one better score";
+    EXPECT_TRUE(full.playerEntry->object().activeSelf());
+}
+
+}  // namespace
+}  // namespace ju::runner
