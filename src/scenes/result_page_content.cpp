@@ -4,11 +4,13 @@
 // trophy the winner view frames.
 
 #include <string>
+#include <vector>
 
 #include "results/result_page_script.h"
 #include "results/rotate_object.h"
 #include "results/sound_effect_cam.h"
 #include "scenes/contest_overlays.h"
+#include "scenes/menu_pages.h"
 #include "scenes/scene_kit.h"
 #include "scenes/top_down_layout.h"
 
@@ -32,12 +34,17 @@ Button& operationButton(Kit& kit, const std::string& name, Object* parent, Vec2 
     return b;
 }
 
-/// A page of the in-game menu: a panel with a title, below the menu panel so that both close
+/// the page sheet's colour: a shade lighter than the menu panel it lies on
+constexpr Vec4 k_sheet{0.16f, 0.19f, 0.27f, 1.0f};
+/// where a page's close button sits on the page
+constexpr Vec2 k_pageClose{0, -330};
+
+/// A page of the in-game menu: a sheet with a title, over the middle of the menu panel where
+/// the page buttons are, between the menu's title and its close button, so that both close
 /// buttons stay in view while a page is open.
 Object& menuPage(Kit& kit, Object& canvas, const std::string& name, const std::string& title) {
-    Object& page =
-        kit.image(name, &canvas, {0.5f, 0.0f}, {0, 440}, {640, 760}, Vec4(Vec3(colour::k_panel), 1.0f)).object();
-    kit.label(name + "Title", &page, {0.5f, 1.0f}, {0, -70}, {540, 80}, title, 48, colour::k_white);
+    Object& page = kit.image(name, &canvas, k_centre, {0, 20}, {620, 820}, k_sheet).object();
+    kit.label(name + "Title", &page, {0.5f, 1.0f}, {0, -70}, {540, 80}, title, 52, colour::k_white);
     page.setActive(false);
     return page;
 }
@@ -117,35 +124,42 @@ void buildResultPage(Kit& kit, const ResultPageLinks& links) {
     page.sourceCHeeringshort = &links.cheer;
     page.sourceAwwSoundEffect = &links.groan;
 
-    // ---- the in-game menu: a panel of page buttons at the top, the pages open below it ----
+    // ---- the in-game menu: a tall panel, its page buttons in a column, its close button at the
+    // foot; an open page lies over the column in the buttons' place ----
     Object& menu =
-        kit.image("PassingGameMenuPanel", &canvas, {0.5f, 1.0f}, {0, -230}, {640, 400}, colour::k_panel).object();
-    kit.label("GameMenuTitle", &menu, {0.5f, 1.0f}, {0, -50}, {600, 80}, "Menu", 52, colour::k_white);
-    operationButton(kit, "HelpButton", &menu, {-205, 25}, {190, 100}, "HELP", colour::k_user, "GoHelpFunc",
-                    [p] { p->GoHelpFunc(); });
-    operationButton(kit, "AudioButton", &menu, {0, 25}, {190, 100}, "AUDIO", colour::k_user, "GoAudioFunc",
-                    [p] { p->GoAudioFunc(); });
-    operationButton(kit, "LeadersButton", &menu, {205, 25}, {190, 100}, "LEADERS", colour::k_user, "GoLeadersFunc",
-                    [p] { p->GoLeadersFunc(); });
-    operationButton(kit, "HomeButton", &menu, {-110, -120}, {200, 90}, "HOME", colour::k_slot, "GoHomeFunc",
-                    [p] { p->GoHomeFunc(); });
-    operationButton(kit, "GameMenuCloseButton", &menu, {110, -120}, {200, 90}, "CLOSE", colour::k_red,
+        kit.image("PassingGameMenuPanel", &canvas, k_centre, {0, 0}, {660, 1120}, Vec4(Vec3(colour::k_panel), 0.96f))
+            .object();
+    kit.label("GameMenuTitle", &menu, {0.5f, 1.0f}, {0, -70}, {600, 80}, "Menu", 56, colour::k_white);
+    std::vector<Object*> pageButtons = {
+        &operationButton(kit, "HelpButton", &menu, {0, 280}, {440, 120}, "HELP", colour::k_user, "GoHelpFunc",
+                         [p] { p->GoHelpFunc(); })
+             .object(),
+        &operationButton(kit, "AudioButton", &menu, {0, 130}, {440, 120}, "AUDIO", colour::k_user, "GoAudioFunc",
+                         [p] { p->GoAudioFunc(); })
+             .object(),
+        &operationButton(kit, "LeadersButton", &menu, {0, -20}, {440, 120}, "LEADERS", colour::k_user,
+                         "GoLeadersFunc", [p] { p->GoLeadersFunc(); })
+             .object(),
+        &operationButton(kit, "HomeButton", &menu, {0, -200}, {300, 100}, "HOME", colour::k_slot, "GoHomeFunc",
+                         [p] { p->GoHomeFunc(); })
+             .object()};
+    operationButton(kit, "GameMenuCloseButton", &menu, {0, -470}, {300, 100}, "CLOSE", colour::k_red,
                     "GameMenuCloseFunc", [p] { p->GameMenuCloseFunc(); });
     menu.setActive(false);
     page.PassingGameMenuPanel = &menu;
 
     Object& help = menuPage(kit, canvas, "HelpPagepass", "How to play");
     // A few short lines, each on its own label, large enough to read on a phone.
-    Object& helpText = kit.ui("HelpText", &help, k_centre, {0, 40}, {560, 480});
+    Object& helpText = kit.ui("HelpText", &help, k_centre, {0, 30}, {560, 480});
     const char* const lines[] = {"Hold JUMP: you rise.",          "Push the pad forward too.",
                                  "Land beyond the stair.",        "Green bulb: a clean try.",
                                  "Red bulb: you hit the stair.",  "SuperHero, All green:",
                                  "bonus points for clean tries.", "Beat the rival: next level!"};
     for (int i = 0; i < 8; ++i)
-        kit.label("HelpLine" + std::to_string(i + 1), &helpText, {0.5f, 1.0f}, {0, -30.0f - 58.0f * i}, {560, 54},
-                  lines[i], 32, colour::k_white);
-    operationButton(kit, "HelpCloseButton", &help, {0, -300}, {240, 80}, "CLOSE", colour::k_red, "CloseHelpPageFunc",
-                    [p] { p->CloseHelpPageFunc(); });
+        kit.label("HelpLine" + std::to_string(i + 1), &helpText, {0.5f, 1.0f}, {0, -20.0f - 60.0f * i}, {580, 56},
+                  lines[i], 34, colour::k_white);
+    operationButton(kit, "HelpCloseButton", &help, k_pageClose, {260, 90}, "CLOSE", colour::k_red,
+                    "CloseHelpPageFunc", [p] { p->CloseHelpPageFunc(); });
     page.HelpPagepass = &help;
 
     Object& audio = menuPage(kit, canvas, "AudioSettingsPagePass", "Audio");
@@ -156,7 +170,7 @@ void buildResultPage(Kit& kit, const ResultPageLinks& links) {
                                    "AudioMuteButoonFunc", [p] { p->AudioMuteButoonFunc(); });
     mute.onClick.bind("ActiveAudioFunc", [p] { p->ActiveAudioFunc(); });
     mute.object().setActive(false);
-    operationButton(kit, "AudioCloseButton", &audio, {0, -300}, {240, 80}, "CLOSE", colour::k_red,
+    operationButton(kit, "AudioCloseButton", &audio, k_pageClose, {260, 90}, "CLOSE", colour::k_red,
                     "CloseSoundsPageFunc", [p] { p->CloseSoundsPageFunc(); });
     page.AudioSettingsPagePass = &audio;
     page.AudioOnButtonPass = &on.object();
@@ -164,9 +178,12 @@ void buildResultPage(Kit& kit, const ResultPageLinks& links) {
 
     Object& leaders = menuPage(kit, canvas, "LeaderboardPagePass", "Leaders");
     kit.label("LeadersText", &leaders, k_centre, {0, 40}, {540, 420}, "No scores yet.", 32, colour::k_white);
-    operationButton(kit, "LeadersCloseButton", &leaders, {0, -300}, {240, 80}, "CLOSE", colour::k_red,
+    operationButton(kit, "LeadersCloseButton", &leaders, k_pageClose, {260, 90}, "CLOSE", colour::k_red,
                     "CloseLeaderboardPageFunc", [p] { p->CloseLeaderboardPageFunc(); });
     page.LeaderboardPagePass = &leaders;
+    auto& pages = kit.object("MenuPagesPass").addComponent<MenuPages>();
+    pages.pages = {&help, &audio, &leaders};
+    pages.pageButtons = std::move(pageButtons);
 
     // ---- the flash before the verdict and the loading overlay, over everything else ----
     Image& black = kit.image("BlackBackImgPass", &canvas, k_centre, {0, 0}, {720, 1280}, k_black);

@@ -75,6 +75,38 @@ TEST_F(Menu, EveryCloseButtonCanBePressedWithAPageOpen) {
     }
 }
 
+// An open page takes the place of the menu's page buttons: none of them shows beside it or
+// under it, the menu's close button stays clear of it, and the help reads at phone size.
+TEST_F(Menu, APageReplacesTheMenusButtonsWhileItIsOpen) {
+    const char* const buttons[] = {"HelpButton", "AudioButton", "LeadersButton", "HomeButton"};
+    const struct {
+        const char* open;
+        const char* page;
+        const char* close;
+    } pages[] = {{"GoHelpFunc", "HelpPagepass", "CloseHelpPageFunc"},
+                 {"GoAudioFunc", "AudioSettingsPagePass", "CloseSoundsPageFunc"},
+                 {"GoLeadersFunc", "LeaderboardPagePass", "CloseLeaderboardPageFunc"}};
+    for (const auto& p : pages) {
+        tap("GameMenuOpenFunc");
+        tap(p.open);
+        for (const char* b : buttons) EXPECT_FALSE(find(b).activeInHierarchy()) << b << " beside " << p.page;
+        const UiBox page = uiBox(find(p.page)), close = uiBox(find("GameMenuCloseButton"));
+        EXPECT_TRUE(find("GameMenuCloseButton").activeInHierarchy());
+        EXPECT_TRUE(close.min.y > page.max.y || close.max.y < page.min.y) << "the menu's close is under " << p.page;
+        tap(p.close);
+        for (const char* b : buttons) EXPECT_TRUE(find(b).activeInHierarchy()) << b << " after " << p.page;
+        tap("GameMenuCloseFunc");
+    }
+    int lines = 0;
+    for (Object* o : world.engine.allObjects())
+        if (o->name().rfind("HelpLine", 0) == 0) {
+            ++lines;
+            EXPECT_GE(o->getComponent<Label>()->fontSize, 28.0f) << o->name();
+        }
+    EXPECT_GE(lines, 3);
+    EXPECT_LE(lines, 8);
+}
+
 /// What the speaker is told: the gain of the latest voice started or changed.
 struct GainSpy : AudioBackend {
     float lastGain = -1.0f;
