@@ -28,6 +28,7 @@ struct PlayArgs {
     bool mute = false;
     uint64_t seed = 0;
     CLI::Option* seedOption = nullptr;
+    std::string mode = "contest";  ///< "contest" or "runner": the two games never lead to each other
     std::string locale;  ///< empty: the device locale from the environment
     std::string dataDir;
     std::string record;
@@ -67,7 +68,8 @@ int runPlay(const PlayArgs& a) {
     std::error_code ec;
     const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
     if (!ec) o.streamingAssets = ju::streamingAssetsFolder(exe);
-    return ju::playGame(o, ju::PlayGame{ju::registerGameScenes, ju::firstSceneName()});
+    const char* first = a.mode == "runner" ? ju::runnerFirstSceneName() : ju::firstSceneName();
+    return ju::playGame(o, ju::PlayGame{ju::registerGameScenes, first});
 #else
     (void)a;
     std::fprintf(stderr, "jumpup play: this build has no window; `jumpup sim --autoplay` plays the game headless\n");
@@ -78,6 +80,8 @@ int runPlay(const PlayArgs& a) {
 jumpup::RegisterCommand s_play([](CLI::App& app) {
     auto a = std::make_shared<PlayArgs>();
     CLI::App* sub = app.add_subcommand("play", "Play the game in a window (what jumpup does without a subcommand)");
+    sub->add_option("--mode", a->mode, "which game: the jumping contest (default) or the endless runner")
+        ->check(CLI::IsMember({"contest", "runner"}));
     sub->add_option("--width", a->width, "window width in pixels (default 720)");
     sub->add_option("--height", a->height, "window height in pixels (default 1280)");
     sub->add_flag("--fullscreen", a->fullscreen, "fill the screen");

@@ -46,12 +46,18 @@ public:
         visit(v, "size", size);
         visit(v, "color", color);
         visit(v, "offset", offset);
+        visit(v, "spin", spin);
+        visit(v, "blinking", blinking);
     }
     ShapeKind kind = ShapeKind::Box;
     Vec3 size{1.0f};
     Vec4 color{0.8f, 0.8f, 0.8f, 1.0f};
     /// centre of the shape in the object's local space (units)
     Vec3 offset{0.0f};
+    /// turn about the object's own up axis, as drawn only: the transform stays put (degrees/s)
+    float spin = 0.0f;
+    /// flashes with the global shader value "_BlinkingValue" (the runner's invincibility)
+    bool blinking = false;
 };
 
 /// Names the mesh a renderer draws for the object (the runner's sky and ground are meshes by name).

@@ -7,6 +7,9 @@
 
 #include "platform/engine.h"
 #include "platform/object.h"
+#include "platform/particles.h"
+#include "platform/render_settings.h"
+#include "platform/scroll_view.h"
 #include "platform/view.h"
 
 namespace ju::render {
@@ -19,17 +22,23 @@ void push(std::vector<float>& v, Vec3 p, Vec3 n) {
     v.insert(v.end(), {p.x, p.y, p.z, n.x, n.y, n.z});
 }
 
-/// a unit cube centred on the origin
-std::vector<float> boxVertices() {
+/// A unit cube centred on the origin, each face a grid of cells: the world's bend moves vertices,
+/// so a long block of track needs points along its length to follow the curve.
+std::vector<float> boxVertices(int cells = 6) {
     std::vector<float> v;
     const Vec3 normals[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+    const float step = 1.0f / static_cast<float>(cells);
     for (const Vec3& n : normals) {
         const Vec3 a = std::abs(n.y) > 0.5f ? Vec3(1, 0, 0) : Vec3(0, 1, 0);
         const Vec3 b = glm::cross(n, a);
         const Vec3 c = n * 0.5f;
-        const Vec3 corners[4] = {c - a * 0.5f - b * 0.5f, c + a * 0.5f - b * 0.5f, c + a * 0.5f + b * 0.5f,
-                                 c - a * 0.5f + b * 0.5f};
-        for (int i : {0, 1, 2, 0, 2, 3}) push(v, corners[i], n);
+        for (int i = 0; i < cells; ++i)
+            for (int j = 0; j < cells; ++j) {
+                const float u0 = -0.5f + step * static_cast<float>(i), u1 = u0 + step;
+                const float w0 = -0.5f + step * static_cast<float>(j), w1 = w0 + step;
+                const Vec3 corners[4] = {c + a * u0 + b * w0, c + a * u1 + b * w0, c + a * u1 + b * w1, c + a * u0 + b * w1};
+                for (int k : {0, 1, 2, 0, 2, 3}) push(v, corners[k], n);
+            }
     }
     return v;
 }
@@ -74,15 +83,46 @@ std::vector<float> cylinderVertices(bool capped = false, int segments = 24) {
     return v;
 }
 
-/// a unit square in XZ facing +Y
-std::vector<float> planeVertices() {
+/// a unit square in XZ facing +Y, as a grid of cells (see boxVertices)
+std::vector<float> planeVertices(int cells = 16) {
     std::vector<float> v;
-    const Vec3 p[4] = {{-0.5f, 0, -0.5f}, {-0.5f, 0, 0.5f}, {0.5f, 0, 0.5f}, {0.5f, 0, -0.5f}};
-    for (int i : {0, 1, 2, 0, 2, 3}) push(v, p[i], Vec3(0, 1, 0));
+    const float step = 1.0f / static_cast<float>(cells);
+    for (int i = 0; i < cells; ++i)
+        for (int j = 0; j < cells; ++j) {
+            const float x0 = -0.5f + step * static_cast<float>(i), x1 = x0 + step;
+            const float z0 = -0.5f + step * static_cast<float>(j), z1 = z0 + step;
+            const Vec3 p[4] = {{x0, 0, z0}, {x0, 0, z1}, {x1, 0, z1}, {x1, 0, z0}};
+            for (int k : {0, 1, 2, 0, 2, 3}) push(v, p[k], Vec3(0, 1, 0));
+        }
     return v;
 }
 
 Vec4 scaled(const Vec4& c, float f) { return Vec4(Vec3(c) * f, c.w); }
+
+// The global shader values the scene's materials read.
+const int32_t k_curveStrengthId = RenderSettings::propertyToID("_CurveStrength");
+const int32_t k_blinkingValueId = RenderSettings::propertyToID("_BlinkingValue");
+
+/// "icon_magnet" -> "M": the letter an item icon shows
+std::string iconLetter(const std::string& sprite) {
+    const size_t at = sprite.find('_');
+    const char c = at == std::string::npos || at + 1 >= sprite.size() ? '?' : sprite[at + 1];
+    return std::string(1, static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c));
+}
+
+/// a tile colour of its own for every icon name, bright enough under a white letter
+Vec4 iconColour(const std::string& sprite) {
+    uint32_t h = 2166136261u;
+    for (char c : sprite) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+    const float hue = static_cast<float>(h % 360u) / 60.0f;
+    const float x = 1.0f - std::abs(std::fmod(hue, 2.0f) - 1.0f);
+    const int sector = static_cast<int>(hue);
+    const Vec3 rgb = sector == 0 ? Vec3(1, x, 0) : sector == 1 ? Vec3(x, 1, 0) : sector == 2 ? Vec3(0, 1, x)
+                   : sector == 3 ? Vec3(0, x, 1) : sector == 4 ? Vec3(x, 0, 1) : Vec3(1, 0, x);
+    return Vec4(glm::mix(Vec3(0.25f), rgb, 0.6f) * 0.9f, 1.0f);
+}
+
+bool isIcon(const std::string& sprite) { return sprite.rfind("icon_", 0) == 0; }
 
 }  // namespace
 
@@ -107,6 +147,9 @@ int spriteShape(const std::string& sprite, bool onButton) {
     if (sprite == "bulb_cross") return 6;
     if (sprite == "pad") return 7;
     if (sprite == "jump_key") return 8;
+    if (sprite == "coin") return 9;
+    if (sprite == "premium") return 10;
+    if (isIcon(sprite)) return 11;
     return 2;
 }
 
@@ -148,6 +191,11 @@ bool FrameRenderer::init(GlslDialect dialect, const std::string& fontFile, std::
     m_uColor = m_scene.uniform("u_color");
     m_uToLight = m_scene.uniform("u_toLight");
     m_uUnlit = m_scene.uniform("u_unlit");
+    m_uCurve = m_scene.uniform("u_curve");
+    m_uEye = m_scene.uniform("u_eye");
+    m_uAhead = m_scene.uniform("u_ahead");
+    m_uFog = m_scene.uniform("u_fog");
+    m_uFlash = m_scene.uniform("u_flash");
     m_uRect = m_ui.uniform("u_rect");
     m_uViewportUi = m_ui.uniform("u_viewport");
     m_uColorUi = m_ui.uniform("u_color");
@@ -175,6 +223,7 @@ bool FrameRenderer::init(GlslDialect dialect, const std::string& fontFile, std::
 void FrameRenderer::draw(Engine& engine, const CanvasFit& fit, const EditState& edit) {
     glViewport(0, 0, fit.width, fit.height);
     m_viewport = Vec2(static_cast<float>(fit.width), static_cast<float>(fit.height));
+    m_time = static_cast<float>(engine.time().time());
     drawScene(engine, fit);
     drawCanvases(engine, fit, edit);
     m_text.endFrame();
@@ -210,7 +259,11 @@ Mat4 cameraViewProjection(const Camera& camera, const CanvasFit& fit) {
 }
 
 void FrameRenderer::drawShape(const ShapeRenderer& shape) {
-    const Mat4 base = glm::translate(shape.object().transform().localToWorldMatrix(), shape.offset);
+    Mat4 world = shape.object().transform().localToWorldMatrix();
+    if (shape.spin != 0.0f)
+        world = glm::rotate(world, glm::radians(std::fmod(shape.spin * m_time, 360.0f)), Vec3(0.0f, 1.0f, 0.0f));
+    const Mat4 base = glm::translate(world, shape.offset);
+    glUniform1f(m_uFlash, shape.blinking ? 0.7f * m_blink : 0.0f);
     const Vec3 s = shape.size;
     ++m_lastShapes;
     switch (shape.kind) {
@@ -234,6 +287,11 @@ void FrameRenderer::drawScene(Engine& engine, const CanvasFit& fit) {
     Camera* camera = drawingCamera(engine);
     m_lastCamera = camera ? &camera->object() : nullptr;
     const Vec4 clear = camera ? camera->clearColor : Vec4(0.12f, 0.13f, 0.17f, 1.0f);
+    const RenderSettings* settings = engine.findService<RenderSettings>();
+    const bool fog = settings && settings->fog;
+    const Vec3 fogColour = settings ? Vec3(settings->fogColor) : Vec3(0.5f);
+    const float curve = settings ? settings->globalFloat(k_curveStrengthId) : 0.0f;
+    m_blink = settings ? std::clamp(settings->globalFloat(k_blinkingValueId), 0.0f, 1.0f) : 0.0f;
     glClearColor(clear.x, clear.y, clear.z, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     m_lastShapes = 0;
@@ -244,8 +302,11 @@ void FrameRenderer::drawScene(Engine& engine, const CanvasFit& fit) {
     glDisable(GL_DEPTH_TEST);
     glUseProgram(m_ui.id());
     glUniform2fv(m_uViewportUi, 1, &m_viewport[0]);
-    const Vec3 top = glm::mix(Vec3(clear), Vec3(0.10f, 0.28f, 0.62f), 0.45f);
-    const Vec3 haze = glm::mix(Vec3(clear), Vec3(1.0f), 0.45f);
+    // Under fog the horizon is the fog's colour and the sky deepens from it: a day theme's pale
+    // blue, a night theme's dark one.
+    const Vec3 top = fog ? glm::mix(fogColour, fogColour * Vec3(0.45f, 0.55f, 0.8f), 0.8f)
+                         : glm::mix(Vec3(clear), Vec3(0.10f, 0.28f, 0.62f), 0.45f);
+    const Vec3 haze = fog ? fogColour : glm::mix(Vec3(clear), Vec3(1.0f), 0.45f);
     constexpr int k_bands = 64;
     const float bandHeight = m_viewport.y / static_cast<float>(k_bands);
     for (int i = 0; i < k_bands; ++i) {
@@ -271,6 +332,14 @@ void FrameRenderer::drawScene(Engine& engine, const CanvasFit& fit) {
     glUniformMatrix4fv(m_uViewProjection, 1, GL_FALSE, &m_viewProjection[0][0]);
     glUniform3fv(m_uToLight, 1, &toLight[0]);
     glUniform1f(m_uUnlit, 0.0f);
+    glUniform1f(m_uFlash, 0.0f);
+    glUniform1f(m_uCurve, curve);
+    glUniform3fv(m_uEye, 1, &position[0]);
+    Vec2 ahead(camera->transform().forward().x, camera->transform().forward().z);
+    ahead = glm::length(ahead) > 1e-4f ? glm::normalize(ahead) : Vec2(0.0f, 1.0f);
+    glUniform2fv(m_uAhead, 1, &ahead[0]);
+    const Vec4 fogUniform(fogColour, fog ? 1.0f : 0.0f);
+    glUniform4fv(m_uFog, 1, &fogUniform[0]);
 
     // Opaque shapes first; see-through ones after them, farthest first and without writing depth,
     // so what stands behind glass still shows through it.
@@ -294,6 +363,7 @@ void FrameRenderer::drawScene(Engine& engine, const CanvasFit& fit) {
               [](const SeeThrough& a, const SeeThrough& b) { return a.depth > b.depth; });
     glDepthMask(GL_FALSE);
     for (const SeeThrough& t : seeThrough) drawShape(*t.shape);
+    drawParticles(engine);
     glDepthMask(GL_TRUE);
     glDisable(GL_DEPTH_TEST);
 
@@ -330,6 +400,48 @@ void FrameRenderer::drawScene(Engine& engine, const CanvasFit& fit) {
                        Vec4(0.05f, 0.05f, 0.08f, 0.55f), 1, tex.texture);
         quadPixels(b.pixel.x - w * 0.5f, b.pixel.y - h * 0.5f, w, h, b.text->color, 1, tex.texture);
     }
+}
+
+void FrameRenderer::drawParticles(Engine& engine) {
+    m_particles.clear();
+    for (Object* o : engine.allObjects()) {
+        if (!o->activeInHierarchy()) continue;
+        if (const auto* e = o->getComponent<ParticleEmitter>(); e && e->isActive()) particlesOf(*e, m_particles);
+    }
+    if (m_particles.empty()) return;
+    // Unlit specks, seen through one another, in the scene's depth so the track hides them.
+    glUniform1f(m_uUnlit, 1.0f);
+    glUniform1f(m_uFlash, 0.0f);
+    for (const Particle& p : m_particles)
+        drawMesh(m_sphere, glm::scale(glm::translate(Mat4(1.0f), p.position), Vec3(p.size)), p.color);
+    glUniform1f(m_uUnlit, 0.0f);
+}
+
+FrameRenderer::Clip FrameRenderer::pushClip(const CanvasFit& fit, const UiBox& box) {
+    const Clip previous = m_clip;
+    const Vec2 lo = glm::floor(fit.origin + box.min * fit.scale);
+    const Vec2 hi = glm::ceil(fit.origin + box.max * fit.scale);
+    int x0 = static_cast<int>(lo.x), y0 = static_cast<int>(lo.y);
+    int x1 = static_cast<int>(hi.x), y1 = static_cast<int>(hi.y);
+    if (previous.on) {
+        x0 = std::max(x0, previous.x);
+        y0 = std::max(y0, previous.y);
+        x1 = std::min(x1, previous.x + previous.w);
+        y1 = std::min(y1, previous.y + previous.h);
+    }
+    m_clip = Clip{true, x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(m_clip.x, m_clip.y, m_clip.w, m_clip.h);
+    return previous;
+}
+
+void FrameRenderer::popClip(const Clip& previous) {
+    m_clip = previous;
+    if (!m_clip.on) {
+        glDisable(GL_SCISSOR_TEST);
+        return;
+    }
+    glScissor(m_clip.x, m_clip.y, m_clip.w, m_clip.h);
 }
 
 void FrameRenderer::quadPixels(float x, float y, float w, float h, const Vec4& color, int shape, GLuint texture) {
@@ -410,7 +522,13 @@ void FrameRenderer::drawUiObject(Object& object, const CanvasFit& fit, const Edi
         if (onButton && !pressed)  // a drop shadow under buttons that are up
             quad(fit, UiBox{b.min + Vec2(0, -6), b.max + Vec2(0, -6)}, Vec4(0, 0, 0, 0.25f * c.w),
                  spriteShape(image->sprite, true));
-        quad(fit, b, c, spriteShape(image->sprite, onButton));
+        if (isIcon(image->sprite)) {
+            // an item's picture: a tile of its own colour with the item's letter
+            quad(fit, b, iconColour(image->sprite) * Vec4(1.0f, 1.0f, 1.0f, c.w), 11);
+            text(fit, b, iconLetter(image->sprite), b.size().y * 0.5f, Vec4(1.0f, 1.0f, 1.0f, c.w), false);
+        } else {
+            quad(fit, b, c, spriteShape(image->sprite, onButton));
+        }
     }
     if (const Slider* slider = object.getComponent<Slider>(); slider && slider->isActive()) {
         const float v = slider->value();
@@ -448,7 +566,12 @@ void FrameRenderer::drawUiObject(Object& object, const CanvasFit& fit, const Edi
         }
         text(fit, b, label->text(), label->fontSize, label->color, false);
     }
+    // A scroll view shows its rows only inside its window.
+    const ScrollView* view = object.getComponent<ScrollView>();
+    const bool clips = view && view->isActive();
+    const Clip outer = clips ? pushClip(fit, box) : m_clip;
     for (Transform* child : object.transform().children()) drawUiObject(child->object(), fit, edit);
+    if (clips) popClip(outer);
 }
 
 }  // namespace ju::render

@@ -10,6 +10,7 @@
 #include "platform/math.h"
 #include "platform/ui.h"
 #include "render/gl_program.h"
+#include "render/particle_field.h"
 #include "render/text_cache.h"
 
 namespace ju {
@@ -76,6 +77,14 @@ private:
     void drawScene(Engine& engine, const CanvasFit& fit);
     void drawMesh(const Mesh& mesh, const Mat4& model, const Vec4& color);
     void drawShape(const ShapeRenderer& shape);
+    void drawParticles(Engine& engine);
+    /// clips what follows to the box (intersected with the clip already on); returns the previous clip
+    struct Clip {
+        bool on = false;
+        int x = 0, y = 0, w = 0, h = 0;
+    };
+    Clip pushClip(const CanvasFit& fit, const UiBox& box);
+    void popClip(const Clip& previous);
     void drawCanvases(Engine& engine, const CanvasFit& fit, const EditState& edit);
     void drawUiObject(Object& object, const CanvasFit& fit, const EditState& edit);
     void quad(const CanvasFit& fit, const UiBox& box, const Vec4& color, int shape);
@@ -93,8 +102,13 @@ private:
     Vec2 m_viewport{720.0f, 1280.0f};
     const Object* m_lastCamera = nullptr;
     int m_lastShapes = 0;
+    float m_time = 0.0f;   ///< game time of the frame being drawn (s): spins and particles
+    float m_blink = 0.0f;  ///< the blinking shapes' flash this frame, 0..1
+    std::vector<Particle> m_particles;
+    Clip m_clip;
     // uniform locations
     GLint m_uViewProjection = -1, m_uModel = -1, m_uNormal = -1, m_uColor = -1, m_uToLight = -1, m_uUnlit = -1;
+    GLint m_uCurve = -1, m_uEye = -1, m_uAhead = -1, m_uFog = -1, m_uFlash = -1;
     GLint m_uRect = -1, m_uViewportUi = -1, m_uColorUi = -1, m_uShape = -1, m_uSize = -1, m_uTexture = -1;
 };
 

@@ -6,6 +6,8 @@
 
 #include "platform/engine.h"
 #include "platform/object.h"
+#include "platform/particles.h"
+#include "platform/render_settings.h"
 #include "platform/transform.h"
 #include "platform/ui.h"
 #include "platform/view.h"
@@ -63,6 +65,13 @@ uint64_t frameSignature(Engine& engine, const CanvasFit& fit, const EditState& e
     h.add(edit.field);
     h.add(edit.text);
     h.add(edit.caretOn);
+    if (const auto* settings = engine.findService<RenderSettings>()) {
+        h.add(settings->fog);
+        h.add(settings->fogColor);
+        for (const char* name : {"_CurveStrength", "_BlinkingValue"}) h.add(settings->globalFloat(name));
+    }
+    // Spinning shapes and flying particles change with time alone.
+    bool timeShows = false;
     for (Object* o : engine.allObjects()) {
         if (!o->activeInHierarchy()) continue;
         const Mat4 world = o->transform().localToWorldMatrix();
@@ -76,7 +85,9 @@ uint64_t frameSignature(Engine& engine, const CanvasFit& fit, const EditState& e
             h.add(s->size);
             h.add(s->color);
             h.add(s->offset);
+            timeShows = timeShows || s->spin != 0.0f;
         }
+        if (const auto* e = o->getComponent<ParticleEmitter>(); e && e->isActive() && e->isPlaying()) timeShows = true;
         if (const auto* c = o->getComponent<Camera>(); c && c->isActive()) {
             h.add(c->priority);
             h.add(c->fieldOfView);
@@ -109,6 +120,7 @@ uint64_t frameSignature(Engine& engine, const CanvasFit& fit, const EditState& e
         if (const auto* f = o->getComponent<InputField>(); f && f->isActive()) h.add(f->text());
         if (const auto* c = o->getComponent<Canvas>(); c && c->isActive()) h.add(c->sortOrder);
     }
+    if (timeShows) h.add(engine.time().time());
     return h.value();
 }
 

@@ -81,12 +81,21 @@ layout(location = 1) in vec3 a_normal;
 uniform mat4 u_viewProjection;
 uniform mat4 u_model;
 uniform mat3 u_normalMatrix;
+// The world bends down away from the eye by u_curve x (distance ahead)^2; 0 keeps it flat.
+uniform float u_curve;
+uniform vec3 u_eye;
+uniform vec2 u_ahead;  // the eye's forward on the ground, unit length
 out vec3 v_normal;
 out float v_height;
+out float v_distance;
 void main() {
     vec4 world = u_model * vec4(a_position, 1.0);
     v_normal = normalize(u_normalMatrix * a_normal);
     v_height = world.y;
+    vec3 d = world.xyz - u_eye;
+    v_distance = length(d);
+    float ahead = max(dot(d.xz, u_ahead), 0.0);
+    world.y -= u_curve * ahead * ahead;
     gl_Position = u_viewProjection * world;
 }
 )";
@@ -94,9 +103,12 @@ void main() {
 const char* const k_sceneFragmentShader = R"(
 in vec3 v_normal;
 in float v_height;
+in float v_distance;
 uniform vec4 u_color;
 uniform vec3 u_toLight;
 uniform float u_unlit;
+uniform vec4 u_fog;     // rgb: the fog colour, a: 1 with fog, 0 without
+uniform float u_flash;  // 0..1 toward white: a blinking shape's flash
 out vec4 o_color;
 void main() {
     vec3 n = normalize(v_normal);
@@ -106,7 +118,10 @@ void main() {
     float light = mix(ambient + 0.62 * diffuse, 1.0, u_unlit);
     // a touch of contact darkening near the floor so figures read as standing on it
     float ground = mix(0.9, 1.0, clamp(v_height * 2.0, 0.0, 1.0));
-    o_color = vec4(u_color.rgb * light * ground, u_color.a);
+    vec3 rgb = mix(u_color.rgb * light * ground, vec3(1.0), u_flash);
+    // distance fog: clear near the eye, the fog colour far down the track
+    float fog = u_fog.a * clamp((v_distance - 25.0) / 95.0, 0.0, 1.0);
+    o_color = vec4(mix(rgb, u_fog.rgb, fog), u_color.a);
 }
 )";
 
@@ -180,6 +195,17 @@ void main() {
         alpha = fill(r - 1.0, px);
         float chevron = min(segment(q, vec2(-0.35, 0.38), vec2(0.0, 0.68)), segment(q, vec2(0.0, 0.68), vec2(0.35, 0.38)));
         rgb = mix(rgb * (1.0 - 0.18 * r), vec3(1.0), max(fill(chevron - 0.07, px), fill(abs(r - 0.93) - 0.04, px)));
+    } else if (u_shape == 9) {  // coin: a gold disc with a raised rim and a shine
+        alpha = fill(r - 1.0, px);
+        rgb *= 0.82 + 0.3 * fill(abs(r - 0.78) - 0.07, px);
+        rgb = mix(rgb, vec3(1.0), 0.55 * fill(length(q - vec2(-0.32, 0.34)) - 0.18, px));
+    } else if (u_shape == 10) {  // premium gem: a cut diamond with a lighter top facet
+        float d = abs(q.x) + abs(q.y * 0.8);
+        alpha = fill(d - 0.95, px);
+        rgb *= q.y > 0.15 ? 1.25 : (q.x < 0.0 ? 0.95 : 0.8);
+    } else if (u_shape == 11) {  // item icon: a round tile with a soft inner ring (its letter is drawn over it)
+        alpha = fill(r - 1.0, px);
+        rgb = mix(rgb * (1.0 - 0.2 * r), vec3(1.0), 0.5 * fill(abs(r - 0.86) - 0.04, px));
     }
     o_color = vec4(rgb, u_color.a * alpha);
 }

@@ -19,6 +19,8 @@ constexpr int k_scriptClick = 1;
 constexpr int k_scriptJump = 2;
 constexpr int k_scriptPointer = 3;
 constexpr int k_scriptFirstSwipe = 10;
+/// swipes take fingers 10 to 89 in turn: a swipe's finger is lifted long before its id comes round again
+constexpr int k_swipeFingers = 80;
 constexpr int k_mouse = 100;
 constexpr int k_padKeyFinger = 101;
 constexpr int k_jumpKeyFinger = 102;
@@ -288,6 +290,16 @@ void InputBridge::key(SDL_Keycode k, bool pressed) {
                     : isKey(k, {SDLK_UP, SDLK_w})    ? 3
                                                      : -1;
     if (pad >= 0) {
+        // With no movement pad on screen an arrow is a swipe that way, as a finger would make it.
+        const bool padShown =
+            firstActive<MovementControl>(m_engine, [](Object&, MovementControl&) { return true; }) != nullptr;
+        if (pressed && !padShown && !held(k_padKeyFinger)) {
+            static const char* const k_directions[] = {"left", "right", "down", "up"};
+            m_swipes.start(m_engine.service<TouchInput>(), k_scriptFirstSwipe + m_swipeCount++ % k_swipeFingers,
+                           k_directions[pad], m_engine.time().frameCount());
+            record(std::string("swipe ") + k_directions[pad]);
+            return;
+        }
         m_padKeys[pad] = pressed;
         updatePadKeys();
         return;
@@ -417,7 +429,7 @@ void InputBridge::runScript() {
                 break;
             }
             case ScenarioVerb::Swipe: {
-                m_swipes.start(touch, k_scriptFirstSwipe + m_swipeCount++, c.mode, frame);
+                m_swipes.start(touch, k_scriptFirstSwipe + m_swipeCount++ % k_swipeFingers, c.mode, frame);
                 break;
             }
             case ScenarioVerb::Focus: m_engine.app().setFocused(c.mode == "gained"); break;

@@ -13,4 +13,6 @@ void registerGameScenes(Engine& engine) {
 
 const char* firstSceneName() { return launchSceneName(); }
 
+const char* runnerFirstSceneName() { return "RunnerStart"; }
+
 }  // namespace ju

@@ -10,6 +10,8 @@ class Engine;
 void registerGameScenes(Engine& engine);
 /// the scene the app opens on (never loaded by name by the game itself)
 const char* firstSceneName();
+/// the scene the endless runner opens on ("RunnerStart"); nothing of the contest leads there
+const char* runnerFirstSceneName();
 
 /// the scene flow around the contest: "Launch" (the app's first scene), "MainMenu",
 /// "StartingLoad" and "GameReloader"

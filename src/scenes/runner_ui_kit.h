@@ -38,6 +38,7 @@ inline constexpr Vec4 k_premium{0.86f, 0.22f, 0.62f, 1.0f};
 inline constexpr Vec4 k_badge{0.20f, 0.45f, 0.95f, 1.0f};
 inline constexpr Vec4 k_buy{0.15f, 0.68f, 0.30f, 1.0f};
 inline constexpr Vec4 k_tab{0.25f, 0.42f, 0.78f, 1.0f};
+inline constexpr Vec4 k_tabOpen{0.96f, 0.62f, 0.16f, 1.0f};
 inline constexpr Vec4 k_close{0.85f, 0.25f, 0.25f, 1.0f};
 }  // namespace colour
 

@@ -2,6 +2,8 @@
 // the purse, four tabs and one scrolling list per tab, each rebuilt from the catalogues when its
 // tab opens. Laid out on the 720x1280 portrait canvas.
 
+#include <array>
+#include <memory>
 #include <string>
 
 #include "platform/scroll_view.h"
@@ -39,10 +41,8 @@ Object& rowTemplate(Kit& kit, Object& templates) {
               runnerui::k_premiumSprite);
     item.premiumText = &kit.label("PremiumText", &premium, {0.0f, 0.5f}, {62.0f, 0.0f}, {64.0f, 40.0f}, "", 28.0f,
                                   rc::k_ink);
-    // the count a power-up row shows sits on the icon's corner
-    Object& badge = kit.ui("CountBadge", &row, {0.0f, 0.5f}, {112.0f, -38.0f}, {44.0f, 36.0f});
-    badge.addComponent<Image>(rc::k_badge);
-    item.countText = &kit.label("Count", &badge, k_centre, Vec2{0.0f}, {44.0f, 36.0f}, "", 24.0f, colour::k_white);
+    // how many a power-up row's player holds, by the icon's corner (other rows leave it empty)
+    item.countText = &kit.label("Count", &row, {0.0f, 0.5f}, {126.0f, -44.0f}, {48.0f, 36.0f}, "", 30.0f, rc::k_badge);
     Button& buy = kit.button("BuyButton", &row, {1.0f, 0.5f}, {-92.0f, 0.0f}, {152.0f, 76.0f}, "Buy", rc::k_buy);
     item.buyButton = &buy;
     item.buyButtonSprite = "button_buy";
@@ -114,11 +114,17 @@ void buildShop(Scene& scene) {
                         {"AccessoriesTab", "Accessories", "OpenAccessoriesList", &ShopUI::OpenAccessoriesList},
                         {"ThemesTab", "Themes", "OpenThemeList", &ShopUI::OpenThemeList}};
     Object& tabRow = kit.ui("Tabs", &canvas, k_top, {0.0f, -262.0f}, {700.0f, 80.0f});
+    // The open tab's button is lit; the shop opens on the first.
+    auto looks = std::make_shared<std::array<Image*, 4>>();
     for (int i = 0; i < 4; ++i) {
         Button& tab = kit.button(tabs[i].name, &tabRow, {0.0f, 0.5f}, {88.0f + 175.0f * static_cast<float>(i), 0.0f},
-                                 {168.0f, 70.0f}, tabs[i].text, rc::k_tab);
+                                 {168.0f, 70.0f}, tabs[i].text, i == 0 ? rc::k_tabOpen : rc::k_tab);
         tab.label()->fontSize = 26.0f;
+        (*looks)[static_cast<size_t>(i)] = tab.object().getComponent<Image>();
         tab.onClick.bind(tabs[i].operation, [&ui, open = tabs[i].open] { (ui.*open)(); });
+        tab.onClick.bind("LightTab", [looks, i] {
+            for (int j = 0; j < 4; ++j) (*looks)[static_cast<size_t>(j)]->setColor(j == i ? rc::k_tabOpen : rc::k_tab);
+        });
     }
 
     // One scrolling list per tab, all in the same place.

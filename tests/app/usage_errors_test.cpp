@@ -35,6 +35,7 @@ TEST(UsageErrors, EveryUsageErrorExitsTwoWithOneLineNamingTheOption) {
         {{"sim", "--autoplay", "1", "--skill", "1.5"}, "--skill"},
         {{"play", "--seed", "-1"}, "--seed"},
         {{"play", "--width", "wide"}, "--width"},
+        {{"play", "--mode", "racing"}, "--mode"},
         {{"play", "--screenshot", "shot.png", "--at", "nan"}, "--at"},
         {{"save"}, "subcommand"},
         {{"save", "load"}, "FILE"},

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #define STB_IMAGE_IMPLEMENTATION
-#include <stb_image.h>
+#include "picture.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -19,27 +19,7 @@
 
 namespace {
 
-struct Picture {
-    int width = 0, height = 0;
-    std::unique_ptr<unsigned char, void (*)(void*)> pixels{nullptr, stbi_image_free};
-    struct Rgb {
-        int r, g, b;
-    };
-    Rgb at(int x, int y) const {
-        const unsigned char* p = pixels.get() + (static_cast<size_t>(y) * width + x) * 3;
-        return {p[0], p[1], p[2]};
-    }
-    /// distinct colours on a coarse grid: a blank or one-colour frame has a handful
-    size_t colours() const {
-        std::set<int> seen;
-        for (int y = 0; y < height; y += 7)
-            for (int x = 0; x < width; x += 7) {
-                const Rgb c = at(x, y);
-                seen.insert((c.r >> 3) << 10 | (c.g >> 3) << 5 | (c.b >> 3));
-            }
-        return seen.size();
-    }
-};
+using ju::test::Picture;
 
 bool hasDisplay() { return std::getenv("DISPLAY") != nullptr; }
 
@@ -65,10 +45,7 @@ Picture take(const Shot& s, const std::filesystem::path& out) {
     o.screenshotAt = s.at;
     o.streamingAssets = std::string(JUMPUP_SOURCE_DIR) + "/content/streaming";
     EXPECT_EQ(ju::playGame(o, ju::PlayGame{ju::registerGameScenes, ju::firstSceneName()}), ju::k_playOk);
-    Picture p;
-    int channels = 0;
-    p.pixels.reset(stbi_load(out.string().c_str(), &p.width, &p.height, &channels, 3));
-    return p;
+    return Picture::load(out);
 }
 
 TEST_P(Screenshot, ShowsTheScreenWithItsBulbs) {

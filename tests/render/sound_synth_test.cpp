@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 #include "render/sound_synth.h"
 
@@ -36,6 +37,47 @@ TEST(SoundSynth, EveryNamedClipIsAudibleAndAsLongAsItsScene) {
     }
     EXPECT_TRUE(ju::render::hasRecipe("cheer"));
     EXPECT_FALSE(ju::render::hasRecipe("unknown_clip"));
+}
+
+TEST(SoundSynth, TheRunnersSoundsAreFoundByWhatTheyAreAndSoundApart) {
+    // names as the runner's bundles and scenes give them
+    const char* const names[] = {"coin_pickup", "premium_pickup", "powerup_magnet", "barrier_hit",
+                                 "slide",       "countdown_beep", "tom_death",      "rat_squeak",
+                                 "car_engine",  "tom_jump"};
+    std::vector<ju::AudioClip> clips;
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(ju::render::hasRecipe(name));
+        ju::AudioClip clip;
+        clip.name = name;
+        ju::render::synthesise(clip);
+        int peak = 0;
+        for (int16_t s : clip.samples) peak = std::max(peak, std::abs(static_cast<int>(s)));
+        EXPECT_GT(peak, 3000) << "nearly silent";
+        EXPECT_LT(std::abs(static_cast<int>(clip.samples.back())), 2000) << "ends in a click";
+        for (const auto& other : clips) EXPECT_NE(other.samples, clip.samples) << "sounds like " << other.name;
+        clips.push_back(std::move(clip));
+    }
+}
+
+TEST(SoundSynth, MusicStemsAreLoopsOfTheirLengthThatMeetWithoutAClick) {
+    // a set of stems plays together: drums, bass, lead, and the menu's pad
+    std::vector<ju::AudioClip> stems;
+    for (const char* name : {"run_stem_0", "run_stem_1", "run_stem_2", "menu_theme"}) {
+        SCOPED_TRACE(name);
+        ju::AudioClip clip;
+        clip.name = name;
+        clip.length = 8.0f;
+        ju::render::synthesise(clip);
+        ASSERT_EQ(clip.samples.size(), static_cast<size_t>(8 * ju::render::k_synthRate));
+        int peak = 0;
+        for (int16_t s : clip.samples) peak = std::max(peak, std::abs(static_cast<int>(s)));
+        EXPECT_GT(peak, 2000) << "nearly silent";
+        // the loop's seam: the last sample leads back into the first
+        EXPECT_LT(std::abs(clip.samples.back() - clip.samples.front()), 600);
+        for (const auto& other : stems) EXPECT_NE(other.samples, clip.samples) << "the same part as " << other.name;
+        stems.push_back(std::move(clip));
+    }
 }
 
 }  // namespace
