@@ -37,6 +37,13 @@ void Engine::registerScene(std::string name, SceneBuilder builder) { m_builders[
 
 bool Engine::hasScene(std::string_view name) const { return m_builders.find(std::string(name)) != m_builders.end(); }
 
+std::vector<std::string> Engine::sceneNames() const {
+    std::vector<std::string> names;
+    for (const auto& entry : m_builders) names.push_back(entry.first);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 void Engine::requestScene(SceneRequest::Kind kind, std::string_view name, std::shared_ptr<AsyncOperation> op) {
     if (kind != SceneRequest::Kind::Unload && !hasScene(name)) {
         m_log.error("Scene '" + std::string(name) + "' couldn't be loaded: no scene of that name is registered");

@@ -141,6 +141,8 @@ public:
     // ---- scenes ----
     void registerScene(std::string name, SceneBuilder builder);
     bool hasScene(std::string_view name) const;
+    /// the names of every registered scene, sorted
+    std::vector<std::string> sceneNames() const;
     /// Replaces every loaded scene (but kept-alive objects) at the start of the next frame.
     /// An unknown name logs an error naming it; nothing changes.
     void loadScene(std::string_view name);

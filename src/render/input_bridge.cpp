@@ -55,17 +55,12 @@ bool isKey(SDL_Keycode k, std::initializer_list<SDL_Keycode> keys) {
 
 }  // namespace
 
-const std::vector<KeyBinding>& buttonKeys() {
-    static const std::vector<KeyBinding> k_keys = {
-        {SDLK_j, {"CallingJumpButtonFunc"}},
-        {SDLK_RETURN,
-         {"GameStartingCallFunc", "NextButtonBeforeCall", "RestartButtonBeforeCall", "PlayButtonMainMenuFunc"}},
-        {SDLK_KP_ENTER,
-         {"GameStartingCallFunc", "NextButtonBeforeCall", "RestartButtonBeforeCall", "PlayButtonMainMenuFunc"}},
-        // Esc closes the page on top of the in-game menu, then the menu, else opens it.
-        {SDLK_ESCAPE,
-         {"CloseHelpPageFunc", "CloseSoundsPageFunc", "CloseLeaderboardPageFunc", "GameMenuCloseFunc",
-          "GameMenuOpenFunc"}},
+const std::vector<ButtonKey>& buttonKeys() {
+    static const std::vector<ButtonKey> k_keys = {
+        {SDLK_j, ControlKey::J},
+        {SDLK_RETURN, ControlKey::Enter},
+        {SDLK_KP_ENTER, ControlKey::Enter},
+        {SDLK_ESCAPE, ControlKey::Escape},
     };
     return k_keys;
 }
@@ -261,12 +256,21 @@ std::string InputBridge::clickName(const Object& buttonObject) const {
     return buttonObject.name();
 }
 
-bool InputBridge::pressButton(const std::vector<const char*>& operations, int pointerId) {
-    for (const char* operation : operations) {
+bool InputBridge::pressButton(const std::vector<std::string>& operations, int pointerId) {
+    for (const std::string& operation : operations) {
         Button* b = firstActive<Button>(m_engine, [&](Object&, Button& button) { return button.boundTo(operation); });
         if (!b) continue;
         down(pointerId, uiBox(b->object()).center());
         return true;
+    }
+    return false;
+}
+
+bool InputBridge::pressControlKey(ControlKey key, int pointerId) {
+    for (Object* o : m_engine.allObjects()) {
+        if (!o->activeInHierarchy()) continue;
+        const KeyMap* keys = o->getComponent<KeyMap>();
+        if (keys && keys->isActive() && pressButton(keys->operations(key), pointerId)) return true;
     }
     return false;
 }
@@ -314,7 +318,7 @@ void InputBridge::key(SDL_Keycode k, bool pressed) {
     for (size_t i = 0; i < keys.size(); ++i) {
         if (keys[i].key != k) continue;
         const int finger = k_firstButtonKeyFinger + static_cast<int>(i);
-        if (pressed) pressButton(keys[i].operations, finger);
+        if (pressed) pressControlKey(keys[i].control, finger);
         else releasePointer(finger);
         return;
     }

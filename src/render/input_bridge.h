@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/engine.h"
+#include "platform/key_map.h"
 #include "platform/math.h"
 #include "platform/scenario_script.h"
 #include "platform/touch_input.h"
@@ -26,12 +27,13 @@ namespace ju::render {
 
 class SessionRecorder;
 
-/// Keys and the button operations they press, first active match wins.
-struct KeyBinding {
+/// The keys that press on-screen buttons, and the control key each stands for; what a control
+/// key presses is the scene's own table (platform/key_map.h).
+struct ButtonKey {
     SDL_Keycode key;
-    std::vector<const char*> operations;
+    ControlKey control;
 };
-const std::vector<KeyBinding>& buttonKeys();
+const std::vector<ButtonKey>& buttonKeys();
 
 class InputBridge final : public Subsystem {
 public:
@@ -59,7 +61,9 @@ public:
 
     // ---- the same presses the keys make, for tests ----
     /// presses the first active button bound to one of the operations, at its centre; false when none
-    bool pressButton(const std::vector<const char*>& operations, int pointerId);
+    bool pressButton(const std::vector<std::string>& operations, int pointerId);
+    /// presses what the active scenes' key tables bind to the key; false when nothing
+    bool pressControlKey(ControlKey key, int pointerId);
     void releasePointer(int pointerId);
 
 private:

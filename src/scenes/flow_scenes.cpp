@@ -10,6 +10,7 @@
 #include "flow/game_starter.h"
 #include "flow/launching_scrpt_jmp_up.h"
 #include "flow/main_menu_script.h"
+#include "platform/key_map.h"
 #include "scenes/fade_in.h"
 #include "scenes/game_scenes.h"
 #include "scenes/scene_kit.h"
@@ -89,6 +90,7 @@ void buildMainMenu(Scene& scene) {
     kit.label("TitleLabel", &ui, k_centre, {0, 360}, {600, 120}, texts.title, 96.0f, colour::k_white);
     Button& play = kit.button("PlayButton", &ui, k_centre, {0, 0}, {380, 140}, texts.play, colour::k_green);
     play.onClick.bind("PlayButtonMainMenuFunc", [m = &menu] { m->PlayButtonMainMenuFunc(); });
+    ui.addComponent<KeyMap>().bind(ControlKey::Enter, {"PlayButtonMainMenuFunc"});
     Button& settings = kit.button("SettingsButton", &ui, k_centre, {0, -200}, {380, 110}, texts.settings, k_blue);
     settings.onClick.bind("SettingsPageOnFunc", [m = &menu] { m->SettingsPageOnFunc(); });
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/key_map.h"
 #include "results/result_page_script.h"
 #include "results/rotate_object.h"
 #include "results/sound_effect_cam.h"
@@ -204,6 +205,14 @@ void buildResultPage(Kit& kit, const ResultPageLinks& links) {
     page.Loadingtxt1 = loadingLabels[0];
     page.Loadingtxt2 = loadingLabels[1];
     page.Loadingtxt3 = loadingLabels[2];
+
+    // ---- keys: Enter for the next match or a restart; Esc closes the page on top of the
+    // in-game menu, then the menu, else opens it ----
+    KeyMap* keys = links.screenCanvas.getComponent<KeyMap>();
+    if (!keys) keys = &links.screenCanvas.addComponent<KeyMap>();
+    keys->bind(ControlKey::Enter, {"NextButtonBeforeCall", "RestartButtonBeforeCall"});
+    keys->bind(ControlKey::Escape, {"CloseHelpPageFunc", "CloseSoundsPageFunc", "CloseLeaderboardPageFunc",
+                                    "GameMenuCloseFunc", "GameMenuOpenFunc"});
 
     // ---- the groan of the first fall: under the fallen figure, which the first fall shows ----
     Object& groanCam = kit.object("SoundEffectCam", &links.dummyFigure);

@@ -7,6 +7,7 @@
 
 #include "character/advanced_walker_controller.h"
 #include "contest/player_colidcheck.h"
+#include "platform/key_map.h"
 #include "platform/movement.h"
 #include "platform/touch_input.h"
 #include "results/result_page_script.h"
@@ -470,6 +471,11 @@ void buildTopDownScene(Scene& scene) {
     sc.jumpButton->getComponent<Button>()->onClick.bind("CallingJumpButtonFunc",
                                                         [w = &walker] { w->CallingJumpButtonFunc(); });
     sc.jumpButton->addComponent<PointerButton>();
+    // The window's keys: J for the jump button, Enter for the start button (the result page adds
+    // its own below).
+    auto& keys = sc.canvas->addComponent<KeyMap>();
+    keys.bind(ControlKey::J, {"CallingJumpButtonFunc"});
+    keys.bind(ControlKey::Enter, {"GameStartingCallFunc"});
 
     // ---- the result page, the in-game menu and the level hazards ----
     buildResultPage(kit, {result, *sc.canvas,

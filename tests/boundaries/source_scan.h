@@ -2,7 +2,11 @@
 // Walks a source tree for the checks that read the code itself.
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
 #include <vector>
 
 namespace ju::test {
@@ -17,5 +21,15 @@ inline std::vector<std::filesystem::path> sourceFiles(const std::filesystem::pat
     std::sort(files.begin(), files.end());
     return files;
 }
+
+/// a source file's whole text
+inline std::string readSource(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    return buffer.str();
+}
+
+inline bool isIdentifierChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
 
 }  // namespace ju::test

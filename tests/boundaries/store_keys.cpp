@@ -54,8 +54,6 @@ const char* typeName(StoreType t) {
     return "?";
 }
 
-bool isIdentifierChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
-
 /// the store's receivers as the game writes them: `prefs().`, `store.` and their member forms
 bool storeReceiver(const std::string& text, size_t dot) {
     size_t end = dot;
@@ -76,10 +74,7 @@ struct Use {
 };
 
 void readCalls(const fs::path& root, const fs::path& file, std::vector<Use>& uses, std::vector<StoreKeyProblem>& out) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    const std::string text = buffer.str();
+    const std::string text = readSource(file);
     const std::string relative = fs::relative(file, root).generic_string();
     const std::string folder = relative.substr(0, relative.find('/'));
     static const struct {
