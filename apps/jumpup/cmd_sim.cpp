@@ -3,7 +3,8 @@
 // SCRIPT:LINE: message on standard error and nothing run, 1 for an internal failure.
 //
 // `jumpup sim --autoplay N [--seed N] [--skill S]`: the autoplay bot plays N matches from the
-// app's first scene and prints one line per try and per match, then a summary. Exit status: 0
+// app's first scene and prints one line per try and per match, then a summary. With
+// `--mode runner` it plays N runs from the runner's loadout instead, one line per run. Exit status: 0
 // when every match was played, 1 when the bot had to stop (the reason on standard error), 2 for
 // an option error.
 
@@ -19,6 +20,7 @@
 
 #include "commands.h"
 #include "flow/autoplay.h"
+#include "runner/autoplay.h"
 #include "platform/clock.h"
 #include "platform/data_folder.h"
 #include "platform/locale_env.h"
@@ -44,6 +46,8 @@ struct SimOptions {
     float skill = 0.7f;
     CLI::Option* autoplayOption = nullptr;
     CLI::Option* skillOption = nullptr;
+    std::string mode = "contest";
+    CLI::Option* modeOption = nullptr;
 };
 
 /// A fresh empty data folder for one run, removed with everything in it afterwards.
@@ -116,11 +120,27 @@ int runAutoplay(const SimOptions& o) {
     if (!validFps(o.fps)) return usageError("--fps must be between 1 and 1000");
     if (!validLocale(o.locale)) return usageError("--locale '" + o.locale + "' is not a locale name such as en_US");
 
+    if (o.mode != "contest" && o.mode != "runner") return usageError("--mode must be contest or runner");
+
     std::unique_ptr<TemporaryFolder> temporary;
     const fs::path folder = dataFolderFor(o, temporary);
     if (folder.empty()) return 1;
+    if (o.mode == "runner") {
+        ju::HeadlessGame game{ju::registerGameScenes, "main", folder, knownLocale(o.locale), o.fps, o.seed, {}};
+        std::error_code ec;
+        const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+        if (!ec) game.streamingAssets = ju::streamingAssetsFolder(exe);
+        ju::runner::RunnerAutoplaySettings settings;
+        settings.runs = o.autoplay;
+        settings.skill = o.skill;
+        const ju::runner::RunnerAutoplayResult result = ju::runner::playRunnerAutoplay(game, settings, std::cout);
+        std::cout.flush();
+        if (result.completed) return 0;
+        std::cerr << "jumpup sim: autoplay stopped: " << result.error << "\n";
+        return 1;
+    }
     const flow::AutoplayGame game{ju::registerGameScenes, ju::firstSceneName(), folder, knownLocale(o.locale), o.fps,
-                                  o.seed};
+                                  o.seed, {}};
     flow::AutoplaySettings settings;
     settings.matches = o.autoplay;
     settings.skill = o.skill;
@@ -134,6 +154,7 @@ int runAutoplay(const SimOptions& o) {
 int runSim(const SimOptions& o) {
     if (o.autoplayOption && o.autoplayOption->count() > 0) return runAutoplay(o);
     if (o.skillOption && o.skillOption->count() > 0) return usageError("--skill is for --autoplay");
+    if (o.modeOption && o.modeOption->count() > 0) return usageError("--mode is for --autoplay");
     if (o.script.empty()) return usageError("a SCRIPT to run is required");
     const ju::ScenarioParse parsed = ju::readScenarioFile(o.script);
     auto reportErrors = [&](const std::vector<ju::ScenarioError>& errors) {
@@ -201,6 +222,9 @@ jumpup::RegisterCommand s_sim([](CLI::App& app) {
     options->autoplayOption =
         sub->add_option("--autoplay", options->autoplay, "let the autoplay bot play N matches instead of a script");
     options->skillOption = sub->add_option("--skill", options->skill, "the bot's skill, 0 to 1 (default 0.7)");
+    options->modeOption = sub->add_option("--mode", options->mode,
+                                          "what the bot plays: contest (matches from the app's first scene) or runner "
+                                          "(runs from the runner's loadout); default contest");
     return jumpup::Command{sub, [options] { return runSim(*options); }};
 });
 

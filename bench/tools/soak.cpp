@@ -81,7 +81,7 @@ int main(int argc, char** argv) {
 
     NullBuffer nothing;
     std::ostream out(&nothing);
-    const flow::AutoplayGame game{ju::registerGameScenes, ju::firstSceneName(), folder, "en_US", 60, seed};
+    const flow::AutoplayGame game{ju::registerGameScenes, ju::firstSceneName(), folder, "en_US", 60, seed, {}};
     const flow::AutoplayResult result = flow::playAutoplay(game, settings, out);
     std::filesystem::remove_all(folder);
     std::printf("\n%s\n", flow::summaryLine(result.totals).c_str());

@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <string_view>
 
-#include "platform/app_setup.h"
 #include "platform/component.h"
 #include "platform/engine.h"
 #include "platform/field.h"
@@ -77,7 +76,7 @@ enum class Phase {
 class AutoplayBot final : public Subsystem {
 public:
     AutoplayBot(Engine& engine, const AutoplaySettings& settings, uint64_t seed, std::ostream& out)
-        : m_engine(engine), m_settings(settings), m_random(seed ^ 0x6a756d7075702d62ull), m_out(out) {
+        : m_engine(engine), m_hand(engine, k_tapFinger, settings.reaction), m_settings(settings), m_random(seed ^ 0x6a756d7075702d62ull), m_out(out) {
         enter(Phase::ToMenu);
     }
 
@@ -101,7 +100,7 @@ private:
     void enter(Phase phase) {
         m_phase = phase;
         m_since = now();
-        m_seen = -1.0;
+        m_hand.forget();
     }
 
     void stop(const std::string& why) {
@@ -118,46 +117,17 @@ private:
         return nullptr;
     }
 
-    /// true when a finger on the object's centre reaches the object (nothing covers it)
-    bool reachable(const Object& object) const {
-        if (!object.activeInHierarchy()) return false;
-        const Object* hit = m_engine.service<UiEvents>().raycast(uiBox(object).center());
-        for (; hit; hit = hit->parent())
-            if (hit == &object) return true;
-        return false;
-    }
-
-    /// an active, pressable button bound to the operation that a finger reaches
-    Button* button(std::string_view operation) const {
-        for (Object* o : m_engine.allObjects()) {
-            Button* b = o->getComponent<Button>();
-            if (b && b->isActive() && b->interactable && b->boundTo(operation) && reachable(*o)) return b;
-        }
-        return nullptr;
-    }
+    Button* button(std::string_view operation) const { return m_hand.button(operation); }
 
     Object* jumpKey() const {
         for (Object* o : m_engine.allObjects())
-            if (auto* key = o->getComponent<JumpKeyControl>(); key && key->isActive() && reachable(*o)) return o;
+            if (auto* key = o->getComponent<JumpKeyControl>(); key && key->isActive() && m_hand.reachable(*o)) return o;
         return nullptr;
     }
 
-    /// true once the control has been in view for the reaction time
-    bool noticed(bool inView) {
-        if (!inView) {
-            m_seen = -1.0;
-            return false;
-        }
-        if (m_seen < 0.0) m_seen = now();
-        return now() - m_seen >= m_settings.reaction;
-    }
+    bool noticed(bool inView) { return m_hand.noticed(inView); }
 
-    void tap(Button& b) {
-        const Vec2 at = uiBox(b.object()).center();
-        auto& touch = m_engine.service<TouchInput>();
-        touch.beginTouch(k_tapFinger, at);
-        touch.endTouch(k_tapFinger, at);
-    }
+    void tap(Button& b) { m_hand.tap(b); }
 
     void release() {
         auto& touch = m_engine.service<TouchInput>();
@@ -187,7 +157,7 @@ private:
                 Button* target = close ? close : button("PlayButtonMainMenuFunc");
                 if (noticed(target != nullptr) && target) {
                     tap(*target);
-                    if (close) m_seen = -1.0;
+                    if (close) m_hand.forget();
                     else enter(Phase::ToContest);
                 } else if (now() - m_since > m_settings.stepLimit) {
                     stop("the main menu's play button did not appear within " + seconds(m_settings.stepLimit));
@@ -333,13 +303,10 @@ private:
         if (m_settings.afterMatch) m_settings.afterMatch(m_totals.matches, m_engine);
     }
 
-    static std::string seconds(double s) {
-        char text[32];
-        std::snprintf(text, sizeof text, "%g s", s);
-        return text;
-    }
+    static std::string seconds(double s) { return secondsText(s); }
 
     Engine& m_engine;
+    BotHand m_hand;
     AutoplaySettings m_settings;
     Random m_random;
     std::ostream& m_out;
@@ -348,7 +315,6 @@ private:
 
     Phase m_phase = Phase::ToMenu;
     double m_since = 0.0;  ///< game time the phase began (s)
-    double m_seen = -1.0;  ///< game time the awaited control came into view (s); -1 while not
     int m_match = 0;
     int m_level = 0;
     int m_try = 0;
@@ -383,26 +349,14 @@ std::string summaryLine(const AutoplayTotals& t) {
 AutoplayResult playAutoplay(const AutoplayGame& game, const AutoplaySettings& settings, std::ostream& out) {
     Engine engine(EngineConfig{game.framesPerSecond, game.seed});
     std::string problem;
-    if (!openDataFolder(engine, game.dataFolder, &problem)) {
+    if (!startHeadlessSession(engine, game, problem)) {
         AutoplayResult failed;
         failed.error = problem;
         return failed;
     }
-    engine.app().setLocale(game.locale);
-    if (game.registerScenes) game.registerScenes(engine);
-    if (!engine.hasScene(game.firstScene)) {
-        AutoplayResult failed;
-        failed.error = "the app's first scene '" + game.firstScene + "' is not registered";
-        return failed;
-    }
-    engine.loadScene(game.firstScene);
-    engine.applyPendingSceneChanges();
 
     AutoplayBot bot(engine, settings, game.seed, out);
-    engine.addSubsystem(&bot);
-    while (!bot.done() && !engine.app().quitRequested()) engine.runFrame();
-    engine.removeSubsystem(&bot);
-    engine.shutdown();
+    runHeadlessBot(engine, bot, [&bot] { return bot.done(); });
 
     AutoplayResult result = bot.result();
     out << summaryLine(result.totals) << '\n';

@@ -13,6 +13,7 @@
 #include <ostream>
 #include <string>
 
+#include "platform/headless_session.h"
 #include "platform/random.h"
 
 namespace ju {
@@ -63,15 +64,7 @@ struct AutoplayResult {
 };
 
 /// How to make the game for a session.
-struct AutoplayGame {
-    std::function<void(ju::Engine&)> registerScenes;
-    std::string firstScene;
-    std::filesystem::path dataFolder;
-    std::string locale = "en_US";
-    int framesPerSecond = 60;
-    /// seeds the engine; the bot's own draws come from a generator seeded from it too
-    uint64_t seed = 0;
-};
+using AutoplayGame = ju::HeadlessGame;
 
 /// Plays a session: a fresh engine on the data folder, the first scene, then the bot until every
 /// match is played or something stops it. Writes one line per try of either side, one per

@@ -133,6 +133,8 @@ RunWorld buildRunWorld(Kit& kit) {
 
     Object& runner = kit.object("characterController");
     w.controller = &runner.addComponent<CharacterInputController>();
+    // A lane in a tenth of a second, and fast enough to follow a jump's rise.
+    w.controller->laneChangeSpeed = 10.0f;
     runner.addComponent<AudioSource>().playOnAwake = false;
     Object& slot = kit.object("characterCollider", &runner);
     auto& box = slot.addComponent<BoxCollider>();

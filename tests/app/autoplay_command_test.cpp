@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "sim_process.h"
 
@@ -42,6 +44,28 @@ TEST(AutoplayCommand, TheSameSeedPrintsTheSameTextAndEveryTryIsScored) {
     EXPECT_TRUE(std::filesystem::is_empty(folder / "tmp"));  // the hermetic data folder is gone
 }
 
+TEST(AutoplayCommand, TheRunnerModePrintsOneLinePerRunAndTheSameTextForTheSameSeed) {
+    SimFolder folder;
+    const AutoplayRun a = autoplay(folder, {"--autoplay", "3", "--mode", "runner", "--seed", "4"});
+    const AutoplayRun b = autoplay(folder, {"--autoplay", "3", "--mode", "runner", "--seed", "4"});
+    ASSERT_EQ(a.status, 0) << a.err;
+    EXPECT_TRUE(a.err.empty()) << a.err;
+    EXPECT_EQ(a.out, b.out);
+    std::istringstream lines(a.out);
+    std::vector<std::string> read;
+    for (std::string line; std::getline(lines, line);) read.push_back(line);
+    ASSERT_EQ(read.size(), 4u) << a.out;
+    for (int i = 0; i < 3; ++i) {
+        const std::string& line = read[static_cast<size_t>(i)];
+        EXPECT_EQ(line.rfind("run " + std::to_string(i + 1) + ": distance ", 0), 0u) << line;
+        EXPECT_NE(line.find(" m, score "), std::string::npos) << line;
+        EXPECT_NE(line.find(", coins "), std::string::npos) << line;
+        EXPECT_NE(line.find(", hit a "), std::string::npos) << line;
+    }
+    EXPECT_EQ(read[3].rfind("summary: 3 runs, distance ", 0), 0u) << read[3];
+    EXPECT_TRUE(std::filesystem::is_empty(folder / "tmp"));
+}
+
 TEST(AutoplayCommand, BadOptionsAreRefusedBeforeAnythingPlays) {
     SimFolder folder;
     const std::pair<std::vector<std::string>, const char*> cases[] = {
@@ -50,6 +74,8 @@ TEST(AutoplayCommand, BadOptionsAreRefusedBeforeAnythingPlays) {
         {{"--autoplay", "1", "--skill", "-0.1"}, "--skill must be between 0 and 1"},
         {{"--skill", "0.5", folder.script("s.txt", "at 0 end\n")}, "--skill is for --autoplay"},
         {{"--autoplay", "1", folder.script("t.txt", "at 0 end\n")}, "takes no SCRIPT"},
+        {{"--autoplay", "1", "--mode", "tetris"}, "--mode must be contest or runner"},
+        {{"--mode", "runner", folder.script("u.txt", "at 0 end\n")}, "--mode is for --autoplay"},
     };
     for (const auto& [args, message] : cases) {
         const AutoplayRun r = autoplay(folder, args);

@@ -46,7 +46,7 @@ struct Session {
 
 Session play(const flow::AutoplaySettings& settings, uint64_t seed = 1) {
     TempFolder data;
-    flow::AutoplayGame game{registerGameScenes, firstSceneName(), data.path(), "en_US", 60, seed};
+    flow::AutoplayGame game{registerGameScenes, firstSceneName(), data.path(), "en_US", 60, seed, {}};
     std::ostringstream out;
     Session s;
     s.result = flow::playAutoplay(game, settings, out);

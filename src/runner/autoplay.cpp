@@ -1,0 +1,335 @@
+#include "runner/autoplay.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string_view>
+
+#include "platform/engine.h"
+#include "platform/object.h"
+#include "platform/physics.h"
+#include "platform/random.h"
+#include "platform/touch_input.h"
+#include "platform/ui.h"
+#include "runner/character/character_collider.h"
+#include "runner/character/character_input_controller.h"
+#include "runner/states/a_state.h"
+#include "runner/states/game_manager.h"
+#include "runner/states/game_state.h"
+#include "runner/track/obstacle.h"
+#include "runner/track/track_manager.h"
+
+namespace ju::runner {
+
+namespace {
+
+// Fingers of their own, apart from the scenario runner's and the contest bot's.
+constexpr int k_tapFinger = 17;
+constexpr int k_firstSwipeFinger = 100;
+
+/// heights of the two rays the bot looks down each lane with: one at the shins, one over the
+/// head of a jump-high obstacle (units above the runner's feet)
+constexpr float k_lowRay = 0.3f;
+constexpr float k_highRay = 1.1f;
+/// the rays start this far behind the runner, so what stands beside it is seen too (units)
+constexpr float k_rayBehind = 0.8f;
+/// a lane is clear to move into when nothing stands in it this much past the threat (units)
+constexpr float k_clearMargin = 2.5f;
+
+/// the obstacle kind as a player would name it
+std::string causeName(std::string_view kind) {
+    if (kind == "AllLaneObstacle") return "barrier";
+    if (kind == "SimpleBarricade") return "barricade";
+    if (kind == "PatrollingObstacle") return "patroller";
+    if (kind == "Missile") return "missile";
+    return kind.empty() ? std::string("unknown") : std::string(kind);
+}
+
+/// What the bot is doing; one value at a time, changed only in RunnerBot::act.
+enum class Phase {
+    ToRun,      ///< from the first screen to the loadout's run button
+    Countdown,  ///< the run's start countdown
+    Running,    ///< steering
+    Dying,      ///< the runner is down: waiting for the second-chance popup to decline it
+    GameOver,   ///< the game-over screen: on to the loadout
+    Done,       ///< every run played, or stopped
+};
+
+/// What one lane holds ahead of the runner.
+struct LaneView {
+    float distance = 1e9f;        ///< to the nearest obstacle ahead (units); huge when none
+    bool tall = false;            ///< it reaches over a jump
+    bool missile = false;         ///< it flies toward the runner
+    const Collider* collider = nullptr;
+};
+
+class RunnerBot final : public Subsystem {
+public:
+    RunnerBot(Engine& engine, const RunnerAutoplaySettings& settings, uint64_t seed, std::ostream& out)
+        : m_engine(engine), m_hand(engine, k_tapFinger, settings.reaction), m_settings(settings), m_random(seed ^ 0x72756e6e65722d62ull),
+          m_out(out) {
+        enter(Phase::ToRun);
+    }
+
+    void onInput() override {
+        m_swipes.run(m_engine.service<TouchInput>(), m_engine.time().frameCount());
+        act();
+    }
+
+    bool done() const { return m_phase == Phase::Done; }
+    RunnerAutoplayResult result() const {
+        RunnerAutoplayResult r;
+        r.completed = m_error.empty();
+        r.error = m_error;
+        r.totals = m_totals;
+        return r;
+    }
+
+private:
+    double now() const { return m_engine.time().time(); }
+
+    void enter(Phase phase) {
+        m_phase = phase;
+        m_since = now();
+        m_hand.forget();
+    }
+
+    void stop(const std::string& why) {
+        m_error = why;
+        enter(Phase::Done);
+    }
+
+    std::string topState() const {
+        GameManager* manager = GameManager::instance(m_engine);
+        return manager && manager->topState() ? manager->topState()->GetName() : std::string();
+    }
+
+    TrackManager* track() const { return TrackManager::instance(m_engine); }
+
+    GameState* run() const {
+        GameManager* manager = GameManager::instance(m_engine);
+        return manager ? dynamic_cast<GameState*>(manager->FindState("Game")) : nullptr;
+    }
+
+    void overdue(const char* what) {
+        if (now() - m_since > m_settings.stepLimit) stop(std::string(what) + " within " + secondsText(m_settings.stepLimit));
+    }
+
+    /// presses the first of the buttons (by operation) that is in view, after the reaction time
+    bool pressFirst(std::initializer_list<const char*> operations) {
+        Button* target = nullptr;
+        for (const char* op : operations)
+            if ((target = m_hand.button(op))) break;
+        if (!m_hand.noticed(target != nullptr) || !target) return false;
+        m_hand.tap(*target);
+        m_hand.forget();
+        return true;
+    }
+
+    void act() {
+        switch (m_phase) {
+            case Phase::ToRun:
+                if (topState() == "Game") {
+                    ++m_run;
+                    enter(Phase::Countdown);
+                    return;
+                }
+                // The terms first, then the start button or the loadout's run button.
+                pressFirst({"Accepted", "StartGame"});
+                overdue(m_run == 0 ? "no run started" : "the loadout's run button did not start a run");
+                return;
+            case Phase::Countdown:
+                if (TrackManager* t = track(); t && t->isMoving()) {
+                    m_runStart = now();
+                    m_lastThreat = nullptr;
+                    enter(Phase::Running);
+                    return;
+                }
+                overdue("the run's countdown did not end");
+                return;
+            case Phase::Running: {
+                GameState* game = run();
+                if (!game || topState() != "Game") return stop("the run ended without a death");
+                if (game->finished()) {
+                    enter(Phase::Dying);
+                    return;
+                }
+                steer();
+                return;
+            }
+            case Phase::Dying:
+                if (topState() == "GameOver") {
+                    report();
+                    enter(Phase::GameOver);
+                    return;
+                }
+                pressFirst({"ShowRewardedAd"});
+                overdue("the second-chance popup did not offer its way out");
+                return;
+            case Phase::GameOver:
+                if (m_totals.runs >= m_settings.runs) {
+                    enter(Phase::Done);
+                    return;
+                }
+                if (topState() == "Loadout") {
+                    enter(Phase::ToRun);
+                    return;
+                }
+                // A completed mission's popup covers the screen: its reward first, then away with it.
+                pressFirst({"Claim", "Close", "GoToLoadout"});
+                overdue("the game-over screen did not lead back to the loadout");
+                return;
+            case Phase::Done: return;
+        }
+    }
+
+    // ---------------------------------------------------------------- steering
+
+    LaneView look(const CharacterInputController& runner, int lane, float range) const {
+        LaneView view;
+        const TrackManager* t = track();
+        const Transform& frame = runner.transform();
+        const float x = static_cast<float>(lane - CharacterInputController::k_StartingLane) * t->laneOffset;
+        const Vec3 forward = frame.forward();
+        const PhysicsWorld& world = m_engine.service<Physics>().worldOf(runner.object());
+        for (float height : {k_lowRay, k_highRay}) {
+            const Vec3 origin = frame.transformPoint(Vec3(x, height, -k_rayBehind));
+            RaycastHit hit;
+            if (!world.raycast(origin, forward, range + k_rayBehind, hit, runner.obstacleLayer())) continue;
+            if (!hit.collider->enabled()) continue;  // one already run into
+            const float distance = hit.distance - k_rayBehind;
+            if (height == k_highRay) {
+                view.tall = view.tall || distance <= view.distance + 0.5f;
+                if (distance >= view.distance) continue;
+            }
+            view.distance = distance;
+            view.collider = hit.collider;
+            view.missile = hit.collider->object().getComponent<Missile>() != nullptr;
+        }
+        return view;
+    }
+
+    void swipe(const char* direction) {
+        m_swipes.start(m_engine.service<TouchInput>(), m_nextFinger++, direction, m_engine.time().frameCount());
+        m_actedAt = now();
+    }
+
+    void steer() {
+        TrackManager* t = track();
+        CharacterInputController* runner = t ? t->characterController : nullptr;
+        if (!runner || !t->isMoving() || m_swipes.busy()) return;
+        // A tired player stops looking: every run ends in the end.
+        if (now() - m_runStart > m_settings.runLimit) return;
+        if (now() - m_actedAt < 0.12) return;
+
+        const float skill = m_settings.skill;
+        const float range = 4.0f + 12.0f * skill;
+        const int lane = runner->currentLane();
+        const LaneView here = look(*runner, lane, range);
+        if (!here.collider) return;
+
+        // A new obstacle: noticed after a reaction time, or not at all by a careless player.
+        if (here.collider != m_lastThreat) {
+            m_lastThreat = here.collider;
+            m_threatSeen = now();
+            m_threatMissed = m_random.value() < 0.5f * (1.0f - skill);
+        }
+        if (m_threatMissed || now() - m_threatSeen < 0.4 * (1.0 - skill)) return;
+
+        // Into a neighbouring lane that is clear past the obstacle, the emptier one first.
+        int best = -1;
+        float bestDistance = here.distance + k_clearMargin;
+        for (int side : {-1, 1}) {
+            const int other = lane + side;
+            if (other < 0 || other > 2) continue;
+            const LaneView view = look(*runner, other, range + k_clearMargin);
+            if (view.distance > bestDistance) {
+                best = other;
+                bestDistance = view.distance;
+            }
+        }
+        if (best >= 0) return swipe(best < lane ? "left" : "right");
+
+        // Nowhere to go: over it, as late as the jump still clears it.
+        const float ratio = t->speedRatio();
+        const float jump = runner->jumpLength * (ratio + 1.0f);
+        if ((!here.tall && !here.missile) || here.distance < 1.0f) {
+            if (here.distance <= jump * 0.5f && !runner->isJumping()) swipe("up");
+        }
+    }
+
+    // ---------------------------------------------------------------- lines
+
+    void report() {
+        TrackManager* t = track();
+        CharacterInputController* runner = t ? t->characterController : nullptr;
+        const double distance = t ? t->worldDistance() : 0.0;
+        const long score = t ? t->score() : 0;
+        const long coins = runner ? runner->coins() : 0;
+        const std::string cause =
+            causeName(runner && runner->characterCollider ? runner->characterCollider->deathData().obstacleType : "");
+        ++m_totals.runs;
+        m_totals.distance += distance;
+        m_totals.bestDistance = std::max(m_totals.bestDistance, distance);
+        m_totals.score += score;
+        m_totals.coins += coins;
+        ++m_totals.causes[cause];
+        char text[200];
+        std::snprintf(text, sizeof text, "run %d: distance %.1f m, score %ld, coins %ld, hit a %s after %.1f s", m_run,
+                      distance, score, coins, cause.c_str(), now() - m_runStart);
+        m_out << text << '\n';
+    }
+
+    Engine& m_engine;
+    BotHand m_hand;
+    RunnerAutoplaySettings m_settings;
+    Random m_random;
+    std::ostream& m_out;
+    ScriptedSwipes m_swipes;
+    RunnerAutoplayTotals m_totals;
+    std::string m_error;
+
+    Phase m_phase = Phase::ToRun;
+    double m_since = 0.0;  ///< game time the phase began (s)
+    int m_run = 0;
+    int m_nextFinger = k_firstSwipeFinger;
+    double m_runStart = 0.0;
+    double m_actedAt = -1.0;
+    const Collider* m_lastThreat = nullptr;
+    double m_threatSeen = 0.0;
+    bool m_threatMissed = false;
+};
+
+}  // namespace
+
+std::string runnerSummaryLine(const RunnerAutoplayTotals& t) {
+    std::string causes;
+    for (const auto& [cause, count] : t.causes) causes += (causes.empty() ? "" : ", ") + cause + " " + std::to_string(count);
+    const double runs = t.runs > 0 ? static_cast<double>(t.runs) : 1.0;
+    char text[320];
+    std::snprintf(text, sizeof text,
+                  "summary: %d runs, distance %.1f m on average (best %.1f m), score %.0f on average, %lld coins; "
+                  "causes: %s",
+                  t.runs, t.distance / runs, t.bestDistance, static_cast<double>(t.score) / runs, t.coins,
+                  causes.empty() ? "none" : causes.c_str());
+    return text;
+}
+
+RunnerAutoplayResult playRunnerAutoplay(const HeadlessGame& game, const RunnerAutoplaySettings& settings,
+                                        std::ostream& out) {
+    Engine engine(EngineConfig{game.framesPerSecond, game.seed});
+    std::string problem;
+    if (!startHeadlessSession(engine, game, problem)) {
+        RunnerAutoplayResult failed;
+        failed.error = problem;
+        return failed;
+    }
+    RunnerBot bot(engine, settings, game.seed, out);
+    runHeadlessBot(engine, bot, [&bot] { return bot.done(); });
+
+    RunnerAutoplayResult result = bot.result();
+    out << runnerSummaryLine(result.totals) << '\n';
+    return result;
+}
+
+}  // namespace ju::runner
