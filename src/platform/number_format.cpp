@@ -1,11 +1,12 @@
 #include "platform/number_format.h"
 
-#include <charconv>
 #include <cmath>
 
 #include <unicode/dcfmtsym.h>
 #include <unicode/locid.h>
 #include <unicode/numberformatter.h>
+
+#include "platform/float_text.h"
 
 namespace ju {
 
@@ -27,9 +28,7 @@ std::string decimalSeparator(std::string_view locale) {
 }
 
 std::string floatText(float value, std::string_view locale) {
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    std::string text(buffer, result.ptr);
+    std::string text = shortestText(value);
     if (const auto dot = text.find('.'); dot != std::string::npos) text.replace(dot, 1, decimalSeparator(locale));
     return text;
 }
@@ -67,11 +66,8 @@ std::string generalNumberText(float value, std::string_view locale) {
     if (std::isnan(value)) return "NaN";
     if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
     if (value == 0.0f) value = 0.0f;  // no "-0"
-    char buffer[64];
     const bool exponent = std::fabs(value) >= 1e15f;
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value,
-                                      exponent ? std::chars_format::scientific : std::chars_format::fixed);
-    std::string text(buffer, result.ptr);
+    std::string text = shortestText(value, exponent ? FloatForm::Scientific : FloatForm::Fixed);
     if (const auto dot = text.find('.'); dot != std::string::npos) text.replace(dot, 1, decimalSeparator(locale));
     if (const auto e = text.find('e'); e != std::string::npos) text[e] = 'E';
     return text;

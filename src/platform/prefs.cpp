@@ -1,6 +1,6 @@
 #include "platform/prefs.h"
 
-#include <bit>
+#include "platform/bit_cast.h"
 #include <cmath>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -79,7 +79,7 @@ bool PrefsValue::sameAs(const PrefsValue& other) const {
     if (kind() != other.kind()) return false;
     switch (kind()) {
         case PrefsKind::Int: return asInt() == other.asInt();
-        case PrefsKind::Float: return std::bit_cast<uint32_t>(asFloat()) == std::bit_cast<uint32_t>(other.asFloat());
+        case PrefsKind::Float: return bitCast<uint32_t>(asFloat()) == bitCast<uint32_t>(other.asFloat());
         case PrefsKind::String: return asString() == other.asString();
     }
     return false;

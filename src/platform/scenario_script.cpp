@@ -5,6 +5,7 @@
 #include <initializer_list>
 
 #include "platform/fileio.h"
+#include "platform/float_text.h"
 #include "platform/time.h"
 
 namespace ju {
@@ -43,11 +44,18 @@ private:
 template <class T>
 bool parseNumber(std::string_view word, T& out) {
     if (word.empty() || word.front() == '+') return false;
-    const char* end = word.data() + word.size();
-    auto [ptr, ec] = std::from_chars(word.data(), end, out);
-    if (ec != std::errc() || ptr != end) return false;
-    if constexpr (std::is_floating_point_v<T>) return std::isfinite(out);
-    return true;
+    if constexpr (std::is_floating_point_v<T>) {
+        std::optional<T> value;
+        if constexpr (std::is_same_v<T, float>) value = parseFloat(word);
+        else value = parseDouble(word);
+        if (!value || !std::isfinite(*value)) return false;
+        out = *value;
+        return true;
+    } else {
+        const char* end = word.data() + word.size();
+        auto [ptr, ec] = std::from_chars(word.data(), end, out);
+        return ec == std::errc() && ptr == end;
+    }
 }
 
 bool oneOf(std::string_view word, std::initializer_list<std::string_view> options) {

@@ -14,7 +14,7 @@
 // the owner cancels all of its sequences. A sequence cancelled while it runs finishes its
 // current step and is dropped at its next suspension; nothing is freed under it.
 
-#include <coroutine>
+#include "platform/coroutine.h"
 #include <cstddef>
 #include <cstdint>
 #include <memory>

@@ -1,11 +1,11 @@
 #include "platform/trace.h"
 
-#include <charconv>
 #include <cmath>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/field.h"
+#include "platform/float_text.h"
 #include "platform/object.h"
 
 namespace ju {
@@ -19,13 +19,10 @@ void appendNumber(std::string& out, double value) {
         out += "null";
         return;
     }
-    char buffer[64];
     const auto narrow = static_cast<float>(value);
     // A value that is exactly a float (every float field is) gets the float's shortest text.
-    const auto result = static_cast<double>(narrow) == value
-                            ? std::to_chars(buffer, buffer + sizeof buffer, narrow)
-                            : std::to_chars(buffer, buffer + sizeof buffer, value);
-    out.append(buffer, result.ptr);
+    if (static_cast<double>(narrow) == value) appendShortest(out, narrow);
+    else appendShortest(out, value);
 }
 
 /// length of the UTF-8 sequence starting at text[i], or 0 when it is not a valid one

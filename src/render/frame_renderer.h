@@ -2,7 +2,7 @@
 // Draws one frame of the loaded scenes: the shapes seen by the active camera of highest
 // priority under one directional light, the 3D texts as billboards, then every active canvas.
 
-#include <epoxy/gl.h>
+#include "render/gl.h"
 
 #include <string>
 #include <vector>

@@ -2,7 +2,7 @@
 // Shader programs. Every shader is written once in the subset that GLSL 3.30 core and GLSL ES 3.00
 // share; only the version header in front of it differs, so the phone build compiles the same text.
 
-#include <epoxy/gl.h>
+#include "render/gl.h"
 
 #include <string>
 #include <string_view>

@@ -1,6 +1,6 @@
 #include "render/screenshot.h"
 
-#include <epoxy/gl.h>
+#include "render/gl.h"
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
 

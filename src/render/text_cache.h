@@ -3,7 +3,7 @@
 // they are drawn and let go a few seconds after they stop being drawn.
 
 #include <SDL_ttf.h>
-#include <epoxy/gl.h>
+#include "render/gl.h"
 
 #include <cstdint>
 #include <map>

@@ -4,7 +4,7 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
-#include <epoxy/gl.h>
+#include "render/gl.h"
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>

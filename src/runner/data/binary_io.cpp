@@ -1,6 +1,6 @@
 #include "runner/data/binary_io.h"
 
-#include <bit>
+#include "platform/bit_cast.h"
 #include <cstring>
 
 namespace ju::runner {
@@ -10,7 +10,7 @@ void BinaryWriter::writeInt32(int32_t value) {
     for (int shift = 0; shift < 32; shift += 8) m_bytes.push_back(static_cast<char>((bits >> shift) & 0xFFu));
 }
 
-void BinaryWriter::writeSingle(float value) { writeInt32(static_cast<int32_t>(std::bit_cast<uint32_t>(value))); }
+void BinaryWriter::writeSingle(float value) { writeInt32(static_cast<int32_t>(bitCast<uint32_t>(value))); }
 
 void BinaryWriter::writeBoolean(bool value) { m_bytes.push_back(value ? '\1' : '\0'); }
 
@@ -51,7 +51,7 @@ int32_t BinaryReader::readInt32(std::string_view what) {
 }
 
 float BinaryReader::readSingle(std::string_view what) {
-    return std::bit_cast<float>(static_cast<uint32_t>(readInt32(what)));
+    return bitCast<float>(static_cast<uint32_t>(readInt32(what)));
 }
 
 bool BinaryReader::readBoolean(std::string_view what) {

@@ -1,10 +1,10 @@
 #include "runner/data/player_data_json.h"
 
-#include <charconv>
 #include <cmath>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/float_text.h"
 #include "runner/data/player_data.h"
 
 namespace ju::runner {
@@ -36,9 +36,7 @@ public:
             m_text += "null";
             return;
         }
-        char buffer[32];
-        const auto end = std::to_chars(buffer, buffer + sizeof buffer, v).ptr;
-        m_text.append(buffer, end);
+        appendShortest(m_text, v);
     }
     void value(const std::string& v) {
         comma();
