@@ -540,9 +540,10 @@ bool AssetBundleManager::Build::readComponent(const std::string& asset, Object& 
         if (key == "type" || key == "fields") continue;
         if (key == "shape" && type == ShapeRenderer::k_className) {
             static const std::map<std::string, ShapeKind, std::less<>> kinds{
-                {"box", ShapeKind::Box}, {"sphere", ShapeKind::Sphere}, {"capsule", ShapeKind::Capsule}, {"plane", ShapeKind::Plane}};
+                {"box", ShapeKind::Box}, {"sphere", ShapeKind::Sphere}, {"capsule", ShapeKind::Capsule}, {"plane", ShapeKind::Plane},
+                {"disc", ShapeKind::Disc}};
             auto k = value.is_string() ? kinds.find(value.get<std::string>()) : kinds.end();
-            if (k == kinds.end()) return refuse(key, "should be box, sphere, capsule or plane");
+            if (k == kinds.end()) return refuse(key, "should be box, sphere, capsule, plane or disc");
             static_cast<ShapeRenderer&>(component).kind = k->second;
         } else if (key == "clip" && type == AudioSource::k_className) {
             const AudioClip* clip = value.is_string() ? manager.m_engine.service<AudioSystem>().findClip(value.get<std::string>()) : nullptr;

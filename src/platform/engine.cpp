@@ -116,11 +116,13 @@ void Engine::goLive(Scene& scene) {
     scene.m_live = true;
     for (const auto& o : scene.objects())
         for (const auto& c : o->components()) registerComponent(*c);
-    // Objects are in creation order, so every parent is settled before its children.
-    for (size_t i = 0; i < scene.objects().size(); ++i) {
-        Object& o = *scene.objects()[i];
-        if (!o.parent()) o.refreshActive(true);
-    }
+    // The roots as built, in creation order: a component waking here may keep its object alive
+    // (which takes the object out of this scene) or make new ones, and no root may be skipped.
+    std::vector<Object*> roots;
+    for (const auto& o : scene.objects())
+        if (!o->parent()) roots.push_back(o.get());
+    for (Object* o : roots)
+        if (!o->parent()) o->refreshActive(o->scene().live());
 }
 
 void Engine::destroySceneObjects(Scene& scene) {

@@ -28,7 +28,7 @@ public:
 
 enum class ShapeKind {
     Box,      ///< size: full extents (units)
-    Sphere,   ///< size.x: diameter (units)
+    Sphere,   ///< size: the three diameters (units); size.x alone (y or z 0) a round ball
     Capsule,  ///< size.x: diameter, size.y: full height (units), along local Y
     Plane,    ///< size.x by size.z, facing local +Y
     Disc,     ///< a flat cylinder: size.x and size.z across, size.y thick (units), along local Y
@@ -54,7 +54,7 @@ public:
     Vec4 color{0.8f, 0.8f, 0.8f, 1.0f};
     /// centre of the shape in the object's local space (units)
     Vec3 offset{0.0f};
-    /// turn about the object's own up axis, as drawn only: the transform stays put (degrees/s)
+    /// turn about the up axis of the object's parent, as drawn only: the transform stays put (degrees/s)
     float spin = 0.0f;
     /// flashes with the global shader value "_BlinkingValue" (the runner's invincibility)
     bool blinking = false;

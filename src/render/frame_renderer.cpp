@@ -122,7 +122,13 @@ Vec4 iconColour(const std::string& sprite) {
     return Vec4(glm::mix(Vec3(0.25f), rgb, 0.6f) * 0.9f, 1.0f);
 }
 
-bool isIcon(const std::string& sprite) { return sprite.rfind("icon_", 0) == 0; }
+/// an item's picture drawn as a lettered tile: the named icons that have shapes of their own are not
+bool isIcon(const std::string& sprite) {
+    return sprite.rfind("icon_", 0) == 0 && sprite != "icon_coin" && sprite != "icon_premium" && sprite != "icon_heart";
+}
+
+/// a sphere's diameters: size.x alone makes a ball, all three an egg or a cloud
+Vec3 sphereExtents(const Vec3& s) { return s.y > 0.0f && s.z > 0.0f ? s : Vec3(s.x); }
 
 }  // namespace
 
@@ -147,8 +153,9 @@ int spriteShape(const std::string& sprite, bool onButton) {
     if (sprite == "bulb_cross") return 6;
     if (sprite == "pad") return 7;
     if (sprite == "jump_key") return 8;
-    if (sprite == "coin") return 9;
-    if (sprite == "premium") return 10;
+    if (sprite == "icon_coin") return 9;
+    if (sprite == "icon_premium") return 10;
+    if (sprite == "icon_heart") return 12;
     if (isIcon(sprite)) return 11;
     return 2;
 }
@@ -259,16 +266,21 @@ Mat4 cameraViewProjection(const Camera& camera, const CanvasFit& fit) {
 }
 
 void FrameRenderer::drawShape(const ShapeRenderer& shape) {
-    Mat4 world = shape.object().transform().localToWorldMatrix();
-    if (shape.spin != 0.0f)
-        world = glm::rotate(world, glm::radians(std::fmod(shape.spin * m_time, 360.0f)), Vec3(0.0f, 1.0f, 0.0f));
+    const Transform& t = shape.object().transform();
+    Mat4 world = t.localToWorldMatrix();
+    if (shape.spin != 0.0f) {
+        // about the parent's up axis: a coin stood on its edge turns like one
+        const Mat4 parent = t.parent() ? t.parent()->localToWorldMatrix() : Mat4(1.0f);
+        const float angle = glm::radians(std::fmod(shape.spin * m_time, 360.0f));
+        world = parent * glm::rotate(Mat4(1.0f), angle, Vec3(0.0f, 1.0f, 0.0f)) * t.localMatrix();
+    }
     const Mat4 base = glm::translate(world, shape.offset);
     glUniform1f(m_uFlash, shape.blinking ? 0.7f * m_blink : 0.0f);
     const Vec3 s = shape.size;
     ++m_lastShapes;
     switch (shape.kind) {
         case ShapeKind::Box: drawMesh(m_box, glm::scale(base, s), shape.color); break;
-        case ShapeKind::Sphere: drawMesh(m_sphere, glm::scale(base, Vec3(s.x)), shape.color); break;
+        case ShapeKind::Sphere: drawMesh(m_sphere, glm::scale(base, sphereExtents(s)), shape.color); break;
         case ShapeKind::Plane: drawMesh(m_plane, glm::scale(base, Vec3(s.x, 1.0f, s.z)), shape.color); break;
         case ShapeKind::Disc: drawMesh(m_disc, glm::scale(base, s), shape.color); break;
         case ShapeKind::Capsule: {
@@ -502,9 +514,20 @@ void FrameRenderer::drawCanvases(Engine& engine, const CanvasFit& fit, const Edi
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 }
 
-void FrameRenderer::drawUiObject(Object& object, const CanvasFit& fit, const EditState& edit) {
+void FrameRenderer::drawUiObject(Object& object, const CanvasFit& parentFit, const EditState& edit) {
     if (!object.activeInHierarchy()) return;
     const UiBox box = uiBox(object);
+    // A scaled object (a countdown number that grows) is drawn, with what it holds, scaled about
+    // its pivot; one scaled to nothing is not drawn.
+    CanvasFit fit = parentFit;
+    if (const Vec3 ls = object.transform().localScale(); ls.x != 1.0f || ls.y != 1.0f) {
+        const float k = std::min(ls.x, ls.y);
+        if (k <= 0.001f) return;
+        const UiRect* rect = object.getComponent<UiRect>();
+        const Vec2 pivot = rect ? box.min + rect->pivot * box.size() : box.center();
+        fit.scale = parentFit.scale * k;
+        fit.origin = parentFit.origin + pivot * parentFit.scale * (1.0f - k);
+    }
     const Button* button = object.getComponent<Button>();
     const bool onButton = button && button->isActive();
     const bool pressed = onButton && button->pressed();
@@ -527,7 +550,14 @@ void FrameRenderer::drawUiObject(Object& object, const CanvasFit& fit, const Edi
             quad(fit, b, iconColour(image->sprite) * Vec4(1.0f, 1.0f, 1.0f, c.w), 11);
             text(fit, b, iconLetter(image->sprite), b.size().y * 0.5f, Vec4(1.0f, 1.0f, 1.0f, c.w), false);
         } else {
-            quad(fit, b, c, spriteShape(image->sprite, onButton));
+            const int shape = spriteShape(image->sprite, onButton);
+            // A white tint shows a coin, gem or heart in its own colour; any other tint colours it.
+            if (glm::all(glm::greaterThan(Vec3(c), Vec3(0.98f)))) {
+                if (shape == 9) c = Vec4(0.98f, 0.78f, 0.16f, c.w);
+                if (shape == 10) c = Vec4(0.62f, 0.36f, 0.92f, c.w);
+                if (shape == 12) c = Vec4(0.92f, 0.16f, 0.22f, c.w);
+            }
+            quad(fit, b, c, shape);
         }
     }
     if (const Slider* slider = object.getComponent<Slider>(); slider && slider->isActive()) {

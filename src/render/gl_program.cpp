@@ -203,6 +203,18 @@ void main() {
         float d = abs(q.x) + abs(q.y * 0.8);
         alpha = fill(d - 0.95, px);
         rgb *= q.y > 0.15 ? 1.25 : (q.x < 0.0 ? 0.95 : 0.8);
+    } else if (u_shape == 12) {  // heart: its distance from two lobes over a point, with a shine
+        vec2 h = vec2(abs(q.x), q.y) * 0.62 + vec2(0.0, 0.55);
+        float d;
+        if (h.x + h.y > 1.0) {
+            d = length(h - vec2(0.25, 0.75)) - 0.3535534;
+        } else {
+            vec2 a = h - vec2(0.0, 1.0);
+            vec2 b = h - 0.5 * max(h.x + h.y, 0.0);
+            d = sqrt(min(dot(a, a), dot(b, b))) * sign(h.x - h.y);
+        }
+        alpha = fill(d / 0.62, px);
+        rgb = mix(rgb, vec3(1.0), 0.45 * fill(length(q - vec2(-0.4, 0.35)) - 0.14, px));
     } else if (u_shape == 11) {  // item icon: a round tile with a soft inner ring (its letter is drawn over it)
         alpha = fill(r - 1.0, px);
         rgb = mix(rgb * (1.0 - 0.2 * r), vec3(1.0), 0.5 * fill(abs(r - 0.86) - 0.04, px));

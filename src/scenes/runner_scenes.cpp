@@ -14,6 +14,7 @@
 #include "runner/data/asset_bundles_database_handler.h"
 #include "runner/data/consumable_database.h"
 #include "runner/music_player.h"
+#include "runner/scene_utilities.h"
 #include "runner/states/game_manager.h"
 #include "runner/states/game_over_state.h"
 #include "runner/states/game_state.h"
@@ -57,6 +58,8 @@ constexpr const char* k_menuTheme = "runner_menu_theme";
 constexpr const char* k_gameTheme = "runner_game_theme";
 constexpr const char* k_gameOverTheme = "runner_game_over_theme";
 constexpr const char* k_mixerName = "RunnerMixer";
+/// how fast the track bends away (1/units): 2 units down 30 ahead, 13 at 80
+constexpr float k_curveStrength = 0.002f;
 
 /// a full-screen rectangle without a picture: it groups a screen and takes no presses itself
 Object& screen(Kit& kit, std::string name, Object* parent) { return kit.ui(std::move(name), parent, k_centre, Vec2{0.0f}, k_screen); }
@@ -121,9 +124,14 @@ struct RunWorld {
 RunWorld buildRunWorld(Kit& kit) {
     Scene& scene = kit.scene;
     RunWorld w;
-    Object& camera = kit.object("Main Camera", nullptr, Vec3(0.0f, 3.0f, -4.0f));
+    // Behind and above the runner, looking down the track: the runner stands in the lower third,
+    // the track runs up to the horizon in the upper one.
+    Object& camera = kit.object("Main Camera", nullptr, Vec3(0.0f, 4.2f, -6.5f));
     camera.setTag("MainCamera");
     camera.addComponent<Camera>();
+    camera.transform().setLocalEulerAngles(Vec3(17.0f, 0.0f, 0.0f));
+    // The world bends down away from the camera.
+    kit.object("WorldCurver").addComponent<WorldCurver>().curveStrength = k_curveStrength;
 
     Object& trackObject = kit.object("trackManager");
     w.track = &trackObject.addComponent<TrackManager>();
@@ -154,7 +162,9 @@ RunWorld buildRunWorld(Kit& kit) {
     w.controller->powerupSource = &power.addComponent<AudioSource>();
     w.controller->powerupSource->playOnAwake = false;
     w.controller->characterCollider = &collider;
+    // The shadow goes with the runner, so it shows only during a run.
     w.controller->blobShadow = &kit.blobShadow("blobShadow");
+    w.controller->blobShadow->transform().setParent(&runner.transform(), false);
 
     Object& clouds = kit.object("parallaxRoot");
     Object& sky = kit.object("skyMeshFilter");
@@ -471,11 +481,18 @@ void buildMain(Scene& scene) {
     buildMusic(kit);
 
     // The loadout's pedestal and backdrop.
-    Object& pedestal = kit.object("charPosition", nullptr, Vec3(0.0f, 0.0f, 3.0f));
+    // The model stands over the middle of the screen, between its name and the choosers.
+    const Vec3 pedestalAt(0.0f, 2.6f, 1.0f);
+    Object& pedestal = kit.object("charPosition", nullptr, pedestalAt);
     Object& menuSky = kit.object("menuSkyMeshFilter");
     menuSky.addComponent<MeshFilter>();
     Object& ground = kit.object("UIGroundFilter");
     ground.addComponent<MeshFilter>();
+    // the pedestal itself shows with the loadout's ground only
+    kit.shape("Pedestal", &ground, ShapeKind::Disc, pedestalAt - Vec3(0.0f, 0.06f, 0.0f), Vec3(1.5f, 0.12f, 1.5f),
+              Vec4(0.93f, 0.93f, 0.96f, 1.0f));
+    kit.shape("PedestalRim", &ground, ShapeKind::Disc, pedestalAt - Vec3(0.0f, 0.16f, 0.0f), Vec3(1.7f, 0.1f, 1.7f),
+              Vec4(0.25f, 0.42f, 0.78f, 1.0f));
 
     Object& ui = kit.object("Canvas");
     ui.addComponent<Canvas>();

@@ -20,8 +20,8 @@ inline constexpr Vec2 k_screen{720.0f, 1280.0f};
 /// the shop's canvas draws over every canvas of the runner's own scene
 inline constexpr int k_shopSortOrder = 50;
 /// sprite names the window draws as a gold coin and a premium gem
-inline constexpr const char* k_coinSprite = "coin";
-inline constexpr const char* k_premiumSprite = "premium";
+inline constexpr const char* k_coinSprite = "icon_coin";
+inline constexpr const char* k_premiumSprite = "icon_premium";
 
 namespace colour {
 inline constexpr Vec4 k_backdrop{0.16f, 0.22f, 0.36f, 1.0f};

@@ -128,6 +128,29 @@ TEST(EngineScenes, BackgroundLoadReplacesOnALaterFrameAndKeepsKeptObjects) {
     EXPECT_EQ(std::count(journal.begin(), journal.end(), "k:destroy"), 0);
 }
 
+/// Keeps its object across scene loads as soon as it is created, as the runner's music does.
+class KeepsItself : public ComponentOf<KeepsItself> {
+public:
+    static constexpr const char* k_className = "KeepsItself";
+    void onCreate() override { engine().keepAlive(object()); }
+};
+
+TEST(EngineScenes, AnObjectKeptAliveAsItWakesLeavesTheNextOnesToWake) {
+    Journal journal;
+    HeadlessWorld world;
+    world.load("Main", [&](Scene& s) {
+        Object& music = s.createObject("Music");
+        music.addComponent<KeepsItself>();
+        s.createObject("Stem", &music);
+        s.createObject("Pedestal").addComponent<Recorder>(&journal, "p");
+        s.createObject("Menu").addComponent<Recorder>(&journal, "m");
+    });
+    EXPECT_EQ(world.engine.findObject("Music")->scene().name(), world.engine.keptScene()->name());
+    for (const char* name : {"Music", "Stem", "Pedestal", "Menu"})
+        EXPECT_TRUE(world.engine.findObject(name)->activeInHierarchy()) << name;
+    EXPECT_EQ(journal, (Journal{"p:create", "p:activate", "m:create", "m:activate"}));
+}
+
 TEST(EngineScenes, UnknownSceneIsLoggedAndChangesNothing) {
     HeadlessWorld world;
     world.load("Here", [](Scene& s) { s.createObject("Thing"); });
