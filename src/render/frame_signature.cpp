@@ -78,6 +78,11 @@ uint64_t frameSignature(Engine& engine, const CanvasFit& fit, const EditState& e
         const auto* shape = o->getComponent<ShapeRenderer>();
         // A shape out of the camera's view may move as it likes: it is not drawn.
         if (shape && shape->isActive() && camera && !inView(viewProjection, *shape, world)) continue;
+        // A pivot that draws nothing itself (a turning prop's root, a limb's hinge) counts only
+        // through what hangs from it, with their own transforms.
+        if (!shape && !o->getComponent<Camera>() && !o->getComponent<Text3D>() && !o->getComponent<UiRect>() &&
+            !o->getComponent<Canvas>())
+            continue;
         h.add(o);
         h.bytes(&world[0][0], sizeof(float) * 16);
         if (const auto* s = shape; s && s->isActive()) {

@@ -11,6 +11,7 @@
 #include "results/rotate_object.h"
 #include "results/sound_effect_cam.h"
 #include "scenes/contest_overlays.h"
+#include "scenes/figure_pose.h"
 #include "scenes/menu_pages.h"
 #include "scenes/scene_kit.h"
 #include "scenes/top_down_layout.h"
@@ -24,6 +25,7 @@ namespace {
 constexpr float k_podiumX = -18.0f;
 constexpr Vec4 k_black{0.0f, 0.0f, 0.0f, 1.0f};
 constexpr Vec4 k_gold{0.95f, 0.78f, 0.22f, 1.0f};
+constexpr Vec4 k_goldRim{0.80f, 0.60f, 0.12f, 1.0f};
 constexpr Vec2 k_centre{0.5f, 0.5f};
 
 /// a button that runs one of the page's operations, found by scripts under that operation's name
@@ -89,8 +91,10 @@ void buildResultPage(Kit& kit, const ResultPageLinks& links) {
     page.AllGreenBonustext = values[3];
 
     // ---- the winner and loser views ----
-    Object& winView = kit.object("WinnerCameraResult", nullptr, {k_podiumX, 2.6f, 4.5f});
-    winView.transform().setEulerAngles({12.0f, 0.0f, 0.0f});
+    // Square on to the podium, from far enough that the winner with the cup held high stands
+    // between the score board and the verdict.
+    Object& winView = kit.object("WinnerCameraResult", nullptr, {k_podiumX, 2.9f, -1.0f});
+    winView.transform().setEulerAngles({4.0f, 0.0f, 0.0f});
     winView.addComponent<Camera>().priority = 30;
     winView.setActive(false);
     // High over both lanes, so the walls between them hide nothing.
@@ -104,10 +108,24 @@ void buildResultPage(Kit& kit, const ResultPageLinks& links) {
     page.FinishingCameraPass = &links.finishingCamera;
     page.MainCharacterPass = &links.characterModel;
 
-    // The winner view frames a podium beside the stage with the trophy turning on it.
-    kit.shape("WinnerPodium", nullptr, ShapeKind::Box, {k_podiumX, 0.5f, 9.0f}, {2.0f, 1.0f, 2.0f}, colour::k_wall);
-    Object& trophy = kit.shape("WinnerTrophy", nullptr, ShapeKind::Capsule, {k_podiumX, 1.6f, 9.0f}, {0.6f, 1.2f, 0.3f},
-                               k_gold);
+    // The winner view frames a podium beside the stage: the user's figure on it, cheering, with
+    // the cup turning over its head.
+    kit.block("WinnerPodium", {k_podiumX, 0.5f, 9.0f}, {2.0f, 1.0f, 2.0f}, colour::k_wall);
+    kit.shape("WinnerPodiumBand", nullptr, ShapeKind::Box, {k_podiumX, 0.8f, 9.0f}, {2.04f, 0.16f, 2.04f}, k_gold);
+    Object& winner = kit.object("WinnerFigure", nullptr, {k_podiumX, 1.0f, 9.0f});
+    winner.transform().setEulerAngles({0.0f, 180.0f, 0.0f});  // facing the camera
+    kit.figure(winner, colour::k_user);
+    auto& cheering = winner.addComponent<FigurePose>();
+    cheering.alwaysCheer = true;
+    cheering.shadow = &kit.blobShadow("WinnerFigureShadow", 1.0f);
+    Object& trophy = kit.object("WinnerTrophy", nullptr, {k_podiumX, 3.25f, 9.0f});
+    kit.shape("WinnerTrophyFoot", &trophy, ShapeKind::Disc, {0, 0.0f, 0}, {0.36f, 0.08f, 0.36f}, k_gold);
+    kit.shape("WinnerTrophyStem", &trophy, ShapeKind::Disc, {0, 0.16f, 0}, {0.1f, 0.28f, 0.1f}, k_gold);
+    kit.shape("WinnerTrophyBowl", &trophy, ShapeKind::Sphere, {0, 0.44f, 0}, {0.46f, 0.46f, 0.46f}, k_gold);
+    kit.shape("WinnerTrophyRim", &trophy, ShapeKind::Disc, {0, 0.6f, 0}, {0.5f, 0.05f, 0.5f}, k_goldRim);
+    for (float side : {-1.0f, 1.0f})  // the handles show the cup turning
+        kit.shape(side < 0 ? "WinnerTrophyHandleL" : "WinnerTrophyHandleR", &trophy, ShapeKind::Sphere,
+                  {0.28f * side, 0.48f, 0}, {0.16f, 0.2f, 0.08f}, k_goldRim);
     trophy.addComponent<RotateObject>().rotationSpeed = 45.0f;
 
     Object& winButtons = kit.ui("WinButtonSetPass", &canvas, {0.5f, 0.0f}, {0, 330}, {640, 300});

@@ -139,6 +139,15 @@ TEST(Screenshot, AFallShowsTheFallenFigureAndTheRedBulb) {
     EXPECT_GT(bulb.r, bulb.g + 60) << "the first bulb is not red";
 }
 
+TEST(Screenshot, TheWinPageShowsTheUsersFigureOnThePodium) {
+    if (!hasDisplay()) GTEST_SKIP() << "no display (CI runs this under xvfb-run)";
+    ju::test::TempFolder folder;
+    const Picture p = take(Shot{"Win", "contest_four_clean.txt", 25.0, 720, 1280, Bulb::Green}, folder / "win.png");
+    ASSERT_TRUE(p.pixels);
+    // Between the score board and the verdict: the winner in the user's blue.
+    EXPECT_GT(figureBlue(p, 440, 800).count, 2000) << "no figure in the user's colours on the podium";
+}
+
 /// the hazard plate's teal
 int plateTeal(const Picture& p) {
     int n = 0;
