@@ -5,6 +5,7 @@
 #include <memory>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 
 #include "platform/sequence.h"
 
@@ -66,6 +67,12 @@ public:
     /// called by the physics world for every step in which this object's collider touches another
     virtual void onCollision(const Collision& /*contact*/) {}
 
+    /// The loop's repeating hooks (onPhysicsStep, onFrame, onLateFrame) as bits: the loop calls
+    /// a component only for the hooks its class overrides. Asked once, when the component joins
+    /// the loop.
+    enum LoopHook : unsigned { k_PhysicsStepHook = 1u, k_FrameHook = 2u, k_LateFrameHook = 4u, k_AllLoopHooks = 7u };
+    virtual unsigned loopHooks() const { return k_AllLoopHooks; }
+
     // ---- timed sequences ----
     /// Starts a sequence under a name; runs it at once up to its first suspension. On an inactive
     /// component it logs an error and starts nothing.
@@ -99,6 +106,20 @@ public:
     std::string_view className() const override { return Self::k_className; }
     std::unique_ptr<Component> clone() const override {
         return std::make_unique<Self>(static_cast<const Self&>(*this));
+    }
+    unsigned loopHooks() const override {
+        // A class made from Self (rather than Self itself) may override more: it gets them all.
+        if (typeid(*this) != typeid(Self)) return Component::k_AllLoopHooks;
+        return (overrides<decltype(&Self::onPhysicsStep)>() ? Component::k_PhysicsStepHook : 0u) |
+               (overrides<decltype(&Self::onFrame)>() ? Component::k_FrameHook : 0u) |
+               (overrides<decltype(&Self::onLateFrame)>() ? Component::k_LateFrameHook : 0u);
+    }
+
+private:
+    /// a hook that Self or one of its bases below Component declares again names that class
+    template <class Hook>
+    static constexpr bool overrides() {
+        return !std::is_same_v<Hook, void (Component::*)()>;
     }
 };
 

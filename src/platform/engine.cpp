@@ -140,8 +140,7 @@ void Engine::destroySceneObjects(Scene& scene) {
             c->m_destroyed = true;
             m_scheduler.stopAll(*c);
         }
-    std::erase_if(m_components, [](Component* c) { return c->m_destroyed; });
-    std::erase_if(m_startQueue, [](Component* c) { return c->m_destroyed; });
+    sweepComponents();
     std::erase_if(m_destroyQueue, [&](Object* o) { return &o->scene() == &scene; });
     scene.m_live = false;
 }
@@ -295,7 +294,22 @@ Object& Engine::instantiateInactive(Object& original, Transform* parent) {
 
 // ---------------------------------------------------------------- loop
 
-void Engine::registerComponent(Component& c) { m_components.push_back(&c); }
+void Engine::registerComponent(Component& c) {
+    m_components.push_back(&c);
+    const unsigned hooks = c.loopHooks();
+    if (hooks & Component::k_PhysicsStepHook) m_physicsStepComponents.push_back(&c);
+    if (hooks & Component::k_FrameHook) m_frameComponents.push_back(&c);
+    if (hooks & Component::k_LateFrameHook) m_lateFrameComponents.push_back(&c);
+}
+
+void Engine::sweepComponents() {
+    const auto destroyed = [](Component* c) { return c->m_destroyed; };
+    std::erase_if(m_components, destroyed);
+    std::erase_if(m_physicsStepComponents, destroyed);
+    std::erase_if(m_frameComponents, destroyed);
+    std::erase_if(m_lateFrameComponents, destroyed);
+    std::erase_if(m_startQueue, destroyed);
+}
 
 void Engine::queueStart(Component& c) {
     if (c.m_startQueued) return;
@@ -324,10 +338,11 @@ void Engine::startQueued() {
 }
 
 template <class F>
-void Engine::forEachLiveComponent(F&& f) {
-    const size_t n = m_components.size();
+void Engine::forEachLiveComponent(const std::vector<Component*>& list, F&& f) {
+    // Components that join during the walk wait for the next frame.
+    const size_t n = list.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = m_components[i];
+        Component* c = list[i];
         if (c->m_activeNow && c->m_started && !c->m_destroyed) f(*c);
     }
 }
@@ -368,8 +383,7 @@ void Engine::destroyPending() {
     m_destroying.swap(m_destroyQueue);
     for (Object* o : m_destroying) destroyObjectNow(*o);
     m_destroying.clear();
-    std::erase_if(m_components, [](Component* c) { return c->m_destroyed; });
-    std::erase_if(m_startQueue, [](Component* c) { return c->m_destroyed; });
+    sweepComponents();
     auto sweep = [](Scene& s) { std::erase_if(s.m_objects, [](const auto& o) { return o->m_destroyPending; }); };
     if (m_keptScene) sweep(*m_keptScene);
     for (auto& s : m_scenes) sweep(*s);
@@ -383,18 +397,18 @@ void Engine::runFrame() {
 
     while (m_time.physicsStepDue()) {
         m_time.beginPhysicsStep();
-        forEachLiveComponent([](Component& c) { c.onPhysicsStep(); });
+        forEachLiveComponent(m_physicsStepComponents, [](Component& c) { c.onPhysicsStep(); });
         const float dt = m_time.fixedDeltaTime();
         for (size_t i = 0; i < m_subsystems.size(); ++i) m_subsystems[i]->onPhysicsStep(dt);
         m_time.endPhysicsStep();
     }
 
     for (size_t i = 0; i < m_subsystems.size(); ++i) m_subsystems[i]->onInput();
-    forEachLiveComponent([](Component& c) { c.onFrame(); });
+    forEachLiveComponent(m_frameComponents, [](Component& c) { c.onFrame(); });
     m_scheduler.runDue();
     const float dt = m_time.deltaTime();
     for (size_t i = 0; i < m_subsystems.size(); ++i) m_subsystems[i]->onAnimate(dt);
-    forEachLiveComponent([](Component& c) { c.onLateFrame(); });
+    forEachLiveComponent(m_lateFrameComponents, [](Component& c) { c.onLateFrame(); });
     for (size_t i = 0; i < m_subsystems.size(); ++i) m_subsystems[i]->onRender();
     m_scheduler.runEndOfFrame();
     destroyPending();

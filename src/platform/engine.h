@@ -215,7 +215,9 @@ private:
     void queueDestroy(Object& o);
     uint64_t nextObjectId() { return ++m_lastObjectId; }
     template <class F>
-    void forEachLiveComponent(F&& f);
+    void forEachLiveComponent(const std::vector<Component*>& list, F&& f);
+    /// drops the destroyed components from the loop's lists
+    void sweepComponents();
 
     Log m_log;
     std::vector<std::unique_ptr<Service>> m_services;  ///< destroyed after the scenes (see ~Engine)
@@ -236,7 +238,10 @@ private:
     EngineObserver* m_observer = &m_nullObserver;
 
     std::vector<Component*> m_components;  ///< every live component in creation order
-    size_t m_componentHoles = 0;
+    // Those of them whose class has the hook, in the same order: the loop walks only these.
+    std::vector<Component*> m_physicsStepComponents;
+    std::vector<Component*> m_frameComponents;
+    std::vector<Component*> m_lateFrameComponents;
     std::vector<Component*> m_startQueue;
     std::vector<Object*> m_destroyQueue;
     std::vector<Object*> m_destroying;    ///< the queue being worked through

@@ -78,6 +78,44 @@ TEST(EngineLoop, PhysicsStepsFollowGameTimeAndSeeTheStepsTime) {
     EXPECT_DOUBLE_EQ(clock->times.back(), 1.0);
 }
 
+/// A component with no hooks of the loop's, a class made from it that has some, and a concrete
+/// class whose abstract base has one: the loop skips only what no class in the chain overrides.
+struct Quiet : ComponentOf<Quiet> {
+    static constexpr const char* k_className = "Quiet";
+    Journal* journal = nullptr;
+};
+struct Loud : Quiet {
+    void onFrame() override { journal->push_back("loud:frame"); }
+    void onLateFrame() override { journal->push_back("loud:late"); }
+};
+struct Stepping : Component {
+    Journal* journal = nullptr;
+    void onPhysicsStep() override { journal->push_back("stepping:physics"); }
+};
+struct SteppingLeaf : ComponentOf<SteppingLeaf, Stepping> {
+    static constexpr const char* k_className = "SteppingLeaf";
+};
+
+TEST(EngineLoop, HooksReachEveryClassThatHasThem) {
+    Journal journal;
+    HeadlessWorld world;
+    Quiet* quiet = nullptr;
+    world.load("S", [&](Scene& s) {
+        quiet = &s.createObject("Q").addComponent<Quiet>();
+        s.createObject("L").addComponent<Loud>().journal = &journal;
+        s.createObject("R").addComponent<Recorder>(&journal, "r");
+        s.createObject("P").addComponent<SteppingLeaf>().journal = &journal;
+    });
+    world.step();
+    journal.clear();
+    world.simulate(0.1);  // several frames, and physics steps among them
+    EXPECT_EQ(quiet->loopHooks(), 0u);
+    ASSERT_GE(journal.size(), 5u);
+    const Journal frame(journal.end() - 4, journal.end());
+    EXPECT_EQ(frame, (Journal{"loud:frame", "r:frame", "loud:late", "r:late"}));
+    EXPECT_NE(std::find(journal.begin(), journal.end(), "stepping:physics"), journal.end());
+}
+
 TEST(EngineLoop, CreationThenStartInBuilderOrderAndActivationRules) {
     Journal journal;  // outlives the world, whose teardown still writes to it
     HeadlessWorld world;
