@@ -66,6 +66,7 @@ namespace detail {
 struct ColliderProxy {
     PhysicsWorld* world = nullptr;
     Collider* collider = nullptr;
+    Transform* transform = nullptr;  ///< the collider's object's
     Rigidbody* body = nullptr;  ///< the rigid body the collider belongs to
     bool drivesBody = false;    ///< it is that body's own collider (a btRigidBody)
     bool dynamic = false;       ///< drives a body that is not kinematic
@@ -282,6 +283,7 @@ void PhysicsWorld::add(Collider& collider) {
     auto* p = new ColliderProxy;
     p->world = this;
     p->collider = &collider;
+    p->transform = &collider.object().transform();
     const auto& components = collider.object().components();
     size_t index = 0;
     while (index < components.size() && components[index].get() != &collider) ++index;
@@ -437,15 +439,15 @@ void PhysicsWorld::place(ColliderProxy& p, const Vec3& position, const Quat& rot
     if (p.inBullet) m_bullet->world.updateSingleAabb(&o);
 }
 
-void PhysicsWorld::syncIn(ColliderProxy& p, bool dynamicToo) {
+void PhysicsWorld::syncIn(ColliderProxy& p) {
     Collider& c = *p.collider;
-    Transform& t = c.transform();
+    Transform& t = *p.transform;
     // A collider whose transforms have not changed since the last look has kept its pose and
-    // scale: only its own settings can have changed.
+    // scale: only its own settings can have changed (its kind of shape is its class, for life).
     const uint64_t stamp = t.chainStamp();
     const bool moved = stamp != p.syncedStamp;
-    bool changed = c.shape() != p.builtShape || c.center != p.builtCenter || c.isTrigger != p.builtTrigger ||
-                   c.friction != p.builtFriction || (moved && worldScale(t) != p.builtScale);
+    bool changed = c.center != p.builtCenter || c.isTrigger != p.builtTrigger || c.friction != p.builtFriction ||
+                   (moved && worldScale(t) != p.builtScale);
     if (!changed) {
         switch (p.builtShape) {
             case Collider::Shape::Box: changed = static_cast<BoxCollider&>(c).size != p.builtSize; break;
@@ -470,11 +472,13 @@ void PhysicsWorld::syncIn(ColliderProxy& p, bool dynamicToo) {
         p.syncedStamp = stamp;
         return;
     }
-    if (p.dynamic && !dynamicToo) return;
-    if (!moved) return;
+    if (moved) follow(p, stamp);
+}
+
+void PhysicsWorld::follow(ColliderProxy& p, uint64_t stamp) {
     p.syncedStamp = stamp;
-    const Vec3 position = t.position();
-    const Quat rotation = t.rotation();
+    const Vec3 position = p.transform->position();
+    const Quat rotation = p.transform->rotation();
     if (position == p.position && rotation == p.rotation) return;
     // A dynamic body whose transform was moved by code is teleported; it keeps its velocity.
     place(p, position, rotation, p.dynamic);
@@ -499,14 +503,24 @@ void PhysicsWorld::writeBack(ColliderProxy& p) {
 }
 
 void PhysicsWorld::step(float dt) {
-    for (size_t i = 0; i < m_colliders.size(); ++i) syncIn(*m_colliders[i], true);
+    for (size_t i = 0; i < m_colliders.size(); ++i) syncIn(*m_colliders[i]);
     // maxSubSteps 0: exactly one Bullet step of dt, with no time carried over.
     m_bullet->world.stepSimulation(dt, 0);
+    bool wroteBack = false;
     for (ColliderProxy* p : m_colliders)
-        if (p->dynamic) writeBack(*p);
-    // Colliders riding on a body's children follow the pose it has just written.
-    for (size_t i = 0; i < m_colliders.size(); ++i)
-        if (!m_colliders[i]->dynamic) syncIn(*m_colliders[i], false);
+        if (p->dynamic) {
+            writeBack(*p);
+            wroteBack = true;
+        }
+    // Colliders riding on a body's children follow the pose it has just written. Nothing else
+    // has run since the settings were looked at, so only a move is left to take.
+    if (wroteBack)
+        for (size_t i = 0; i < m_colliders.size(); ++i) {
+            ColliderProxy& p = *m_colliders[i];
+            if (p.dynamic) continue;
+            const uint64_t stamp = p.transform->chainStamp();
+            if (stamp != p.syncedStamp) follow(p, stamp);
+        }
     collectContacts();
     findTriggerPairs();
     m_delivering = true;
@@ -745,7 +759,7 @@ bool PhysicsWorld::raycast(const Vec3& origin, const Vec3& direction, float maxD
     bool found = false;
     float best = maxDistance;
     for (const ColliderProxy* p : m_colliders) {
-        if (!passes(*p, layerMask, triggers, ignore) || !boundsOverlap(rayMin, rayMax, p->min, p->max)) continue;
+        if (!boundsOverlap(rayMin, rayMax, p->min, p->max) || !passes(*p, layerMask, triggers, ignore)) continue;
         Vec3 normal;
         const float t = rayShape(*p, origin, dir, normal);
         if (t < 0.0f || t > best || (found && t == best)) continue;
@@ -765,7 +779,7 @@ int PhysicsWorld::overlap(const Vec3& min, const Vec3& max, Collider** out, int 
     int count = 0;
     for (const ColliderProxy* p : m_colliders) {
         if (count >= capacity) break;
-        if (!passes(*p, layerMask, triggers, nullptr) || !boundsOverlap(min, max, p->min, p->max)) continue;
+        if (!boundsOverlap(min, max, p->min, p->max) || !passes(*p, layerMask, triggers, nullptr)) continue;
         if (!test(*p)) continue;
         if (out) out[count] = p->collider;
         ++count;

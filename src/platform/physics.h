@@ -274,7 +274,10 @@ private:
     void add(Collider& collider);
     void remove(Collider& collider);
     void step(float dt);
-    void syncIn(detail::ColliderProxy& p, bool dynamicToo);
+    /// takes the collider's settings and, when its transforms moved, its pose
+    void syncIn(detail::ColliderProxy& p);
+    /// takes the pose of a collider whose transforms moved (stamp: theirs now)
+    void follow(detail::ColliderProxy& p, uint64_t stamp);
     void writeBack(detail::ColliderProxy& p);
     void findTriggerPairs();
     void collectContacts();
