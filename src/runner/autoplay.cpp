@@ -26,6 +26,8 @@ namespace {
 // Fingers of their own, apart from the scenario runner's and the contest bot's.
 constexpr int k_tapFinger = 17;
 constexpr int k_firstSwipeFinger = 100;
+/// frames between two looks over the screen for a button
+constexpr int64_t k_glanceFrames = 6;
 
 /// heights of the two rays the bot looks down each lane with: one at the shins, one over the
 /// head of a jump-high obstacle (units above the runner's feet)
@@ -115,8 +117,10 @@ private:
         if (now() - m_since > m_settings.stepLimit) stop(std::string(what) + " within " + secondsText(m_settings.stepLimit));
     }
 
-    /// presses the first of the buttons (by operation) that is in view, after the reaction time
+    /// presses the first of the buttons (by operation) that is in view, after the reaction time;
+    /// the screen is looked over every tenth of a second, as a player glances at it
     bool pressFirst(std::initializer_list<const char*> operations) {
+        if (m_engine.time().frameCount() % k_glanceFrames != 0) return false;
         Button* target = nullptr;
         for (const char* op : operations)
             if ((target = m_hand.button(op))) break;
@@ -328,6 +332,7 @@ RunnerAutoplayResult playRunnerAutoplay(const HeadlessGame& game, const RunnerAu
     runHeadlessBot(engine, bot, [&bot] { return bot.done(); });
 
     RunnerAutoplayResult result = bot.result();
+    result.gameSeconds = engine.time().time();
     out << runnerSummaryLine(result.totals) << '\n';
     return result;
 }

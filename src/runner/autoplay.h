@@ -41,6 +41,7 @@ struct RunnerAutoplayResult {
     bool completed = false;  ///< every run was played
     std::string error;       ///< why the session stopped early
     RunnerAutoplayTotals totals;
+    double gameSeconds = 0.0;  ///< game time the session took, loadout and screens included (s)
 };
 
 /// Plays a session from the game's first scene (the runner's "main" scene, or its start scene):

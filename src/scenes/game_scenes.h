@@ -27,8 +27,6 @@ void registerShopScene(Engine& engine);
 /// the runner mode: "RunnerStart" (the terms and the start button) and "main" (the loadout, the
 /// run and the game over); nothing in the contest's flow loads them
 void registerRunnerScenes(Engine& engine);
-/// the runner mode's first scene
-const char* runnerStartSceneName();
 
 /// "UiDemo": a screen of every UI element and on-screen control, for the scenario runner's
 /// examples and the window's first light

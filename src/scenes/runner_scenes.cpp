@@ -28,6 +28,7 @@
 #include "runner/ui/powerup_icon.h"
 #include "runner/ui/setting_popup.h"
 #include "scenes/game_scenes.h"
+#include "scenes/runner_ui_kit.h"
 #include "scenes/scene_kit.h"
 
 using namespace ju;
@@ -382,9 +383,9 @@ void buildRunScreen(Kit& kit, Object& ui, GameState& game, CharacterInputControl
 
     Object& whole = screen(kit, "wholeUI", &canvas);
     game.wholeUI = &whole;
-    kit.image("CoinIcon", &whole, k_topLeft, {50, -50}, {56, 56}, k_gold, "icon_coin");
+    kit.image("CoinIcon", &whole, k_topLeft, {50, -50}, {56, 56}, k_gold, runnerui::k_coinSprite);
     game.coinText = &text(kit, "coinText", &whole, k_topLeft, {160, -50}, {160, 60}, "0", 40.0f);
-    kit.image("PremiumIcon", &whole, k_topLeft, {50, -120}, {56, 56}, k_violet, "icon_premium");
+    kit.image("PremiumIcon", &whole, k_topLeft, {50, -120}, {56, 56}, k_violet, runnerui::k_premiumSprite);
     game.premiumText = &text(kit, "premiumText", &whole, k_topLeft, {160, -120}, {160, 60}, "0", 40.0f);
     game.scoreText = &text(kit, "scoreText", &whole, k_top, {0, -50}, {280, 70}, "0", 52.0f);
     game.multiplierText = &text(kit, "multiplierText", &whole, k_top, {0, -115}, {200, 56}, "x 1", 36.0f, k_gold);
@@ -424,7 +425,7 @@ void buildRunScreen(Kit& kit, Object& ui, GameState& game, CharacterInputControl
     // The second chance: 3 premium for another life, or on to the game over.
     Object& popup = backdrop(kit, "gameOverPopup", &canvas, Vec4(Vec3(colour::k_panel), 0.92f));
     text(kit, "SecondChanceLabel", &popup, k_centre, {0, 360}, {640, 100}, "Second chance?", 56.0f);
-    kit.image("PremiumOwnedIcon", &popup, k_centre, {-80, 220}, {70, 70}, k_violet, "icon_premium");
+    kit.image("PremiumOwnedIcon", &popup, k_centre, {-80, 220}, {70, 70}, k_violet, runnerui::k_premiumSprite);
     game.premiumCurrencyOwned = &text(kit, "premiumCurrencyOwned", &popup, k_centre, {40, 220}, {160, 70}, "0", 48.0f);
     game.premiumForLifeButton = &action(kit, "premiumForLifeButton", &popup, k_centre, {0, 40}, {440, 130},
                                         "3 PREMIUM: LIFE", k_violet, "PremiumForLife", [g = &game] { g->PremiumForLife(); });
@@ -525,10 +526,8 @@ void buildMain(Scene& scene) {
 
 namespace ju {
 
-const char* runnerStartSceneName() { return "RunnerStart"; }
-
 void registerRunnerScenes(Engine& engine) {
-    engine.registerScene(runnerStartSceneName(), buildRunnerStart);
+    engine.registerScene(runnerFirstSceneName(), buildRunnerStart);
     engine.registerScene("main", buildMain);
 }
 

@@ -57,7 +57,7 @@ TEST(RunnerScenes, TheTermsCoverTheStartButtonUntilAccepted) {
     test::RunnerWorld runner;
     registerRunnerScenes(runner.engine());
     auto openStart = [&runner] {
-        runner.engine().loadScene(runnerStartSceneName());
+        runner.engine().loadScene(runnerFirstSceneName());
         runner.world.step();
         runner.world.step();
         return runner.engine().findObject("LicenceDisplayer")->activeSelf();

@@ -1,0 +1,47 @@
+// Headless runner play: the autoplay bot plays runs on the runner's real "main" scene (loadout,
+// countdowns, runs with dodges and jumps, deaths, popups, game over, back) at 60 frames per
+// second, nothing drawn. The figure is game seconds played per wall second.
+
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+
+#include "runner/autoplay.h"
+#include "scenes/game_scenes.h"
+
+namespace {
+
+void BM_RunnerAutoplay(benchmark::State& state) {
+    std::string folder = (std::filesystem::temp_directory_path() / "jumpup-runner-play-XXXXXX").string();
+    if (!::mkdtemp(folder.data())) {
+        state.SkipWithError("no temporary folder");
+        return;
+    }
+    ju::runner::RunnerAutoplaySettings settings;
+    settings.runs = static_cast<int>(state.range(0));
+    settings.skill = 0.7f;
+    double gameSeconds = 0.0;
+    for (auto _ : state) {
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        const ju::HeadlessGame game{ju::registerGameScenes, "main", folder, "en_US", 60, 3,
+                                    std::string(JUMPUP_SOURCE_DIR) + "/content/streaming"};
+        std::ostringstream out;
+        const ju::runner::RunnerAutoplayResult result = ju::runner::playRunnerAutoplay(game, settings, out);
+        if (!result.completed) {
+            state.SkipWithError(result.error.c_str());
+            break;
+        }
+        gameSeconds += result.gameSeconds;
+    }
+    std::filesystem::remove_all(folder);
+    state.counters["game_s_per_wall_s"] = benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
+    state.counters["game_s_per_session"] =
+        state.iterations() ? gameSeconds / static_cast<double>(state.iterations()) : 0.0;
+}
+BENCHMARK(BM_RunnerAutoplay)->Arg(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
