@@ -27,15 +27,9 @@ constexpr int k_jumpFinger = 8;
 class IntFieldReader final : public FieldVisitor {
 public:
     explicit IntFieldReader(std::string_view name) : m_name(name) {}
-    void field(std::string_view, bool&) override {}
     void field(std::string_view name, int32_t& value) override {
         if (m_depth == 0 && name == m_name) m_value = value;
     }
-    void field(std::string_view, float&) override {}
-    void field(std::string_view, std::string&) override {}
-    void field(std::string_view, Vec3&) override {}
-    void field(std::string_view, Vec4&) override {}
-    void reference(std::string_view, const RefSlot&) override {}
     void beginList(std::string_view, size_t) override { ++m_depth; }
     void endList() override { --m_depth; }
     int32_t value() const { return m_value; }

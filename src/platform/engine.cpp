@@ -206,14 +206,6 @@ public:
     RemapVisitor(const std::unordered_map<const Object*, Object*>& objects,
                  const std::unordered_map<const Component*, Component*>& components)
         : m_objects(objects), m_components(components) {}
-    void field(std::string_view, bool&) override {}
-    void field(std::string_view, int32_t&) override {}
-    void field(std::string_view, float&) override {}
-    void field(std::string_view, std::string&) override {}
-    void field(std::string_view, Vec3&) override {}
-    void field(std::string_view, Vec4&) override {}
-    void beginList(std::string_view, size_t) override {}
-    void endList() override {}
     void reference(std::string_view, const RefSlot& ref) override {
         Object* target = ref.target(ref.slot);
         if (!target) return;

@@ -30,19 +30,20 @@ struct RefSlot {
     void (*retarget)(void* slot, Object* object, Component* sameKindOn);
 };
 
+/// Every hook does nothing by default: a visitor overrides the kinds of field it reads.
 class FieldVisitor {
 public:
     virtual ~FieldVisitor() = default;
-    virtual void field(std::string_view name, bool& value) = 0;
-    virtual void field(std::string_view name, int32_t& value) = 0;
-    virtual void field(std::string_view name, float& value) = 0;
-    virtual void field(std::string_view name, std::string& value) = 0;
-    virtual void field(std::string_view name, Vec3& value) = 0;
-    virtual void field(std::string_view name, Vec4& value) = 0;
-    virtual void reference(std::string_view name, const RefSlot& ref) = 0;
+    virtual void field(std::string_view /*name*/, bool& /*value*/) {}
+    virtual void field(std::string_view /*name*/, int32_t& /*value*/) {}
+    virtual void field(std::string_view /*name*/, float& /*value*/) {}
+    virtual void field(std::string_view /*name*/, std::string& /*value*/) {}
+    virtual void field(std::string_view /*name*/, Vec3& /*value*/) {}
+    virtual void field(std::string_view /*name*/, Vec4& /*value*/) {}
+    virtual void reference(std::string_view /*name*/, const RefSlot& /*ref*/) {}
     /// a list follows: `size` unnamed fields or references, then endList()
-    virtual void beginList(std::string_view name, size_t size) = 0;
-    virtual void endList() = 0;
+    virtual void beginList(std::string_view /*name*/, size_t /*size*/) {}
+    virtual void endList() {}
     /// Asked before a list is visited: the size it should have (a reader of content resizes the
     /// list to what the content holds); the default keeps the current size.
     virtual size_t listSize(std::string_view /*name*/, size_t current) { return current; }
