@@ -1,4 +1,5 @@
 #include "render/frame_renderer.h"
+#include "render/label_placement.h"
 
 #include <algorithm>
 #include <cmath>
@@ -399,6 +400,18 @@ void FrameRenderer::drawScene(Engine& engine, const CanvasFit& fit) {
         boards.push_back({clip.w, pixel, t->fontSize * focal / clip.w, t});
     }
     std::sort(boards.begin(), boards.end(), [](const Billboard& a, const Billboard& b) { return a.depth > b.depth; });
+    if (boards.empty()) return;
+    // The panels drawn over the stage: the names keep clear of them rather than slide under.
+    m_panels.clear();
+    for (Object* o : objects) {
+        const Image* image = o->activeInHierarchy() ? o->getComponent<Image>() : nullptr;
+        if (!image || !image->isActive() || image->color().w < 0.5f) continue;
+        const UiBox box = uiBox(*o);
+        const Vec2 size = box.size();
+        // controls and bars, not the small marks, and not the overlays that hide the whole stage
+        if (size.x < 60.0f || size.y < 60.0f || size.y > k_canvasSize.y * 0.6f) continue;
+        m_panels.push_back({fit.origin + box.min * fit.scale, fit.origin + box.max * fit.scale});
+    }
     glUseProgram(m_ui.id());
     glUniform2fv(m_uViewportUi, 1, &m_viewport[0]);
     for (const Billboard& b : boards) {
@@ -406,11 +419,13 @@ void FrameRenderer::drawScene(Engine& engine, const CanvasFit& fit) {
         const TextTexture& tex = m_text.get(b.text->text(), px);
         if (!tex.texture) continue;
         const float w = static_cast<float>(tex.width), h = static_cast<float>(tex.height);
+        Vec2 at = b.pixel;
+        if (!placeLabel(at, Vec2(w, h), m_viewport, m_panels)) continue;
         // a dark halo first so the text reads on any background
         for (const Vec2 shift : {Vec2(-1.5f, -1.5f), Vec2(1.5f, -1.5f), Vec2(-1.5f, 1.5f), Vec2(1.5f, 1.5f)})
-            quadPixels(b.pixel.x - w * 0.5f + shift.x, b.pixel.y - h * 0.5f + shift.y, w, h,
-                       Vec4(0.05f, 0.05f, 0.08f, 0.55f), 1, tex.texture);
-        quadPixels(b.pixel.x - w * 0.5f, b.pixel.y - h * 0.5f, w, h, b.text->color, 1, tex.texture);
+            quadPixels(at.x - w * 0.5f + shift.x, at.y - h * 0.5f + shift.y, w, h, Vec4(0.05f, 0.05f, 0.08f, 0.55f),
+                       1, tex.texture);
+        quadPixels(at.x - w * 0.5f, at.y - h * 0.5f, w, h, b.text->color, 1, tex.texture);
     }
 }
 

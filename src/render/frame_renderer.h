@@ -10,6 +10,7 @@
 #include "platform/math.h"
 #include "platform/ui.h"
 #include "render/gl_program.h"
+#include "render/label_placement.h"
 #include "render/particle_field.h"
 #include "render/text_cache.h"
 
@@ -105,6 +106,7 @@ private:
     float m_time = 0.0f;   ///< game time of the frame being drawn (s): spins and particles
     float m_blink = 0.0f;  ///< the blinking shapes' flash this frame, 0..1
     std::vector<Particle> m_particles;
+    std::vector<PixelRect> m_panels;  ///< this frame's panels over the stage, for the names to avoid
     Clip m_clip;
     // uniform locations
     GLint m_uViewProjection = -1, m_uModel = -1, m_uNormal = -1, m_uColor = -1, m_uToLight = -1, m_uUnlit = -1;
