@@ -22,6 +22,7 @@ const char* controlKeyName(ControlKey key) {
         case ControlKey::Enter: return "Enter";
         case ControlKey::Escape: return "Escape";
         case ControlKey::J: return "J";
+        case ControlKey::Space: return "Space";
     }
     return "?";
 }

@@ -11,12 +11,13 @@
 
 namespace ju {
 
-/// The keys a window offers for on-screen buttons (the arrows, WASD and Space stay with the
-/// movement pad and the jump key, which need no table).
+/// The keys a window offers for on-screen buttons (the arrows and WASD stay with the movement
+/// pad, or swipe where there is none; Space holds the jump key where one is shown).
 enum class ControlKey {
     Enter,   ///< Return and the keypad's Enter
     Escape,  ///< Esc
     J,       ///< the letter J
+    Space,   ///< the space bar, where no jump key is shown
 };
 
 /// The window presses, at its centre as a finger would, the first active button bound to one
@@ -42,7 +43,7 @@ private:
     std::vector<Binding> m_bindings;
 };
 
-/// the key's name as a player reads it ("Enter", "Escape", "J")
+/// the key's name as a player reads it ("Enter", "Escape", "J", "Space")
 const char* controlKeyName(ControlKey key);
 
 }  // namespace ju

@@ -24,6 +24,7 @@ constexpr int k_swipeFingers = 80;
 constexpr int k_mouse = 100;
 constexpr int k_padKeyFinger = 101;
 constexpr int k_jumpKeyFinger = 102;
+constexpr int k_spaceKeyFinger = 103;
 constexpr int k_firstButtonKeyFinger = 110;
 constexpr int k_firstFinger = 200;
 
@@ -309,9 +310,15 @@ void InputBridge::key(SDL_Keycode k, bool pressed) {
         return;
     }
     if (k == SDLK_SPACE) {
-        if (!pressed) return releasePointer(k_jumpKeyFinger);
+        if (!pressed) {
+            releasePointer(k_jumpKeyFinger);
+            return releasePointer(k_spaceKeyFinger);
+        }
+        // The jump key where one is shown; else what the scene's key table gives the space bar.
         if (JumpKeyControl* key = firstActive<JumpKeyControl>(m_engine, [](Object&, JumpKeyControl&) { return true; }))
             down(k_jumpKeyFinger, uiBox(key->object()).center());
+        else
+            pressControlKey(ControlKey::Space, k_spaceKeyFinger);
         return;
     }
     const auto& keys = buttonKeys();

@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/key_map.h"
 #include "platform/particles.h"
 #include "runner/character/character_collider.h"
 #include "runner/character/character_input_controller.h"
@@ -91,6 +92,8 @@ void buildRunnerStart(Scene& scene) {
     Kit kit(scene);
     Object& ui = kit.object("Canvas");
     ui.addComponent<Canvas>();
+    // Enter accepts the terms, then starts
+    ui.addComponent<KeyMap>().bind(ControlKey::Enter, {"Accepted", "StartGame"});
     backdrop(kit, "Background", &ui, k_sky);
     text(kit, "TitleLabel", &ui, k_centre, {0, 360}, {640, 120}, "JumpUp Runner", 80.0f);
 
@@ -497,6 +500,12 @@ void buildMain(Scene& scene) {
 
     Object& ui = kit.object("Canvas");
     ui.addComponent<Canvas>();
+    // Space uses the held power-up; Esc closes the popup on top, else pauses or resumes the run;
+    // Enter resumes, runs again or starts the run.
+    auto& keys = ui.addComponent<KeyMap>();
+    keys.bind(ControlKey::Space, {"UseInventory"});
+    keys.bind(ControlKey::Escape, {"Deny", "Close", "Resume", "Pause"});
+    keys.bind(ControlKey::Enter, {"Resume", "RunAgain", "StartGame"});
 
     // The states come before the manager, whose enable enters the first of them.
     auto& loadout = kit.object("Loadout").addComponent<LoadoutState>();

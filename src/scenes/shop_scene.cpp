@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/key_map.h"
 #include "platform/scroll_view.h"
 #include "runner/data/consumable_database.h"
 #include "runner/ui/shop_item_list_item.h"
@@ -73,6 +74,7 @@ void buildShop(Scene& scene) {
     Kit kit(scene);
     Object& canvas = kit.object("ShopCanvas");
     canvas.addComponent<Canvas>().sortOrder = runnerui::k_shopSortOrder;
+    canvas.addComponent<KeyMap>().bind(ControlKey::Escape, {"CloseScene"});
     // Opaque over the whole screen: the runner's screen under it takes no presses.
     kit.image("Backdrop", &canvas, k_centre, Vec2{0.0f}, runnerui::k_screen, rc::k_backdrop);
 

@@ -13,6 +13,8 @@
 #include "platform/touch_input.h"
 #include "platform/ui.h"
 #include "render/input_bridge.h"
+#include "runner/character/character_input_controller.h"
+#include "runner/data/player_data.h"
 #include "render/session_recorder.h"
 #include "scenes/game_scenes.h"
 #include "temp_folder.h"
@@ -114,6 +116,67 @@ TEST_F(KeyboardStage, AKeyForAHiddenControlDoesNothing) {
     std::stringstream text;
     text << in.rdbuf();
     EXPECT_EQ(text.str().find("click"), std::string::npos) << text.str();
+}
+
+}  // namespace
+
+namespace {
+
+/// The runner from its first scene, played by keys alone: Enter through the terms, the start
+/// button and the loadout's run button; the arrows swipe, Esc pauses and resumes.
+TEST(RunnerKeys, EnterStartsArrowsSwipeAndEscPausesTheRun) {
+    ju::test::TempFolder folder;
+    ju::test::HeadlessWorld world{60, 3};
+    std::string problem;
+    ASSERT_TRUE(ju::openDataFolder(world.engine, folder / "data", &problem)) << problem;
+    world.engine.app().setStreamingAssetsPath(std::string(JUMPUP_SOURCE_DIR) + "/content/streaming");
+    ju::registerGameScenes(world.engine);
+    InputBridge input{world.engine};
+    world.engine.loadScene(ju::runnerFirstSceneName());
+    world.engine.applyPendingSceneChanges();
+    world.step();
+    auto tap = [&](SDL_Keycode k) {
+        input.queue(keyEvent(k, true));
+        world.step();
+        input.queue(keyEvent(k, false));
+        world.simulate(0.3);
+    };
+    auto shown = [&](const char* name) {
+        const ju::Object* o = world.engine.findObject(name);
+        return o && o->activeInHierarchy();
+    };
+    tap(SDLK_RETURN);  // the terms
+    // a player who holds one power-up
+    ju::runner::PlayerData::Create(world.engine);
+    ju::runner::PlayerData::instance(world.engine).consumables[ju::runner::ConsumableType::INVINCIBILITY] = 1;
+    tap(SDLK_RETURN);  // the start button
+    world.simulate(2.0);
+    ASSERT_TRUE(world.engine.findScene("main")) << "Enter did not start the runner";
+    ASSERT_TRUE(shown("inventoryCanvas"));
+    // the power-up chosen for the run, as a finger would choose it
+    auto& ui = world.engine.service<ju::UiEvents>();
+    const ju::Vec2 next = ju::uiBox(*world.engine.findObject("PowerupNextButton")).center();
+    ui.pointerDown(1, next);
+    ui.pointerUp(1, next);
+    tap(SDLK_RETURN);  // Run!
+    ASSERT_TRUE(shown("GameCanvas")) << "Enter did not start the run";
+    world.simulate(4.0);  // past the countdown
+
+    auto* runner = world.engine.findObject("characterController")->getComponent<ju::runner::CharacterInputController>();
+    ASSERT_EQ(runner->currentLane(), 1);
+    tap(SDLK_LEFT);
+    EXPECT_EQ(runner->currentLane(), 0) << "the left arrow did not swipe left";
+    tap(SDLK_d);
+    EXPECT_EQ(runner->currentLane(), 1) << "D did not swipe right";
+
+    ASSERT_TRUE(runner->inventory) << "the chosen power-up is not held";
+    tap(SDLK_SPACE);
+    EXPECT_FALSE(runner->inventory) << "Space did not use the held power-up";
+
+    tap(SDLK_ESCAPE);
+    EXPECT_TRUE(shown("pauseMenu")) << "Esc did not pause";
+    tap(SDLK_ESCAPE);
+    EXPECT_FALSE(shown("pauseMenu")) << "Esc did not resume";
 }
 
 }  // namespace
