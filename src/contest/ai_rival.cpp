@@ -38,23 +38,23 @@ void playerColidcheck::AIResttingFunction() {
 }
 
 Sequence playerColidcheck::AIActivationFuncSlower() {
-    co_await wait(0.008);
+    co_await wait(k_rivalTurnDelay);
     setBool(AICharacterPass, "AiRotateGate", true);
-    co_await wait(0.009);
+    co_await wait(k_rivalTurnLength);
     setBool(AICharacterPass, "AiRotateGate", false);
     if (BackDeathGateAI == 1) {
-        co_await wait(3.15);
+        co_await wait(k_rivalFallDelay);
         setBool(AICharacterPass, "BackDeathGate", true);
     }
     if (FrontDeathGateAI == 1) {
-        co_await wait(3.15);
+        co_await wait(k_rivalFallDelay);
         setBool(AICharacterPass, "FrontDeathGate", true);
     }
     restartSequence("AIresettingPossitionSlower", AIresettingPossitionSlower());
 }
 
 Sequence playerColidcheck::AIStartingRandomCall() {
-    co_await wait(3.6);
+    co_await wait(k_rivalRearmDelay);
     // The key reads 1 from the user's release of the jump key to the try reset, so 1 is a release
     // made in this try: it stands. Cleared here, a release in the countdown's last second would
     // be undone and the next tick would burn a try the user started in time.
@@ -64,13 +64,13 @@ Sequence playerColidcheck::AIStartingRandomCall() {
 }
 
 Sequence playerColidcheck::AiTryResultIndcateSLower() {
-    co_await wait(3.8);
+    co_await wait(k_rivalResultDelay);
     chanceManageFuncAI();
 }
 
 Sequence playerColidcheck::AIresettingPossitionSlower() {
-    co_await wait(2.0);
-    TimerCountTwo = 6;
+    co_await wait(k_rivalResetDelay);
+    TimerCountTwo = k_countdownStart;
     AIresettingPossition();
 }
 
@@ -85,7 +85,7 @@ void playerColidcheck::chanceManageFuncAI() {
         engine().prefs().setInt("AIWinCountsPassFinal", AIWinCounterPass);
         GreenBulbsSetAI[i]->setActive(true);
         RedBulbsSetAI[i]->setActive(false);
-        AIMissionScoreTotal += 550.0f;
+        AIMissionScoreTotal += k_pointsPerCleanTry;
         engine().prefs().setFloat("AIMissionTotalScore", AIMissionScoreTotal);
     }
     if (AIFailedGate == 0) {

@@ -141,7 +141,7 @@ void playerColidcheck::onStart() {
     store.setFloat("AllgreenBonusTotal", 0.0f);
     store.setInt("SuperHeroBonusGate", 0);
     store.setInt("StartedGameGateDone", 0);
-    randompickAistart = engine().random().rangeInt(3, 5);
+    randompickAistart = engine().random().rangeInt(k_rivalReleaseFirst, k_rivalReleaseEnd);
     OriginalCharPos = OriginalCharacter->transform().position();
     DummyCharPose = DummyCharacter->transform().position();
     AICharWrapPose = AIWrapPass->transform().position();
@@ -162,5 +162,3 @@ void playerColidcheck::passingScoreMain() {
 }
 
 void playerColidcheck::missionRestartingFunc() {}
-
-void ExampleClass::OnMouseDown() { engine().loadScene("SomeLevel"); }

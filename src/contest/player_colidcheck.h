@@ -32,18 +32,38 @@ public:
 
     playerColidcheck();
 
+    // ---- the match's numbers, as designed ----
+    static constexpr float k_pointsPerCleanTry = 550.0f;          ///< added to a side's total by each clean try (points)
+    static constexpr float k_superHeroBonusPerCleanTry = 100.0f;  ///< SuperHero bonus of a clean user try (points)
+    static constexpr float k_allGreenBonusPerCleanTry = 150.0f;   ///< All-green bonus of a clean user try (points)
+    static constexpr int32_t k_countdownStart = 6;                ///< where both countdowns start (whole seconds)
+    static constexpr double k_countdownTick = 1.0;                ///< one countdown step (s)
+    static constexpr double k_releasePollInterval = 0.5;          ///< the release-key loop's period (s)
+    static constexpr double k_fallCheckDelay = 0.06;   ///< from a try's first gate entry to its fall check (s)
+    static constexpr double k_tryResetDelay = 3.2;     ///< from a user try's outcome to its reset (s)
+    // the rival's try, from its release
+    static constexpr double k_rivalTurnDelay = 0.008;  ///< until it turns toward the stair (s)
+    static constexpr double k_rivalTurnLength = 0.009; ///< how long the turn's parameter stays set (s)
+    static constexpr double k_rivalFallDelay = 3.15;   ///< from the turn to a fall's pose (s)
+    static constexpr double k_rivalRearmDelay = 3.6;   ///< until it can be released again (s)
+    static constexpr double k_rivalResultDelay = 3.8;  ///< until its try is scored and its bulb lit (s)
+    static constexpr double k_rivalResetDelay = 2.0;   ///< after its try's last step, until it is back on its mark (s)
+    /// the rival's countdown value that releases it is drawn from [first, end): 3 or 4
+    static constexpr int32_t k_rivalReleaseFirst = 3;
+    static constexpr int32_t k_rivalReleaseEnd = 5;
+
     // ---- fields, in declaration order (editor-assigned references, then state with defaults) ----
     ju::Object* PassingTestObj = nullptr;
     ju::Object* PassingTestObjTwo = nullptr;
     ju::Object* mainCharacter = nullptr;
     ju::Object* DummyCharacter = nullptr;
-    int32_t Functiongate = 1;
-    bool HitButWinGatePass = false;
-    bool HitDead = false;
+    int32_t Functiongate = 1;  ///< 1 until this try's fall check has begun (it sets 0); the try reset sets 1
+    bool HitButWinGatePass = false;  ///< true once "Midgate" is crossed; every trigger entry and the try reset clear it
+    bool HitDead = false;  ///< true once "Stair" or "StairFront" is touched; "Midgate" and the try reset clear it
     ju::Object* OriginalCharacter = nullptr;
-    int32_t PosLockGate = 1;
-    int32_t WinPoseLockGate = 1;
-    int32_t FrontBackGate = 1;  ///< stair part touched last: 1 the front face, 0 the stair
+    int32_t PosLockGate = 1;  ///< 1 until a stair touch places the dummy figure (0); the try reset sets 1
+    int32_t WinPoseLockGate = 1;  ///< 1 until a "WonGate" entry is handled in this try (0); the try reset sets 1
+    int32_t FrontBackGate = 1;  ///< stair part touched last (trigger handler): 1 front face, 0 the stair; reset: 1
     ju::Object* DummyAnimCharacter = nullptr;
     ju::Object* WinCameraPass = nullptr;
     ju::Object* WindetectorPAss = nullptr;
@@ -54,30 +74,30 @@ public:
     ju::Object* AIWrapPass = nullptr;
     ju::Object* AICharacterPass = nullptr;
     ju::Object* AIFInalWinChar = nullptr;
-    int32_t BackDeathGateAI = 0;
-    int32_t FrontDeathGateAI = 0;
-    int32_t PassingGameOverGate = 1;
+    int32_t BackDeathGateAI = 0;   ///< 1: this rival try ends in the backward fall (patterns 1, 2), else 0; drawn
+    int32_t FrontDeathGateAI = 0;  ///< 1: this rival try ends with "FrontDeathGate" (patterns 3-5), else 0; drawn
+    int32_t PassingGameOverGate = 1;  ///< "GameOverGate" as last read: 0 match on, 1 ended by the result page
     int32_t AIRandomID = 1;
     int32_t AIRandomPlayerRank = 1;
-    int32_t AIWinorFailGate = 0;  ///< rival's latest drawn outcome: 1 clean, 0 fall
+    int32_t AIWinorFailGate = 0;  ///< rival's latest drawn outcome, set at each release: 1 clean, 0 fall
     std::vector<ju::Object*> userTryBulbsSet;
     std::vector<ju::Object*> AITryBulbsSet;
     int32_t UserTryCount = 0;
-    int32_t UserFailedGate = 0;
+    int32_t UserFailedGate = 0;  ///< 0 until the fall check scores this try as a fall (1); the try reset sets 0
     int32_t AITryCount = 0;
-    int32_t AIFailedGate = 0;  ///< rival's current try as scored: 1 clean, 0 fall
+    int32_t AIFailedGate = 0;  ///< rival's current try as scored, set at each release: 1 clean, 0 fall
     ju::Label* Timertextpass = nullptr;
     ju::Label* AITimertextpass = nullptr;
-    int32_t TimerCount = 6;  ///< the user's countdown (whole seconds)
+    int32_t TimerCount = k_countdownStart;  ///< the user's countdown (whole seconds)
     ju::Text3D* AiNameRollertextPass = nullptr;
     ju::Label* AINameTextUpperPass = nullptr;
-    int32_t GamehasStartedGate = 0;
+    int32_t GamehasStartedGate = 0;  ///< "StartedGameGateDone" as read: 0, then 1 once the jump key is released
     ju::Object* StartingButtonPass = nullptr;
     ju::Object* TimesUpPanelPass = nullptr;
-    int32_t TimerFuncGate = 0;
-    int32_t randompickAistart = 0;
-    int32_t AiRealseGate = 0;
-    int32_t TimerCountTwo = 6;  ///< the rival's countdown (whole seconds)
+    int32_t TimerFuncGate = 0;  ///< 1 from a timeout until the end of the try reset that follows, else 0
+    int32_t randompickAistart = 0;  ///< rival countdown value that releases it: 3 or 4, drawn at start and release
+    int32_t AiRealseGate = 0;  ///< 1 from the rival's release until "AIStartingRandomCall" re-arms it (0)
+    int32_t TimerCountTwo = k_countdownStart;  ///< the rival's countdown (whole seconds)
     float UserMissionScoreTotal = 6.0f;
     float AIMissionScoreTotal = 6.0f;
     float SuperHeroBonusTotal = 0.0f;
@@ -103,7 +123,7 @@ public:
     ju::Object* JumpTextPass = nullptr;
     ju::Object* MoveTextPass = nullptr;
     ju::Label* PassingMyNameTxt = nullptr;
-    int32_t HitSoundGatePass = 0;
+    int32_t HitSoundGatePass = 0;  ///< "HitSoundGate" as last read: 1 once the slam sounded in this try; reset to 0
     ju::Object* SideBarPackPass = nullptr;
     ju::Object* GreenPerfectBarPass = nullptr;
     ju::Object* YellowGoodBarPass = nullptr;
@@ -136,12 +156,10 @@ public:
 
 private:
     // start gate and countdown
-    void CheckingGameStartedLoop();
     void StartTimerCallFunc();
     void AIAutostartingFunc();
     void TimesUpFunc();
     ju::Sequence StartTimerSlowerFunc();
-    ju::Sequence CheckingGameStartedLoopSlower();
 
     // user tries
     void chanceManageFuncUser();
@@ -163,6 +181,9 @@ private:
     // carried in the build, called by nothing
     void passingScoreMain();
     void missionRestartingFunc();
+    /// the release-key polling loop: nothing starts it; once started, its sequence calls it again
+    void CheckingGameStartedLoop();
+    ju::Sequence CheckingGameStartedLoopSlower();
 
     /// the character's trigger entries reach onTriggerEntry through this
     ju::TriggerSubscription m_characterTriggers;
@@ -174,23 +195,3 @@ private:
 
 /// The timeout colour of a try marker: 255, 48, 0 at full opacity.
 inline constexpr ju::Vec4 k_timeoutColour{1.0f, 48.0f / 255.0f, 0.0f, 1.0f};
-
-/// Loads "SomeLevel" when the user presses on its object's collider. Nothing attaches it.
-class ExampleClass : public ju::ComponentOf<ExampleClass> {
-public:
-    static constexpr const char* k_className = "ExampleClass";
-    /// the pointer went down on this object's collider
-    void OnMouseDown();
-};
-
-/// The answer of an IP-address location lookup; nothing creates, fills or reads it.
-struct Country {
-    std::string businessName, businessWebsite, city, continent, country, countryCode, ipName, ipType, isp, lat, lon,
-        org, query, region, status;
-};
-
-/// A component with no fields and no operations; nothing attaches it.
-class LocalFinderScipt : public ju::ComponentOf<LocalFinderScipt> {
-public:
-    static constexpr const char* k_className = "LocalFinderScipt";
-};

@@ -29,7 +29,7 @@ void playerColidcheck::StartTimerCallFunc() {
 }
 
 Sequence playerColidcheck::StartTimerSlowerFunc() {
-    co_await wait(1.0);
+    co_await wait(k_countdownTick);
     if (GamehasStartedGate == 0) TimerCount -= 1;
     setText(Timertextpass, std::to_string(TimerCount));
     if (TimerCountTwo >= 0) {
@@ -63,7 +63,7 @@ void playerColidcheck::CheckingGameStartedLoop() {
 }
 
 Sequence playerColidcheck::CheckingGameStartedLoopSlower() {
-    co_await wait(0.5);
+    co_await wait(k_releasePollInterval);
     GamehasStartedGate = engine().prefs().getInt("StartedGameGateDone");
     CheckingGameStartedLoop();
 }
@@ -74,5 +74,5 @@ void playerColidcheck::AIAutostartingFunc() {
     if (AiRealseGate != 0) return;
     AiRealseGate = 1;
     AiActivationFunc();
-    randompickAistart = engine().random().rangeInt(3, 5);
+    randompickAistart = engine().random().rangeInt(k_rivalReleaseFirst, k_rivalReleaseEnd);
 }

@@ -75,7 +75,7 @@ void playerColidcheck::placeDummyFigure() {
 Sequence playerColidcheck::WinAnimActivateFunc() {
     if (Functiongate != 1) co_return;
     Functiongate = 0;
-    co_await wait(0.06);
+    co_await wait(k_fallCheckDelay);
     if (!HitDead) co_return;
     if (FrontBackGate == 1) {
         setBool(DummyAnimCharacter, "DeadFrontGate", true);
@@ -108,13 +108,13 @@ void playerColidcheck::chanceManageFuncUser() {
             store.setInt("UserWinCountsPassFinal", UserWinCounterPass);
             GreenBulbsSetUser[i]->setActive(true);
             RedBulbsSetUser[i]->setActive(false);
-            UserMissionScoreTotal += 550.0f;
+            UserMissionScoreTotal += k_pointsPerCleanTry;
             store.setFloat("UserMissionTotalScore", UserMissionScoreTotal);
-            SuperHeroBonusTotal += 100.0f;
+            SuperHeroBonusTotal += k_superHeroBonusPerCleanTry;
             SuperHeroCountNumber += 1;
             store.setFloat("SuperHeroTotalPass", SuperHeroBonusTotal);
             store.setInt("SuperHeroBonusGate", 1);
-            AllGreenBonusTotal += 150.0f;
+            AllGreenBonusTotal += k_allGreenBonusPerCleanTry;
             store.setFloat("AllgreenBonusTotal", AllGreenBonusTotal);
             if (n == 4) PassingResultScript->CallingResultPageFunc();
         } else {
@@ -138,7 +138,7 @@ void playerColidcheck::chanceManageFuncUser() {
 }
 
 Sequence playerColidcheck::UserAutoResetterSlower() {
-    co_await wait(3.2);
+    co_await wait(k_tryResetDelay);
     GameResetFuncOutter();
     PassingSecondScript->ResettingBackFunc();
     TimerFuncGate = 0;
@@ -181,7 +181,7 @@ void playerColidcheck::GameResetFuncOutter() {
     OrangeLowBarPass->setActive(false);
     RedFailBarPass->setActive(false);
     store.setInt("StartedGameGateDone", 0);
-    TimerCount = 6;
+    TimerCount = k_countdownStart;
     GamehasStartedGate = 0;
     PlayerStepSetPass->setActive(true);
     ButtonCoverPass->setActive(false);

@@ -2,6 +2,7 @@
 // SuperHero rule, and the try reset.
 
 #include "contest_fixture.h"
+#include "contest/unused_types.h"
 #include "results/result_page_fills.h"
 
 namespace ju::test {

@@ -1,0 +1,5 @@
+#include "contest/unused_types.h"
+
+#include "platform/engine.h"
+
+void ExampleClass::OnMouseDown() { engine().loadScene("SomeLevel"); }
