@@ -5,9 +5,13 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 #include "render/gl.h"
+#include <unistd.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#else
 #include <spawn.h>
 #include <sys/wait.h>
-#include <unistd.h>
+#endif
 
 #include <cstdio>
 #include <cstdlib>
@@ -34,6 +38,21 @@ namespace ju {
 
 namespace {
 
+#ifdef __EMSCRIPTEN__
+/// Opens a web address in a new tab of the browser the game runs in.
+EM_JS(void, openInBrowserTab, (const char* url), { window.open(UTF8ToString(url), '_blank', 'noopener'); });
+void openInBrowser(const std::string& url) { openInBrowserTab(url.c_str()); }
+
+// The page's viewport in CSS pixels: the window follows it through resizes and rotations (SDL
+// sizes the canvas's pixels from the window, times the device's pixel ratio).
+EM_JS(int, viewportWidth, (), { return window.innerWidth | 0; });
+EM_JS(int, viewportHeight, (), { return window.innerHeight | 0; });
+// Hands the thread back to the browser until its next display frame, so it can composite what
+// was drawn and deliver events; the game's loop carries on from here (Asyncify).
+EM_ASYNC_JS(void, waitForDisplayFrame, (), { await new Promise(function(resolve) { requestAnimationFrame(resolve); }); });
+// The page's title says when a pictured frame is on the canvas, for whoever watches the page.
+EM_JS(void, markPictured, (double at), { document.title = 'JumpUp: frame at ' + at + ' s'; });
+#else
 /// Opens a web address with the desktop's opener, started directly with the address as its one
 /// argument (no shell reads it). Openers that have finished are reaped on the next call.
 void openInBrowser(const std::string& url) {
@@ -51,6 +70,7 @@ void openInBrowser(const std::string& url) {
     }
     running.push_back(pid);
 }
+#endif
 
 namespace fs = std::filesystem;
 using render::GlslDialect;
@@ -213,7 +233,11 @@ int playGame(const PlayOptions& o, const PlayGame& game) {
 
     // Without a display SDL would fall back to its invisible offscreen driver: a window nobody
     // sees is only worth it for a screenshot.
+#ifdef __EMSCRIPTEN__
+    const bool display = true;  // the page's canvas
+#else
     const bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+#endif
     if (!display && !screenshot) return noDisplay();
     if (!display) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -239,7 +263,17 @@ int playGame(const PlayOptions& o, const PlayGame& game) {
 
     GlWindow w;
     std::string error;
+#ifdef __EMSCRIPTEN__
+    // The page is the window: the game takes the whole viewport, whatever the options say.
+    PlayOptions sized = o;
+    if (viewportWidth() >= 64 && viewportHeight() >= 64) {
+        sized.width = viewportWidth();
+        sized.height = viewportHeight();
+    }
+    if (!openWindow(w, sized, &error)) {
+#else
     if (!openWindow(w, o, &error)) {
+#endif
         std::fprintf(stderr, "jumpup play: %s\n", error.c_str());
         return k_playFailed;
     }
@@ -301,8 +335,10 @@ int playGame(const PlayOptions& o, const PlayGame& game) {
     render::SdlAudio audio(engine);
     if (!screenshot) audio.open(o.mute);
 
+#ifndef __EMSCRIPTEN__
     const Uint64 frequency = SDL_GetPerformanceFrequency();
     Uint64 nextFrame = SDL_GetPerformanceCounter();
+#endif
     bool running = true;
     bool shotTaken = false;
     int status = k_playOk;
@@ -321,6 +357,13 @@ int playGame(const PlayOptions& o, const PlayGame& game) {
         }
         if (!running) break;
         int pw = 0, ph = 0, ww = 0, wh = 0;
+#ifdef __EMSCRIPTEN__
+        SDL_GetWindowSize(w.window, &ww, &wh);
+        if (viewportWidth() >= 64 && viewportHeight() >= 64 && (viewportWidth() != ww || viewportHeight() != wh)) {
+            SDL_SetWindowSize(w.window, viewportWidth(), viewportHeight());
+            slot.forceDraw();
+        }
+#endif
         SDL_GL_GetDrawableSize(w.window, &pw, &ph);
         SDL_GetWindowSize(w.window, &ww, &wh);
         const render::CanvasFit fit = render::CanvasFit::of(pw, ph);
@@ -340,6 +383,12 @@ int playGame(const PlayOptions& o, const PlayGame& game) {
                 status = k_playFailed;
             }
             running = false;
+#ifdef __EMSCRIPTEN__
+            // A page keeps the pictured frame on its canvas (the browser takes the picture):
+            // the game stops there instead of closing the window.
+            markPictured(o.screenshotAt);
+            for (;;) emscripten_sleep(1000);
+#endif
         }
         // A frame that showed nothing new is not presented: the last one stays on screen, and
         // the loop below keeps the pace with vsync not there to do it.
@@ -351,6 +400,11 @@ int playGame(const PlayOptions& o, const PlayGame& game) {
         if (o.stats) ++o.stats->frames;
         if (engine.app().quitRequested() || input.scriptEnded()) running = false;
         if (o.maxFrames > 0 && engine.time().frameCount() + 1 >= o.maxFrames) running = false;
+#ifdef __EMSCRIPTEN__
+        // The browser's display frames pace real play; a scripted run only lets the page breathe.
+        if (paced) waitForDisplayFrame();
+        else emscripten_sleep(0);
+#else
         if (paced) {
             // vsync does the pacing where the driver honours it and a frame was presented; this
             // keeps 60 frames a second where it does not
@@ -359,6 +413,7 @@ int playGame(const PlayOptions& o, const PlayGame& game) {
             if (now < nextFrame) SDL_Delay(static_cast<Uint32>((nextFrame - now) * 1000 / frequency));
             else if (now - nextFrame > frequency / 4) nextFrame = now;  // fell behind: do not race to catch up
         }
+#endif
     }
     recorder.close();
     engine.shutdown();
