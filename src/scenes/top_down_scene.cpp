@@ -9,8 +9,10 @@
 #include "contest/player_colidcheck.h"
 #include "platform/key_map.h"
 #include "platform/movement.h"
+#include "platform/particles.h"
 #include "platform/touch_input.h"
 #include "results/result_page_script.h"
+#include "scenes/contest_juice.h"
 #include "scenes/contest_overlays.h"
 #include "scenes/contest_screen.h"
 #include "scenes/figure_pose.h"
@@ -133,6 +135,7 @@ std::shared_ptr<AnimClip> rivalRun(int pattern) {
 struct Screen {
     Object* canvas = nullptr;
     std::array<Object*, 4> userMarkers{}, rivalMarkers{}, userGreen{}, userRed{}, rivalGreen{}, rivalRed{};
+    std::array<Image*, 4> userFlashes{}, rivalFlashes{};
     Label* userTimer = nullptr;
     Label* rivalTimer = nullptr;
     Label* myName = nullptr;
@@ -171,6 +174,11 @@ void bulbRow(Kit& kit, Object& parent, bool user, Screen& sc) {
                         .object();
         Object& r = kit.image(indexed(reds, i), &parent, anchor, offset, {52, 52}, colour::k_red, "bulb_cross")
                         .object();
+        // over the bulb, clear until the bulb lights
+        Image& glow = kit.image((user ? "UserBulbFlash" : "RivalBulbFlash") + std::to_string(i), &parent, anchor,
+                                offset, {72, 72}, Vec4(1.0f, 1.0f, 0.85f, 0.0f), "bulb_ring");
+        glow.raycastTarget = false;
+        (user ? sc.userFlashes : sc.rivalFlashes)[i] = &glow;
         (user ? sc.userMarkers : sc.rivalMarkers)[i] = &marker;
         (user ? sc.userGreen : sc.rivalGreen)[i] = &g;
         (user ? sc.userRed : sc.rivalRed)[i] = &r;
@@ -389,6 +397,7 @@ void buildTopDownScene(Scene& scene) {
     AudioSource& aww = kit.sound("sourceAwwSoundEffect", "groan", 1.0f);
     AudioSource& jumpSound = kit.sound("source", "jump_blip", 0.15f);
     AudioSource& fallingSound = kit.sound("sourceFallingDown", "falling_whistle", 1.0f);
+    AudioSource& countdownTick = kit.sound("CountdownTickSound", "countdown_tick", 0.05f);
 
     // ---- the screen ----
     Screen sc = buildScreen(kit);
@@ -492,6 +501,28 @@ void buildTopDownScene(Scene& scene) {
     screen.countdowns = {sc.userTimer, sc.rivalTimer};
     screen.steeringHint = sc.moveText;
     screen.walker = &walker;
+
+    // ---- the little rewards and warnings around the match ----
+    Object& burst = kit.object("LandingBurst");
+    auto& sparks = burst.addComponent<ParticleEmitter>();
+    sparks.playOnAwake = false;
+    sparks.duration = 0.15f;
+    sparks.emissionRate = 240.0f;
+    sparks.startLifetime = 0.7f;
+    sparks.startSpeed = 5.0f;
+    sparks.startSize = 0.18f;
+    sparks.startColor = colour::k_yellow;
+    auto& juice = kit.object("ContestJuicePass").addComponent<ContestJuice>();
+    juice.contest = &contest;
+    juice.character = &character;
+    juice.landingBurst = &sparks;
+    juice.shakenCamera = &mainCamera;
+    juice.countdown = sc.userTimer;
+    juice.countdownTick = &countdownTick;
+    juice.bulbs.assign(sc.userMarkers.begin(), sc.userMarkers.end());
+    juice.bulbs.insert(juice.bulbs.end(), sc.rivalMarkers.begin(), sc.rivalMarkers.end());
+    juice.bulbFlashes.assign(sc.userFlashes.begin(), sc.userFlashes.end());
+    juice.bulbFlashes.insert(juice.bulbFlashes.end(), sc.rivalFlashes.begin(), sc.rivalFlashes.end());
     screen.walkerInput = character.getComponent<TouchCharacterInput>();
     screen.jumpButton = sc.jumpButton;
     screen.contest = &contest;
