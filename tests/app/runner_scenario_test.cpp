@@ -15,21 +15,11 @@ namespace {
 
 using nlohmann::json;
 
-/// a fresh copy of the scenario's data folder, so the prepared save is never written
 std::string copyOfData(const SimFolder& folder, const std::string& name) {
-    const std::filesystem::path to = folder / name;
-    std::filesystem::copy(std::string(JUMPUP_SOURCE_DIR) + "/content/scenarios/runner_second_chance", to,
-                          std::filesystem::copy_options::recursive);
-    return to.string();
+    return copyOfScenarioData(folder, "runner_second_chance", name);
 }
 
-const json& dumpAt(const SimRun& r, double t) {
-    for (const auto& d : r.records)
-        if (d["ev"] == "dump" && d["t"].get<double>() == t) return d;
-    static const json none;
-    ADD_FAILURE() << "no dump at " << t;
-    return none;
-}
+const json& dumpAt(const SimRun& r, double t) { return r.dumpAt(t); }
 
 TEST(RunnerScenario, TermsRunSecondChanceGameOverAndTheSaveKeepsWhatWasEarned) {
     SimFolder folder;

@@ -28,6 +28,14 @@ struct SimRun {
         return found;
     }
     std::vector<nlohmann::json> dumps() const { return of("dump"); }
+    /// the dump taken at game time t (a failure when there is none)
+    const nlohmann::json& dumpAt(double t) const {
+        for (const auto& d : records)
+            if (d["ev"] == "dump" && d["t"].get<double>() == t) return d;
+        static const nlohmann::json none;
+        ADD_FAILURE() << "no dump at " << t;
+        return none;
+    }
 };
 
 inline std::string readFile(const std::filesystem::path& file) {
@@ -86,5 +94,12 @@ private:
 };
 
 inline std::string scenarioPath(const std::string& name) { return std::string(JUMPUP_SOURCE_DIR) + "/content/scenarios/" + name; }
+
+/// a fresh copy, under the test's folder, of a scenario's prepared data folder (so it is never written)
+inline std::string copyOfScenarioData(const SimFolder& folder, const std::string& scenarioFolder, const std::string& name) {
+    const std::filesystem::path to = folder / name;
+    std::filesystem::copy(scenarioPath(scenarioFolder), to, std::filesystem::copy_options::recursive);
+    return to.string();
+}
 
 }  // namespace ju::test
