@@ -24,8 +24,7 @@ std::string describe(const std::filesystem::path& file, std::string_view what, i
 
 // Makes the rename itself durable. Some file systems refuse fsync on a folder (EINVAL); the new
 // file is already in place by then, so that is not worth failing the write for.
-void syncFolder(const std::filesystem::path& folder) {
-    const std::string name = folder.empty() ? std::string(".") : folder.string();
+void syncFolder(const std::string& name) {
     const int fd = ::open(name.c_str(), O_RDONLY | O_DIRECTORY);
     if (fd < 0) return;
     ::fsync(fd);
@@ -41,7 +40,17 @@ std::filesystem::path withSuffix(const std::filesystem::path& file, std::string_
 }
 
 bool writeFileAtomically(const std::filesystem::path& file, std::string_view bytes, std::string* error) {
-    const std::filesystem::path temp = withSuffix(file, ".tmp");
+    return AtomicFileWriter(file).write(bytes, error);
+}
+
+AtomicFileWriter::AtomicFileWriter(const std::filesystem::path& file)
+    : m_file(file),
+      m_temp(withSuffix(file, ".tmp")),
+      m_folder(file.parent_path().empty() ? std::string(".") : file.parent_path().string()) {}
+
+bool AtomicFileWriter::write(std::string_view bytes, std::string* error) const {
+    const std::filesystem::path& file = m_file;
+    const std::filesystem::path& temp = m_temp;
     auto fail = [&](std::string_view what, int err, bool removeTemp) {
         if (removeTemp) {
             std::error_code ignored;
@@ -74,7 +83,7 @@ bool writeFileAtomically(const std::filesystem::path& file, std::string_view byt
     if (failed) return fail("writing '" + temp.string() + "' failed", err, true);
 
     if (std::rename(temp.c_str(), file.c_str()) != 0) return fail("cannot replace it", errno, true);
-    syncFolder(file.parent_path());
+    syncFolder(m_folder);
     return true;
 }
 

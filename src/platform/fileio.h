@@ -19,6 +19,20 @@ namespace ju {
 /// temporary is removed, and `error` (when given) names the file and what went wrong.
 bool writeFileAtomically(const std::filesystem::path& file, std::string_view bytes, std::string* error);
 
+/// writeFileAtomically for a file written again and again (a save during play): the names it
+/// needs are made once, so a write allocates nothing unless it fails.
+class AtomicFileWriter {
+public:
+    explicit AtomicFileWriter(const std::filesystem::path& file = {});
+    const std::filesystem::path& file() const { return m_file; }
+    bool write(std::string_view bytes, std::string* error) const;
+
+private:
+    std::filesystem::path m_file;
+    std::filesystem::path m_temp;  ///< the file + ".tmp"
+    std::string m_folder;          ///< the folder synced after the rename ("." for none)
+};
+
 /// Renames `file` to `file` + `suffix` (e.g. "prefs.json.damaged"), adding ".1", ".2", ... up to
 /// ".1000" when that name is taken, so an earlier damaged copy is kept too. When all of those are
 /// taken the copy gets the time it was set aside (".damaged.20261224T031500.123456Z"): no earlier

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "count_allocations.h"
+#include "platform/fileio.h"
 #include "run_fixture.h"
 #include "runner/track/coin.h"
 
@@ -89,6 +90,23 @@ TEST_F(LongRunTest, HalfAnHourAtFullSpeedStaysBoundedAndFlat) {
     EXPECT_LE(quietFrameAllocations, 10) << "over " << quietFrames << " frames that placed nothing";
 #else
     (void)heapAfterAMinute;
+#endif
+}
+
+TEST_F(LongRunTest, SavingDuringARunAllocatesNothingOnceTheBuffersHaveTheirRoom) {
+#ifdef JUMPUP_COUNT_ALLOCATIONS
+    ASSERT_TRUE(player().Save());
+    player().rank += 1;  // what a new rank saves during a run
+    const long before = ju::test::g_allocations.load();
+    ASSERT_TRUE(player().Save());
+    EXPECT_EQ(ju::test::g_allocations.load() - before, 0);
+    // and what it wrote is the whole record, new rank included
+    SaveReadError error;
+    const auto saved = PlayerData::Parse(readWholeFile(player().saveFile).value_or(""), error, nullptr);
+    ASSERT_TRUE(saved.has_value()) << error.what;
+    EXPECT_EQ(saved->rank, player().rank);
+#else
+    GTEST_SKIP() << "allocations are not counted under the sanitizers";
 #endif
 }
 

@@ -6,11 +6,14 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace ju::runner {
 
 class BinaryWriter {
 public:
+    /// Writes into `buffer`, emptied first: a buffer handed back from release() keeps its room.
+    explicit BinaryWriter(std::string buffer = {}) : m_bytes(std::move(buffer)) { m_bytes.clear(); }
     void writeInt32(int32_t value);
     void writeSingle(float value);
     void writeBoolean(bool value);
@@ -18,6 +21,8 @@ public:
     void writeString(std::string_view value);
 
     const std::string& bytes() const { return m_bytes; }
+    /// the bytes written, taken out of the writer
+    std::string release() { return std::move(m_bytes); }
 
 private:
     std::string m_bytes;

@@ -61,6 +61,11 @@ void PlayerData::Create(Engine& engine, const std::filesystem::path& file, bool 
 
 std::string PlayerData::Serialize() const {
     BinaryWriter writer;
+    Serialize(writer);
+    return writer.release();
+}
+
+void PlayerData::Serialize(BinaryWriter& writer) const {
     writer.writeInt32(s_Version);
     writer.writeInt32(coins);
     writer.writeInt32(static_cast<int32_t>(consumables.size()));
@@ -91,7 +96,6 @@ std::string PlayerData::Serialize() const {
     writer.writeSingle(masterSFXVolume);
     writer.writeInt32(ftueLevel);
     writer.writeInt32(rank);
-    return writer.bytes();
 }
 
 void PlayerData::apply(Record& record) {
@@ -141,8 +145,12 @@ bool PlayerData::Save() {
         m_RefusalLogged = true;
         return false;
     }
+    if (m_SaveWriter.file().native() != saveFile) m_SaveWriter = AtomicFileWriter(saveFile);
+    BinaryWriter writer(std::move(m_SaveBytes));
+    Serialize(writer);
+    m_SaveBytes = writer.release();
     std::string error;
-    if (writeFileAtomically(saveFile, Serialize(), &error)) return true;
+    if (m_SaveWriter.write(m_SaveBytes, &error)) return true;
     engine().log().error("The runner's progress was not saved: " + error);
     return false;
 }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/engine.h"
+#include "platform/fileio.h"
 #include "runner/data/consumable_type.h"
 #include "runner/data/missions.h"
 #include "runner/data/save_record.h"
@@ -127,6 +128,8 @@ public:
 
     /// The record as the file stores it.
     std::string Serialize() const;
+    /// writes the record as the file stores it
+    void Serialize(BinaryWriter& writer) const;
 
     /// the file's record, read apart from the instance (save_record.h)
     using Record = SaveRecord;
@@ -147,6 +150,9 @@ private:
     std::string m_LoadedFile;
     std::string m_SaveRefusal;
     bool m_RefusalLogged = false;
+    // Kept between saves, so saving during a run allocates nothing once they have their room.
+    std::string m_SaveBytes;
+    AtomicFileWriter m_SaveWriter;
     bool m_CataloguesStarted = false;
     /// the last missions claimed, oldest first (at most k_KeptClaims)
     std::vector<std::unique_ptr<MissionBase>> m_Claimed;
