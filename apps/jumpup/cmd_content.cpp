@@ -47,7 +47,7 @@ int runCheck(const std::string& folderOption) {
     return 0;
 }
 
-jumpup::RegisterCommand s_content([](CLI::App& app) {
+jumpup::RegisterCommand s_content("content", [](CLI::App& app) {
     static std::string s_folder;
     CLI::App* content = app.add_subcommand("content", "Check the game's content");
     content->require_subcommand(1);

@@ -78,7 +78,7 @@ int runPlay(const PlayArgs& a) {
 #endif
 }
 
-jumpup::RegisterCommand s_play([](CLI::App& app) {
+jumpup::RegisterCommand s_play("play", [](CLI::App& app) {
     auto a = std::make_shared<PlayArgs>();
     CLI::App* sub = app.add_subcommand("play", "Play the game in a window (what jumpup does without a subcommand)");
     sub->add_option("--mode", a->mode, "which game: the jumping contest (default) or the endless runner")

@@ -54,7 +54,7 @@ jumpup::Command addOne(CLI::App& save, const char* name, const char* description
     return {sub, nullptr};
 }
 
-jumpup::RegisterCommand s_save([](CLI::App& app) {
+jumpup::RegisterCommand s_save("save", [](CLI::App& app) {
     static SaveOptions s_load;
     static SaveOptions s_new;
     CLI::App* save = app.add_subcommand("save", "Read or write the runner's save file and print it as JSON");

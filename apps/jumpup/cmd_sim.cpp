@@ -208,7 +208,7 @@ int runSim(const SimOptions& o) {
     return 1;
 }
 
-jumpup::RegisterCommand s_sim([](CLI::App& app) {
+jumpup::RegisterCommand s_sim("sim", [](CLI::App& app) {
     auto options = std::make_shared<SimOptions>();
     CLI::App* sub = app.add_subcommand("sim", "Play a scenario script headless and write its trace (JSON Lines)");
     sub->add_option("SCRIPT", options->script, "the scenario script to play");

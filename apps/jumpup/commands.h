@@ -20,13 +20,20 @@ using CommandSetup = std::function<Command(CLI::App& app)>;
 /// is refused with the option's name instead of wrapping round to a huge unsigned value.
 CLI::Validator nonNegativeWhole();
 
-/// every subcommand's set-up, in the order they appear in --help
-std::vector<CommandSetup>& commandSetups();
+/// A subcommand's set-up under the subcommand's name.
+struct NamedSetup {
+    const char* name;
+    CommandSetup setup;
+};
+
+/// Every subcommand's set-up, in the order the static initialisers ran, which the language
+/// leaves open: main sorts them by name, the order --help shows.
+std::vector<NamedSetup>& commandSetups();
 
 /// Adds a subcommand from a static initialiser in its own file:
-///   static jumpup::RegisterCommand s_sim([](CLI::App& app) { ... return Command{sub, run}; });
+///   static jumpup::RegisterCommand s_sim("sim", [](CLI::App& app) { ... return Command{sub, run}; });
 struct RegisterCommand {
-    explicit RegisterCommand(CommandSetup setup) { commandSetups().push_back(std::move(setup)); }
+    RegisterCommand(const char* name, CommandSetup setup) { commandSetups().push_back({name, std::move(setup)}); }
 };
 
 }  // namespace jumpup

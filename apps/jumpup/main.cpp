@@ -3,17 +3,19 @@
 // range, a missing argument), in every subcommand: 2, with one line on standard error that
 // names the command and the option.
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 #include "commands.h"
 
 namespace jumpup {
-std::vector<CommandSetup>& commandSetups() {
-    static std::vector<CommandSetup> setups;
+std::vector<NamedSetup>& commandSetups() {
+    static std::vector<NamedSetup> setups;
     return setups;
 }
 
@@ -52,8 +54,11 @@ int main(int argc, char** argv) {
     CLI::App app{"JumpUp: a jumping contest against an AI rival, and an endless runner"};
     app.set_version_flag("--version", std::string("jumpup ") + JUMPUP_VERSION);
     app.require_subcommand(0, 1);
+    std::vector<jumpup::NamedSetup> setups = jumpup::commandSetups();
+    std::sort(setups.begin(), setups.end(),
+              [](const auto& a, const auto& b) { return std::string_view(a.name) < std::string_view(b.name); });
     std::vector<jumpup::Command> commands;
-    for (auto& setup : jumpup::commandSetups()) commands.push_back(setup(app));
+    for (auto& named : setups) commands.push_back(named.setup(app));
     try {
         app.parse(argc, argv);
     } catch (const CLI::Success& e) {

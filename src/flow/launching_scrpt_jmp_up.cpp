@@ -12,7 +12,7 @@ void LaunchingScrptJmpUp::onStart() { startSequence("FadingOutSlowerFunction", F
 
 Sequence LaunchingScrptJmpUp::FadingOutSlowerFunction() {
     co_await wait(1.0);
-    FadOutWindowPass->activate();
+    FadOutWindowPass->setActive(true);
     co_await wait(1.0);
     engine().loadSceneAsync("MainMenu");
 }

@@ -27,7 +27,7 @@ void MainMenuScript::onStart() {
     if (FirstTimeStartGate != 0) return;
 
     // The very first start of the app: the player meets the name entry before anything else.
-    SettingsPanelPass->activate();
+    SettingsPanelPass->setActive(true);
     store.setString("PlayerNameUpdate", "You");
     store.setInt("FirstTimeNameUpdateGate", 1);
     store.setInt("GameOverGate", 0);
@@ -39,12 +39,12 @@ void MainMenuScript::PlayButtonMainMenuFunc() {
 }
 
 void MainMenuScript::SettingsPageOnFunc() {
-    DoneTextNameUpdate->deactivate();
+    DoneTextNameUpdate->setActive(false);
     PassingNameTextInput->setText(engine().prefs().getString("PlayerNameUpdate"));
-    SettingsPanelPass->activate();
+    SettingsPanelPass->setActive(true);
 }
 
-void MainMenuScript::SettingPageOffFunc() { SettingsPanelPass->deactivate(); }
+void MainMenuScript::SettingPageOffFunc() { SettingsPanelPass->setActive(false); }
 
 void MainMenuScript::PlayerNameUpdateButtonFunc() {
     const std::string typed = PassingNameTextInput->text();
@@ -60,22 +60,22 @@ void MainMenuScript::PlayerNameUpdateButtonFunc() {
     Prefs& store = engine().prefs();
     store.setString("PlayerNameUpdate", PassingNameTextInput->text());
     PassingNameTextInput->setText(store.getString("PlayerNameUpdate"));
-    DoneTextNameUpdate->activate();
+    DoneTextNameUpdate->setActive(true);
 }
 
 Sequence MainMenuScript::LodaingLabelsRollerFunc() {
-    LoadigPanel->activate();
+    LoadigPanel->setActive(true);
     co_await wait(1.0);
-    Loadingtxt2->activate();
-    Loadingtxt1->deactivate();
+    Loadingtxt2->setActive(true);
+    Loadingtxt1->setActive(false);
     co_await wait(1.0);
-    Loadingtxt1->deactivate();
-    Loadingtxt2->deactivate();
-    Loadingtxt3->activate();
+    Loadingtxt1->setActive(false);
+    Loadingtxt2->setActive(false);
+    Loadingtxt3->setActive(true);
     co_await wait(1.0);
-    Loadingtxt1->activate();
-    Loadingtxt2->deactivate();
-    Loadingtxt3->deactivate();
+    Loadingtxt1->setActive(true);
+    Loadingtxt2->setActive(false);
+    Loadingtxt3->setActive(false);
     co_await wait(0.5);
     engine().loadSceneAsync("StartingLoad");
 }

@@ -27,8 +27,10 @@ Engine::~Engine() {
     m_scenes.clear();
     if (m_keptScene) destroySceneObjects(*m_keptScene);
     m_keptScene.reset();
-    // Services go after the scenes, while the log and the clocks are still here.
-    while (!m_services.empty()) m_services.pop_back();
+    // Services go after the scenes, while the log and the clocks are still here, the last made
+    // first: a service may use the ones that were there when it was made.
+    for (auto it = m_serviceOrder.rbegin(); it != m_serviceOrder.rend(); ++it) m_services[*it].reset();
+    m_services.clear();
 }
 
 // ---------------------------------------------------------------- scenes
@@ -125,21 +127,27 @@ void Engine::goLive(Scene& scene) {
         if (!o->parent()) o->refreshActive(o->scene().live());
 }
 
-void Engine::destroySceneObjects(Scene& scene) {
-    for (Subsystem* s : m_subsystems) s->onSceneUnloading(scene);
-    for (const auto& o : scene.objects()) {
-        o->m_destroyPending = true;
-        if (o->m_activeInHierarchy) {
-            o->m_activeInHierarchy = false;
-            o->deactivateComponents();
+template <class At>
+void Engine::tearDown(size_t count, At at, bool markDestroyPending) {
+    for (size_t i = 0; i < count; ++i) {
+        Object& o = at(i);
+        if (markDestroyPending) o.m_destroyPending = true;
+        if (o.m_activeInHierarchy) {
+            o.m_activeInHierarchy = false;
+            o.deactivateComponents();
         }
     }
-    for (const auto& o : scene.objects())
-        for (const auto& c : o->components()) {
+    for (size_t i = 0; i < count; ++i)
+        for (const auto& c : at(i).components()) {
             if (c->m_created && !c->m_destroyed) c->onDestroy();
             c->m_destroyed = true;
             m_scheduler.stopAll(*c);
         }
+}
+
+void Engine::destroySceneObjects(Scene& scene) {
+    for (Subsystem* s : m_subsystems) s->onSceneUnloading(scene);
+    tearDown(scene.objects().size(), [&](size_t i) -> Object& { return *scene.objects()[i]; }, true);
     sweepComponents();
     std::erase_if(m_destroyQueue, [&](Object* o) { return &o->scene() == &scene; });
     scene.m_live = false;
@@ -348,20 +356,7 @@ void Engine::destroyObjectNow(Object& root) {
         for (Transform* child : o.transform().children()) self(self, child->object());
     };
     collect(collect, root);
-    const size_t end = m_destroyTree.size();
-    for (size_t i = base; i < end; ++i) {
-        Object* o = m_destroyTree[i];
-        if (o->m_activeInHierarchy) {
-            o->m_activeInHierarchy = false;
-            o->deactivateComponents();
-        }
-    }
-    for (size_t i = base; i < end; ++i)
-        for (const auto& c : m_destroyTree[i]->components()) {
-            if (c->m_created && !c->m_destroyed) c->onDestroy();
-            c->m_destroyed = true;
-            m_scheduler.stopAll(*c);
-        }
+    tearDown(m_destroyTree.size() - base, [&](size_t i) -> Object& { return *m_destroyTree[base + i]; }, false);
     m_destroyTree.resize(base);
     if (Transform* p = root.transform().parent()) p->detachChild(&root.transform());
     root.m_transform.m_parent = nullptr;
@@ -382,7 +377,6 @@ void Engine::destroyPending() {
 }
 
 void Engine::runFrame() {
-    m_inFrame = true;
     m_time.beginFrame();
     if (!m_requests.empty()) applyPendingSceneChanges();
     startQueued();
@@ -405,7 +399,6 @@ void Engine::runFrame() {
     m_scheduler.runEndOfFrame();
     destroyPending();
     m_prefs.tick(m_time.unscaledTime());
-    m_inFrame = false;
 }
 
 void Engine::runUntil(double gameSeconds) {

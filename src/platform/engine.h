@@ -128,7 +128,10 @@ public:
         static_assert(std::is_base_of_v<Service, T>);
         const size_t i = detail::serviceIndex<T>();
         if (i >= m_services.size()) m_services.resize(i + 1);
-        if (!m_services[i]) m_services[i] = std::make_unique<T>(*this);
+        if (!m_services[i]) {
+            m_services[i] = std::make_unique<T>(*this);
+            m_serviceOrder.push_back(i);
+        }
         return static_cast<T&>(*m_services[i]);
     }
     /// the service if it has been made, else nullptr
@@ -206,6 +209,11 @@ private:
     void performRequest(SceneRequest& request);
     void buildScene(const std::string& name);
     void destroySceneObjects(Scene& scene);
+    /// Objects `at(0)` to `at(count - 1)` leave the loop: the active ones are deactivated, then
+    /// every component is destroyed (onDestroy once, its sequences stopped). Read by index, as a
+    /// hook may grow the storage behind `at`.
+    template <class At>
+    void tearDown(size_t count, At at, bool markDestroyPending);
     void goLive(Scene& scene);
     void startQueued();
     void destroyPending();
@@ -220,7 +228,8 @@ private:
     void sweepComponents();
 
     Log m_log;
-    std::vector<std::unique_ptr<Service>> m_services;  ///< destroyed after the scenes (see ~Engine)
+    std::vector<std::unique_ptr<Service>> m_services;  ///< by service index; destroyed after the scenes (see ~Engine)
+    std::vector<size_t> m_serviceOrder;                 ///< service indices in the order the services were made
     GameTime m_time;
     Scheduler m_scheduler{m_time};
     Random m_random;
@@ -247,7 +256,6 @@ private:
     std::vector<Object*> m_destroying;    ///< the queue being worked through
     std::vector<Object*> m_destroyTree;   ///< objects of the trees being destroyed
     uint64_t m_lastObjectId = 0;
-    bool m_inFrame = false;
 };
 
 }  // namespace ju

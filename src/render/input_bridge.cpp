@@ -382,7 +382,8 @@ EditState InputBridge::editState() const {
     EditState s;
     s.field = m_editField;
     s.text = m_editText;
-    s.caretOn = (m_engine.time().frameCount() / 30) % 2 == 0;
+    // half a second on, half off, by the loop's clock (unscaled: a paused game's caret still blinks)
+    s.caretOn = std::fmod(m_engine.time().unscaledTime(), 1.0) < 0.5;
     return s;
 }
 

@@ -74,7 +74,7 @@ void buildLaunch(Scene& scene) {
     // and still shows faintly when the menu takes over.
     Object& fade = backdrop(kit, "FadOutWindowPass", ui, Vec4(Vec3(k_black), 0.85f));
     fade.addComponent<FadeIn>().duration = 1.0f;
-    fade.deactivate();
+    fade.setActive(false);
 
     auto& launch = kit.object("LaunchingScrptJmpUp").addComponent<LaunchingScrptJmpUp>();
     launch.FadOutWindowPass = &fade;
@@ -108,8 +108,8 @@ void buildMainMenu(Scene& scene) {
     close.onClick.bind("SettingPageOffFunc", [m = &menu] { m->SettingPageOffFunc(); });
     Label& done = kit.label("DoneTextNameUpdate", &page, k_centre, {0, -290}, {560, 70}, texts.saved, 40.0f,
                             colour::k_green);
-    done.object().deactivate();
-    page.deactivate();
+    done.object().setActive(false);
+    page.setActive(false);
 
     // The loading overlay, over everything; its first label shows when it opens.
     Object& loading = backdrop(kit, "LoadigPanel", ui, k_black);
@@ -119,9 +119,9 @@ void buildMainMenu(Scene& scene) {
                                texts.loading[i], 56.0f, colour::k_white)
                          .object();
     }
-    labels[1]->deactivate();
-    labels[2]->deactivate();
-    loading.deactivate();
+    labels[1]->setActive(false);
+    labels[2]->setActive(false);
+    loading.setActive(false);
 
     menu.Loadingtxt1 = labels[0];
     menu.Loadingtxt2 = labels[1];

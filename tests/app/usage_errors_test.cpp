@@ -56,6 +56,19 @@ TEST(UsageErrors, EveryUsageErrorExitsTwoWithOneLineNamingTheOption) {
     EXPECT_EQ(folder.jumpup({"--version"}).status, 0);
 }
 
+TEST(UsageErrors, HelpListsTheSubcommandsByName) {
+    SimFolder folder;
+    const SimRun r = folder.jumpup({"--help"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    size_t last = 0;
+    for (const char* name : {"\n  content ", "\n  play ", "\n  save ", "\n  sim "}) {
+        const size_t at = r.out.find(name);
+        ASSERT_NE(at, std::string::npos) << name << " missing from:\n" << r.out;
+        EXPECT_GT(at, last) << name << " out of order in:\n" << r.out;
+        last = at;
+    }
+}
+
 TEST(UsageErrors, AScriptThatCannotBeReadIsAnErrorNamingItsPath) {
     SimFolder folder;
     std::filesystem::create_directories(folder / "scripts.d");

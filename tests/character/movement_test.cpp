@@ -371,8 +371,8 @@ TEST(Lifecycle, DeactivatingAndReactivatingKeepsMomentumStateAndFlags) {
     w.input().setJumpKeyHeld(true);
     ASSERT_TRUE(w.stepUntil([&] { return c.currentControllerState == ControllerState::Rising; }));
     const Vec3 momentum = c.momentum;
-    w.character().deactivate();
-    w.character().activate();
+    w.character().setActive(false);
+    w.character().setActive(true);
     EXPECT_EQ(c.momentum, momentum);
     EXPECT_EQ(c.currentControllerState, ControllerState::Rising);
     EXPECT_TRUE(c.jumpInputIsLocked);

@@ -139,8 +139,8 @@ TEST(AnimatorState, ParametersSurviveReactivationWhileTheStateStartsOverAtEntry)
     f.journal.clear();
 
     // The try reset: deactivate and at once reactivate the lane.
-    f.lane->deactivate();
-    f.lane->activate();
+    f.lane->setActive(false);
+    f.lane->setActive(true);
     f.world.step();
     EXPECT_TRUE(f.animator->getBool("Pattern1Gate"));
     // Entered afresh at "Idle", and the gate still standing leads straight into a new run-up.
@@ -149,12 +149,12 @@ TEST(AnimatorState, ParametersSurviveReactivationWhileTheStateStartsOverAtEntry)
     EXPECT_FLOAT_EQ(f.z(), 0.0f);
 
     // Values set while the object is inactive are kept too; no state steps meanwhile.
-    f.lane->deactivate();
+    f.lane->setActive(false);
     f.animator->setBool("Pattern1Gate", false);
     f.animator->setInteger("Laps", 3);
     f.world.simulate(5.0);
     EXPECT_EQ(f.animator->currentStateName(), "Pattern1");
-    f.lane->activate();
+    f.lane->setActive(true);
     f.world.step();
     EXPECT_EQ(f.animator->currentStateName(), "Idle");
     EXPECT_FALSE(f.animator->getBool("Pattern1Gate"));

@@ -124,8 +124,8 @@ TEST_F(AssetBundlesTest, ATemplateCarriesItsTreeComponentsAndReferences) {
 
     // A copy plays the state machine and its references point inside the copy.
     Object& copy = world.engine.instantiate(*guardObject);
-    copy.activate();
-    copy.findChild("Body")->activate();
+    copy.setActive(true);
+    copy.findChild("Body")->setActive(true);
     world.step();
     auto* animator = copy.getComponent<Animator>();
     EXPECT_EQ(animator->currentStateName(), "Idle");

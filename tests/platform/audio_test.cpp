@@ -87,10 +87,10 @@ TEST(AudioSource, LoopsUntilStoppedAndFollowsItsObject) {
 
     // playOnAwake plays on every activation; deactivation stops the sound.
     f.source->playOnAwake = true;
-    f.source->object().deactivate();
-    f.source->object().activate();
+    f.source->object().setActive(false);
+    f.source->object().setActive(true);
     EXPECT_TRUE(f.source->isPlaying());
-    f.source->object().deactivate();
+    f.source->object().setActive(false);
     EXPECT_FALSE(f.source->isPlaying());
     EXPECT_EQ(f.audio.voiceCount(), 0u);
 

@@ -312,5 +312,36 @@ TEST(EngineTransform, AxesAndParentingFollowTheLeftHandedConvention) {
     EXPECT_TRUE(b->activeInHierarchy());
 }
 
+/// Services that note their end in a shared journal; the engine is their only argument.
+std::vector<std::string> g_serviceEnds;
+struct FirstIndexedService : Service {
+    explicit FirstIndexedService(Engine&) {}
+    ~FirstIndexedService() override { g_serviceEnds.push_back("first indexed"); }
+};
+struct LaterIndexedService : Service {
+    explicit LaterIndexedService(Engine&) {}
+    ~LaterIndexedService() override { g_serviceEnds.push_back("later indexed"); }
+};
+
+TEST(EngineServices, TheLastMadeGoesFirstWhateverTheOrderTheirTypesWereFirstSeen) {
+    // The type seen first gets the lower slot; it is made last here, so it must go first.
+    g_serviceEnds.clear();
+    {
+        Engine engine;
+        EXPECT_EQ(engine.findService<FirstIndexedService>(), nullptr);
+        EXPECT_EQ(engine.findService<LaterIndexedService>(), nullptr);
+        engine.service<LaterIndexedService>();
+        engine.service<FirstIndexedService>();
+    }
+    EXPECT_EQ(g_serviceEnds, (std::vector<std::string>{"first indexed", "later indexed"}));
+    g_serviceEnds.clear();
+    {
+        Engine engine;
+        engine.service<FirstIndexedService>();
+        engine.service<LaterIndexedService>();
+    }
+    EXPECT_EQ(g_serviceEnds, (std::vector<std::string>{"later indexed", "first indexed"}));
+}
+
 }  // namespace
 }  // namespace ju::test

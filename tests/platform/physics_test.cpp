@@ -137,18 +137,18 @@ TEST(Triggers, AVolumeActivatedAroundTheBallGivesTheEntryAtTheNextStep) {
     t.build({0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}, [&](Scene& s) {
         t.volume(s, "Gate", {0.0f, 0.0f, 0.0f});
         gate = s.find("Gate");
-        gate->deactivate();
+        gate->setActive(false);
     });
     t.steps(2);
     EXPECT_TRUE(t.journal.empty());
-    gate->activate();
+    gate->setActive(true);
     EXPECT_TRUE(t.journal.empty());
     t.steps(1);
     EXPECT_EQ(t.journal, (Journal{"Ball<-Gate", "Gate<-Ball"}));
     // Leaving the world and coming back is a new entry, even without moving.
-    gate->deactivate();
+    gate->setActive(false);
     t.steps(1);
-    gate->activate();
+    gate->setActive(true);
     t.steps(1);
     EXPECT_EQ(t.journal.size(), 4u);
 }
@@ -170,7 +170,7 @@ TEST(Triggers, ObjectsSwitchedDuringDeliveryJoinOrLeaveCleanly) {
         t.volume(s, "Second", {0.0f, 0.0f, 0.0f});
         t.volume(s, "Late", {0.0f, 0.0f, 0.0f});
         late = s.find("Late");
-        late->deactivate();
+        late->setActive(false);
         // Entering "First" switches "Second" off, whose entry was still to come in that step, and
         // switches "Late" on, which joins the world and is entered at the next step.
         auto& off = s.find("First")->addComponent<Switcher>();

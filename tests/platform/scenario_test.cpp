@@ -73,7 +73,7 @@ void buildStage(Scene& s) {
     Object& key = makePanel(s, "JumpKey", canvas, Vec2{600.0f, 200.0f}, Vec2{160.0f});
     key.addComponent<JumpKeyControl>();
     Object& hide = makePanel(s, "HideKeyButton", canvas, Vec2{360.0f, 600.0f}, Vec2{200.0f, 100.0f});
-    hide.addComponent<Button>().onClick.bind("HideKey", [&key] { key.deactivate(); });
+    hide.addComponent<Button>().onClick.bind("HideKey", [&key] { key.setActive(false); });
     Object& cover = makePanel(s, "Cover", canvas, Vec2{360.0f, 1000.0f}, Vec2{720.0f, 200.0f});
     cover.setActive(false);
 }

@@ -77,7 +77,7 @@ TEST_F(ScrollViewTest, DraggingMovesTheRowsWithinTheirRange) {
     EXPECT_FLOAT_EQ(view->offset(), 0.0f);
 
     // Rows that are taken away shorten the range at the next frame.
-    for (int i = 4; i < 10; ++i) buttons[i]->object().parent()->deactivate();
+    for (int i = 4; i < 10; ++i) buttons[i]->object().parent()->setActive(false);
     view->setOffset(300.0f);
     world.step();
     EXPECT_FLOAT_EQ(view->maxOffset(), 130.0f);

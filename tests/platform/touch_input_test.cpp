@@ -44,9 +44,9 @@ TEST(JumpKeyControl, HeldFromTheDownUntilThatFingerLifts) {
 TEST(JumpKeyControl, HidingTheHeldControlIsItsRelease) {
     ControlsFixture f;
     f.input().beginTouch(1, k_keyCenter);
-    f.key->deactivate();
+    f.key->setActive(false);
     EXPECT_FALSE(f.input().jumpKeyHeld());
-    f.key->activate();
+    f.key->setActive(true);
     f.input().endTouch(1, k_keyCenter);  // the later lift does nothing
     EXPECT_FALSE(f.input().jumpKeyHeld());
     f.input().beginTouch(1, k_keyCenter);  // and the control works again
@@ -55,7 +55,7 @@ TEST(JumpKeyControl, HidingTheHeldControlIsItsRelease) {
 
 TEST(JumpKeyControl, ACoverKeepsTheFingerOffTheKey) {
     ControlsFixture f;
-    f.cover->activate();
+    f.cover->setActive(true);
     EXPECT_EQ(f.input().beginTouch(1, k_keyCenter), f.cover);
     EXPECT_FALSE(f.input().jumpKeyHeld());
 }
@@ -74,7 +74,7 @@ TEST(MovementControl, AxesFollowTheFingerAndReturnToRest) {
 
     f.input().beginTouch(1, Vec2{100.0f, 150.0f});
     EXPECT_FLOAT_EQ(f.input().axis("Vertical"), -0.5f);
-    f.pad->deactivate();
+    f.pad->setActive(false);
     EXPECT_EQ(f.input().axis("Vertical"), 0.0f);
     EXPECT_EQ(f.input().axis("Unknown"), 0.0f);
 }

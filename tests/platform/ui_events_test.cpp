@@ -37,7 +37,7 @@ TEST(UiEvents, ACoverTakesThePressOfWhatLiesUnderIt) {
     f.events().pointerUp(1, k_center);
     EXPECT_EQ(f.clicks, 0);
 
-    f.cover->deactivate();
+    f.cover->setActive(false);
     EXPECT_EQ(f.events().pointerDown(1, k_center), &f.button->object());
     EXPECT_TRUE(f.button->pressed());
     f.events().pointerUp(1, k_center);
@@ -45,7 +45,7 @@ TEST(UiEvents, ACoverTakesThePressOfWhatLiesUnderIt) {
     EXPECT_EQ(f.clicks, 1);
 
     // A cover that lets the pointer through blocks nothing; nor does a tap beside the button click it.
-    f.cover->activate();
+    f.cover->setActive(true);
     f.cover->getComponent<Image>()->raycastTarget = false;
     f.tap(k_center);
     f.tap(k_center + Vec2{0.0f, 51.0f});
@@ -87,7 +87,7 @@ TEST(UiEvents, DrawOrderIsCanvasOrderThenHierarchy) {
     EXPECT_EQ(events.raycast(k_center + Vec2{100.0f, 0.0f}), lowLater);  // a later sibling over an earlier one's tree
     EXPECT_EQ(events.raycast(k_center + Vec2{-100.0f, 0.0f}), low);
     EXPECT_EQ(events.raycast(Vec2{100.0f, 100.0f}), high);
-    highCanvas->deactivate();
+    highCanvas->setActive(false);
     EXPECT_EQ(events.raycast(Vec2{100.0f, 100.0f}), world.engine.findObject("Under"));
     EXPECT_EQ(events.raycast(Vec2{700.0f, 1200.0f}), nullptr);
 }
@@ -95,7 +95,7 @@ TEST(UiEvents, DrawOrderIsCanvasOrderThenHierarchy) {
 TEST(UiEvents, UpAndClickGoToWhatTookTheDown) {
     CoverFixture f;
     int other = 0;
-    f.cover->deactivate();
+    f.cover->setActive(false);
     Object& canvas = *f.world.engine.findObject("Canvas");
     makeButton(*f.world.engine.activeScene(), "Other", canvas, Vec2{360.0f, 200.0f}, k_buttonSize, &other);
     // Down on Play, lifted over Other: Play is released without a click, Other hears nothing.
@@ -116,7 +116,7 @@ TEST(UiEvents, UpAndClickGoToWhatTookTheDown) {
 
 TEST(UiEvents, AChildLabelPassesThePressToItsButton) {
     CoverFixture f;
-    f.cover->deactivate();
+    f.cover->setActive(false);
     Label& caption = f.world.engine.activeScene()->createObject("Caption", &f.button->object()).addComponent<Label>("Play");
     caption.raycastTarget = true;
     EXPECT_EQ(f.events().raycast(k_center), &caption.object());
@@ -156,7 +156,7 @@ TEST(UiEvents, EnterAndExitFollowTheFingerAndALiftedFingerLeaves) {
 
 TEST(UiEvents, APressedObjectDestroyedMeanwhileHearsNothing) {
     CoverFixture f;
-    f.cover->deactivate();
+    f.cover->setActive(false);
     f.events().pointerDown(1, k_center);
     f.button->object().destroy();
     f.world.step();  // the destroy happens at the end of the frame

@@ -108,7 +108,7 @@ TEST(UiElements, TypingIsCutToTheCharacterLimitAndEndsTheEdit) {
     field->interactable = false;
     EXPECT_FALSE(field->type("x"));
     field->interactable = true;
-    field->object().deactivate();
+    field->object().setActive(false);
     EXPECT_FALSE(field->type("x"));
     EXPECT_EQ(field->text(), "a much longer name");
 }
@@ -146,7 +146,7 @@ TEST(UiElements, ButtonFindsItsFirstChildLabelAndClicksOnlyWhenInteractable) {
     button->interactable = false;
     button->click();
     button->interactable = true;
-    button->object().deactivate();
+    button->object().setActive(false);
     button->click();
     EXPECT_EQ(clicks, 1);
 }
@@ -168,7 +168,7 @@ TEST(VerticalLayoutTest, ActiveRowsStackFromTheTopInSiblingOrder) {
             rows[i]->addComponent<UiRect>().place(Vec2(0.5f), Vec2(0.0f), Vec2(300.0f, 100.0f + 20.0f * static_cast<float>(i)));
         }
     });
-    rows[1]->deactivate();              // a hidden row takes no place
+    rows[1]->setActive(false);              // a hidden row takes no place
     rows[2]->transform().setSiblingIndex(0);  // moved to the top
     world.step();
     const float top = 640.0f + 300.0f;  // the list's top edge on the canvas
