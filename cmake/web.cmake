@@ -65,12 +65,13 @@ if(JUMPUP_WINDOW)
   add_library(PkgConfig::EPOXY INTERFACE IMPORTED GLOBAL)
 endif()
 
-# Coroutine hand-offs are WebAssembly tail calls (return_call); other tail calls stay off because
-# this clang miscompiles some of them (a thunk passing a pointer into its popped frame).
-add_compile_options(-mtail-call -fno-optimize-sibling-calls -fexceptions)
+# No WebAssembly tail calls (-mtail-call): every await_suspend of the sequences returns void or
+# bool, so no hand-off between coroutines needs one, and browsers without tail calls (mobile
+# Safari before 18.2) run the game. Exceptions are caught as on the desktop.
+add_compile_options(-fexceptions)
 # platform/coroutine.h brings the experimental names into std, which this clang still warns about
 add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-Wno-deprecated-experimental-coroutine>)
-add_link_options(-mtail-call -fexceptions -sUSE_SDL=0 -sALLOW_MEMORY_GROWTH=1)
+add_link_options(-fexceptions -sUSE_SDL=0 -sALLOW_MEMORY_GROWTH=1)
 
 # The page's main loop: see src/render/window.cpp.
 set(JUMPUP_WEB_LOOP_FLAGS -sASYNCIFY=1)

@@ -17,13 +17,12 @@ int runCheck(const std::string& folderOption) {
     namespace fs = std::filesystem;
     fs::path folder = folderOption;
     if (folder.empty()) {
-        std::error_code ec;
-        const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-        if (ec) {
+        const fs::path shipped = jumpup::shippedStreamingAssets();
+        if (shipped.empty()) {
             std::fprintf(stderr, "jumpup content check: cannot find the shipped content; name the bundle folder\n");
             return 2;
         }
-        folder = ju::streamingAssetsFolder(exe) / "AssetBundles" / ju::AssetBundleManager::platformName();
+        folder = shipped / "AssetBundles" / ju::AssetBundleManager::platformName();
     }
     std::error_code ec;
     if (!fs::is_directory(folder, ec)) {

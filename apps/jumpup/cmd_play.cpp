@@ -65,10 +65,7 @@ int runPlay(const PlayArgs& a) {
     o.scriptFile = a.script;
     o.screenshotFile = a.screenshot;
     o.screenshotAt = a.at;
-    std::error_code ec;
-    // Beside the program, or (where there is no /proc, as in the browser) under the working folder.
-    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    o.streamingAssets = ju::streamingAssetsFolder(ec ? fs::current_path(ec) / "jumpup" : exe);
+    o.streamingAssets = jumpup::shippedStreamingAssets();
     const char* first = a.mode == "runner" ? ju::runnerFirstSceneName() : ju::firstSceneName();
     return ju::playGame(o, ju::PlayGame{ju::registerGameScenes, first});
 #else

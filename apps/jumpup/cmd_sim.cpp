@@ -127,9 +127,7 @@ int runAutoplay(const SimOptions& o) {
     if (folder.empty()) return 1;
     if (o.mode == "runner") {
         ju::HeadlessGame game{ju::registerGameScenes, "main", folder, knownLocale(o.locale), o.fps, o.seed, {}};
-        std::error_code ec;
-        const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-        if (!ec) game.streamingAssets = ju::streamingAssetsFolder(exe);
+        game.streamingAssets = jumpup::shippedStreamingAssets();
         ju::runner::RunnerAutoplaySettings settings;
         settings.runs = o.autoplay;
         settings.skill = o.skill;
@@ -178,9 +176,7 @@ int runSim(const SimOptions& o) {
     if (!date) return usageError("--date '" + o.date + "' is not a real date written YYYY-MM-DD");
     options.date = *date;
 
-    std::error_code ec;
-    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (!ec) options.streamingAssets = ju::streamingAssetsFolder(exe);
+    options.streamingAssets = jumpup::shippedStreamingAssets();
 
     std::unique_ptr<TemporaryFolder> temporary;
     options.dataFolder = dataFolderFor(o, temporary);

@@ -1,6 +1,7 @@
 #pragma once
 // Each subcommand of jumpup lives in its own file and adds itself to the command line here.
 
+#include <filesystem>
 #include <functional>
 #include <vector>
 
@@ -19,6 +20,13 @@ using CommandSetup = std::function<Command(CLI::App& app)>;
 /// Checks that an option's value is a whole number of 0 or more before it is converted, so "-1"
 /// is refused with the option's name instead of wrapping round to a huge unsigned value.
 CLI::Validator nonNegativeWhole();
+
+/// The shipped streaming assets (content/streaming), looked for from where the program is:
+/// /proc/self/exe on the desktop; the script's path under node and the page's root in a browser
+/// (the WebAssembly builds); empty when there are none.
+std::filesystem::path shippedStreamingAssets();
+/// remembers the program's argv[0] for the above; called by main
+void setProgramName(const char* argv0);
 
 /// A subcommand's set-up under the subcommand's name.
 struct NamedSetup {

@@ -12,8 +12,29 @@
 #include <system_error>
 
 #include "commands.h"
+#include "platform/data_folder.h"
 
 namespace jumpup {
+namespace {
+std::filesystem::path& programName() {
+    static std::filesystem::path name;
+    return name;
+}
+}  // namespace
+
+void setProgramName(const char* argv0) { programName() = argv0 ? argv0 : ""; }
+
+std::filesystem::path shippedStreamingAssets() {
+#ifdef __EMSCRIPTEN__
+    // node runs jumpup.js by its path; a page's program is "./this.program" at the root
+    return ju::streamingAssetsFolder(programName().empty() ? "/jumpup" : programName());
+#else
+    std::error_code ec;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::filesystem::path() : ju::streamingAssetsFolder(exe);
+#endif
+}
+
 std::vector<NamedSetup>& commandSetups() {
     static std::vector<NamedSetup> setups;
     return setups;
@@ -51,6 +72,7 @@ std::string commandName(const CLI::App& app) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    jumpup::setProgramName(argc > 0 ? argv[0] : nullptr);
     CLI::App app{"JumpUp: a jumping contest against an AI rival, and an endless runner"};
     app.set_version_flag("--version", std::string("jumpup ") + JUMPUP_VERSION);
     app.require_subcommand(0, 1);

@@ -50,8 +50,20 @@ EM_JS(int, viewportHeight, (), { return window.innerHeight | 0; });
 // Hands the thread back to the browser until its next display frame, so it can composite what
 // was drawn and deliver events; the game's loop carries on from here (Asyncify).
 EM_ASYNC_JS(void, waitForDisplayFrame, (), { await new Promise(function(resolve) { requestAnimationFrame(resolve); }); });
+// Lets the browser run its other tasks (events, drawing the page) and comes straight back: a
+// message to ourselves, which browsers do not hold back as they hold back nested timeouts.
+EM_ASYNC_JS(void, yieldToBrowser, (), {
+    await new Promise(function(resolve) {
+        const channel = new MessageChannel();
+        channel.port1.onmessage = function() { resolve(); };
+        channel.port2.postMessage(0);
+    });
+});
 // The page's title says when a pictured frame is on the canvas, for whoever watches the page.
-EM_JS(void, markPictured, (double at), { document.title = 'JumpUp: frame at ' + at + ' s'; });
+EM_JS(void, markPictured, (double at), {
+    document.title = 'JumpUp: frame at ' + at + ' s';
+    if (Module['onPictured']) Module['onPictured'](at);
+});
 #else
 /// Opens a web address with the desktop's opener, started directly with the address as its one
 /// argument (no shell reads it). Openers that have finished are reaped on the next call.
@@ -335,10 +347,14 @@ int playGame(const PlayOptions& o, const PlayGame& game) {
     render::SdlAudio audio(engine);
     if (!screenshot) audio.open(o.mute);
 
-#ifndef __EMSCRIPTEN__
     const Uint64 frequency = SDL_GetPerformanceFrequency();
+#ifndef __EMSCRIPTEN__
     Uint64 nextFrame = SDL_GetPerformanceCounter();
 #endif
+    // The cost of a frame up to a pictured one, the first ten (shader compiles, first uploads)
+    // left out: the browser build always logs it, the desktop with JUMPUP_FRAME_TIME=1.
+    constexpr int64_t k_warmFrames = 10;
+    Uint64 timedFrom = 0;
     bool running = true;
     bool shotTaken = false;
     int status = k_playOk;
@@ -376,8 +392,18 @@ int playGame(const PlayOptions& o, const PlayGame& game) {
         if (screenshot) slot.forceDraw();
         engine.runFrame();
 
+        if (engine.time().frameCount() == k_warmFrames) timedFrom = SDL_GetPerformanceCounter();
         if (screenshot && engine.time().time() + 1e-9 >= o.screenshotAt) {
             shotTaken = true;
+            const int64_t timed = engine.time().frameCount() - k_warmFrames;
+#ifndef __EMSCRIPTEN__
+            if (std::getenv("JUMPUP_FRAME_TIME"))
+#endif
+            if (timed > 0 && timedFrom != 0)
+                std::fprintf(stderr, "jumpup play: %.3f ms a frame over %lld frames\n",
+                             1000.0 * static_cast<double>(SDL_GetPerformanceCounter() - timedFrom) /
+                                 static_cast<double>(frequency) / static_cast<double>(timed),
+                             static_cast<long long>(timed));
             if (!render::writeScreenshot(o.screenshotFile, pw, ph, &error)) {
                 std::fprintf(stderr, "jumpup play: %s\n", error.c_str());
                 status = k_playFailed;
@@ -403,7 +429,7 @@ int playGame(const PlayOptions& o, const PlayGame& game) {
 #ifdef __EMSCRIPTEN__
         // The browser's display frames pace real play; a scripted run only lets the page breathe.
         if (paced) waitForDisplayFrame();
-        else emscripten_sleep(0);
+        else yieldToBrowser();
 #else
         if (paced) {
             // vsync does the pacing where the driver honours it and a frame was presented; this
