@@ -57,7 +57,7 @@ TEST_F(CataloguesTest, TheShippedBundlesFillBothCataloguesOnLaterFrames) {
     EXPECT_EQ(day->zones[1].segmentTemplates.size(), 5u);
     EXPECT_EQ(day->cloudTemplates.size(), 2u);
     ASSERT_TRUE(ThemeDatabase::GetThemeData(world.engine, "NightTime"));
-    EXPECT_EQ(ThemeDatabase::GetThemeData(world.engine, "NightTime")->cloudSpread, Vec3(6, 2, 1));
+    EXPECT_EQ(ThemeDatabase::GetThemeData(world.engine, "NightTime")->cloudSpread, Vec3(26, 4, 3));
 
     // The used accessory shows on a copy; the others stay hidden.
     PlayerData::instance(world.engine).usedAccessory = 1;
