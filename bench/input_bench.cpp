@@ -3,12 +3,12 @@
 // time per input must not grow with N: the complexity line should read O(N).
 
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "platform/data_folder.h"
 #include "platform/scenario.h"
 #include "scenes/game_scenes.h"
 
@@ -21,20 +21,19 @@ void playInOneFrame(benchmark::State& state, const std::string& lines) {
     const ju::ScenarioParse parsed = ju::parseScenario(text);
     const ju::ScenarioGame game{ju::registerGameScenes, ju::firstSceneName()};
     std::ofstream devNull("/dev/null", std::ios::binary);
-    std::string folder = (std::filesystem::temp_directory_path() / "jumpup-bench-XXXXXX").string();
-    if (!parsed.ok() || !::mkdtemp(folder.data())) {
+    const ju::ScratchFolder folder("jumpup-bench");
+    if (!parsed.ok() || folder.path().empty()) {
         state.SkipWithError("cannot set the run up");
         return;
     }
     ju::ScenarioOptions options;
-    options.dataFolder = folder;
+    options.dataFolder = folder.path();
     for (auto _ : state) {
         if (ju::runScenario(parsed.script, options, game, devNull).status != ju::ScenarioOutcome::Status::Completed) {
             state.SkipWithError("the run failed");
             break;
         }
     }
-    std::filesystem::remove_all(folder);
     state.SetComplexityN(state.range(0));
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }

@@ -2,12 +2,12 @@
 // input, the trace written to /dev/null.
 
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "platform/data_folder.h"
 #include "platform/scenario.h"
 #include "scenes/game_scenes.h"
 
@@ -19,13 +19,13 @@ void simulateIdle(benchmark::State& state, const std::string& sceneName) {
     const ju::ScenarioParse parsed = ju::parseScenario("scene " + sceneName + "\nat 600 end\n");
     const ju::ScenarioGame game{ju::registerGameScenes, ju::firstSceneName()};
     std::ofstream devNull("/dev/null", std::ios::binary);
-    std::string pattern = (std::filesystem::temp_directory_path() / "jumpup-bench-XXXXXX").string();
-    if (!parsed.ok() || !::mkdtemp(pattern.data())) {
+    const ju::ScratchFolder folder("jumpup-bench");
+    if (!parsed.ok() || folder.path().empty()) {
         state.SkipWithError("cannot set the run up");
         return;
     }
     ju::ScenarioOptions options;
-    options.dataFolder = pattern;
+    options.dataFolder = folder.path();
     for (auto _ : state) {
         const ju::ScenarioOutcome outcome = ju::runScenario(parsed.script, options, game, devNull);
         if (outcome.status != ju::ScenarioOutcome::Status::Completed) {
@@ -33,7 +33,6 @@ void simulateIdle(benchmark::State& state, const std::string& sceneName) {
             break;
         }
     }
-    std::filesystem::remove_all(pattern);
     state.counters["game_s_per_wall_s"] =
         benchmark::Counter(k_gameSeconds * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }

@@ -50,25 +50,6 @@ struct SimOptions {
     CLI::Option* modeOption = nullptr;
 };
 
-/// A fresh empty data folder for one run, removed with everything in it afterwards.
-class TemporaryFolder {
-public:
-    TemporaryFolder() {
-        std::string pattern = (fs::temp_directory_path() / "jumpup-sim-XXXXXX").string();
-        if (::mkdtemp(pattern.data())) m_path = pattern;
-    }
-    ~TemporaryFolder() {
-        std::error_code ignored;
-        if (!m_path.empty()) fs::remove_all(m_path, ignored);
-    }
-    TemporaryFolder(const TemporaryFolder&) = delete;
-    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
-    const fs::path& path() const { return m_path; }
-
-private:
-    fs::path m_path;
-};
-
 bool validLocale(const std::string& name) {
     if (name.empty() || name.size() > 64) return false;
     for (char c : name)
@@ -86,10 +67,10 @@ int usageError(const std::string& message) {
 /// The run's data folder: --data-dir, else a fresh temporary one that `temporary` removes
 /// afterwards (without --data-dir a run is hermetic). Empty, with one line on standard error,
 /// when none can be made or it cannot be written (a read-only folder, a full disk).
-fs::path dataFolderFor(const SimOptions& o, std::unique_ptr<TemporaryFolder>& temporary) {
+fs::path dataFolderFor(const SimOptions& o, std::unique_ptr<ju::ScratchFolder>& temporary) {
     fs::path folder = o.dataDir;
     if (folder.empty()) {
-        temporary = std::make_unique<TemporaryFolder>();
+        temporary = std::make_unique<ju::ScratchFolder>("jumpup-sim");
         folder = temporary->path();
         if (folder.empty()) {
             std::cerr << "jumpup sim: cannot make a temporary data folder\n";
@@ -122,7 +103,7 @@ int runAutoplay(const SimOptions& o) {
 
     if (o.mode != "contest" && o.mode != "runner") return usageError("--mode must be contest or runner");
 
-    std::unique_ptr<TemporaryFolder> temporary;
+    std::unique_ptr<ju::ScratchFolder> temporary;
     const fs::path folder = dataFolderFor(o, temporary);
     if (folder.empty()) return 1;
     if (o.mode == "runner") {
@@ -178,7 +159,7 @@ int runSim(const SimOptions& o) {
 
     options.streamingAssets = jumpup::shippedStreamingAssets();
 
-    std::unique_ptr<TemporaryFolder> temporary;
+    std::unique_ptr<ju::ScratchFolder> temporary;
     options.dataFolder = dataFolderFor(o, temporary);
     if (options.dataFolder.empty()) return 1;
 

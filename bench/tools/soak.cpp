@@ -17,6 +17,7 @@
 #include <utility>
 
 #include "flow/autoplay.h"
+#include "platform/data_folder.h"
 #include "platform/engine.h"
 #include "scenes/game_scenes.h"
 
@@ -54,8 +55,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: jumpup_soak [MATCHES] [ROWS] [SEED]\n");
         return 2;
     }
-    std::string folder = (std::filesystem::temp_directory_path() / "jumpup-soak-XXXXXX").string();
-    if (!::mkdtemp(folder.data())) {
+    const ju::ScratchFolder folder("jumpup-soak");
+    if (folder.path().empty()) {
         std::fprintf(stderr, "jumpup_soak: cannot make a data folder\n");
         return 1;
     }
@@ -81,9 +82,8 @@ int main(int argc, char** argv) {
 
     NullBuffer nothing;
     std::ostream out(&nothing);
-    const flow::AutoplayGame game{ju::registerGameScenes, ju::firstSceneName(), folder, "en_US", 60, seed, {}};
+    const flow::AutoplayGame game{ju::registerGameScenes, ju::firstSceneName(), folder.path(), "en_US", 60, seed, {}};
     const flow::AutoplayResult result = flow::playAutoplay(game, settings, out);
-    std::filesystem::remove_all(folder);
     std::printf("\n%s\n", flow::summaryLine(result.totals).c_str());
     if (!result.completed) {
         std::fprintf(stderr, "jumpup_soak: the bot stopped: %s\n", result.error.c_str());

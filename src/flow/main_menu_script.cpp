@@ -65,17 +65,10 @@ void MainMenuScript::PlayerNameUpdateButtonFunc() {
 
 Sequence MainMenuScript::LodaingLabelsRollerFunc() {
     LoadigPanel->setActive(true);
-    co_await wait(1.0);
-    Loadingtxt2->setActive(true);
-    Loadingtxt1->setActive(false);
-    co_await wait(1.0);
-    Loadingtxt1->setActive(false);
-    Loadingtxt2->setActive(false);
-    Loadingtxt3->setActive(true);
-    co_await wait(1.0);
-    Loadingtxt1->setActive(true);
-    Loadingtxt2->setActive(false);
-    Loadingtxt3->setActive(false);
+    for (int step = 1; step <= 3; ++step) {
+        co_await wait(1.0);
+        rollLoadingLabels(step, *Loadingtxt1, *Loadingtxt2, *Loadingtxt3);
+    }
     co_await wait(0.5);
     engine().loadSceneAsync("StartingLoad");
 }

@@ -27,4 +27,19 @@ bool folderIsWritable(const std::filesystem::path& folder, std::string* error);
 /// tree's). Empty when there is none.
 std::filesystem::path streamingAssetsFolder(const std::filesystem::path& executablePath);
 
+/// A fresh empty folder under the system's temporary folder ("<prefix>-XXXXXX"), removed with
+/// everything in it when this goes: a run that must start from nothing (a scripted play, a
+/// benchmark) uses one. path() is empty when the folder could not be made.
+class ScratchFolder {
+public:
+    explicit ScratchFolder(const std::string& prefix);
+    ~ScratchFolder();
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    const std::filesystem::path& path() const { return m_path; }
+
+private:
+    std::filesystem::path m_path;
+};
+
 }  // namespace ju

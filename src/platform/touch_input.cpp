@@ -111,11 +111,11 @@ bool MovementControl::handles(PointerEventKind kind) const {
 
 void MovementControl::onPointer(PointerEventKind kind, const PointerEvent& event) {
     if (kind == PointerEventKind::Up) {
-        if (event.pointerId == m_pointer) release();
+        if (heldBy(event.pointerId)) release();
         return;
     }
-    if (kind == PointerEventKind::Down) m_pointer = event.pointerId;
-    if (event.pointerId != m_pointer) return;
+    if (kind == PointerEventKind::Down) grab(event.pointerId);
+    if (!heldBy(event.pointerId)) return;
     const UiBox box = uiBox(object());
     const Vec2 half = box.size() * 0.5f;
     if (half.x <= 0.0f || half.y <= 0.0f) return;
@@ -125,11 +125,7 @@ void MovementControl::onPointer(PointerEventKind kind, const PointerEvent& event
     input.setAxis("Vertical", offset.y);
 }
 
-void MovementControl::onDeactivate() { release(); }
-
-void MovementControl::release() {
-    if (m_pointer < 0) return;
-    m_pointer = -1;
+void MovementControl::onRelease() {
     auto& input = engine().service<TouchInput>();
     input.setAxis("Horizontal", 0.0f);
     input.setAxis("Vertical", 0.0f);
@@ -141,19 +137,15 @@ bool JumpKeyControl::handles(PointerEventKind kind) const {
 
 void JumpKeyControl::onPointer(PointerEventKind kind, const PointerEvent& event) {
     if (kind == PointerEventKind::Down) {
-        if (m_pointer >= 0) return;  // a second finger on a held key changes nothing
-        m_pointer = event.pointerId;
+        if (held()) return;  // a second finger on a held key changes nothing
+        grab(event.pointerId);
         engine().service<TouchInput>().setJumpKeyHeld(true);
-    } else if (kind == PointerEventKind::Up && event.pointerId == m_pointer) {
+    } else if (kind == PointerEventKind::Up && heldBy(event.pointerId)) {
         release();
     }
 }
 
-void JumpKeyControl::release() {
-    if (m_pointer < 0) return;
-    m_pointer = -1;
-    engine().service<TouchInput>().setJumpKeyHeld(false);
-}
+void JumpKeyControl::onRelease() { engine().service<TouchInput>().setJumpKeyHeld(false); }
 
 Vec2 swipeTravel(std::string_view direction) {
     const Vec2 size = TouchInput::screenSize();

@@ -121,50 +121,59 @@ private:
     std::deque<Step> m_lifts;
 };
 
-/// The on-screen movement control: a pad whose centre is rest; a finger pressed or dragged on it
-/// sets both axes from its offset from the centre (the pad's edge is 1). Lifting the finger, or
-/// the control going inactive, brings the axes back to 0.
-class MovementControl final : public ComponentOf<MovementControl>, public PointerHandler {
+/// An on-screen control held by one pointer: from a pointer down on it until that pointer is
+/// lifted (wherever it is lifted), or until the control goes inactive, which counts as a release.
+template <class Self>
+class HeldPointerControl : public ComponentOf<Self>, public PointerHandler {
 public:
-    static constexpr const char* k_className = "MovementControl";
-    MovementControl() = default;
+    HeldPointerControl() = default;
     /// a copy is not held, whatever the original is
-    MovementControl(const MovementControl& other) : ComponentOf(other) {}
+    HeldPointerControl(const HeldPointerControl& other) : ComponentOf<Self>(other) {}
     bool isGameComponent() const override { return false; }
-    void visitFields(FieldVisitor&) override {}
-    void onDeactivate() override;
+    void onDeactivate() override { release(); }
 
-    bool handles(PointerEventKind kind) const override;
-    void onPointer(PointerEventKind kind, const PointerEvent& event) override;
-
-    /// true while a finger drives the axes
+    /// true while a pointer holds the control
     bool held() const { return m_pointer >= 0; }
 
+protected:
+    /// the pointer now holds the control (in place of any other)
+    void grab(int pointer) { m_pointer = pointer; }
+    bool heldBy(int pointer) const { return m_pointer >= 0 && pointer == m_pointer; }
+    /// lets go; onRelease runs when a pointer held the control
+    void release() {
+        if (m_pointer < 0) return;
+        m_pointer = -1;
+        onRelease();
+    }
+    /// called once per hold, when it ends
+    virtual void onRelease() = 0;
+
 private:
-    void release();
     int m_pointer = -1;
 };
 
-/// The jump key's on-screen control: held from a pointer down on it until that pointer is lifted
-/// (wherever it is lifted), or until the control goes inactive, which counts as a release.
-class JumpKeyControl final : public ComponentOf<JumpKeyControl>, public PointerHandler {
+/// The on-screen movement control: a pad whose centre is rest; a finger pressed or dragged on it
+/// sets both axes from its offset from the centre (the pad's edge is 1). Lifting the finger, or
+/// the control going inactive, brings the axes back to 0.
+class MovementControl final : public HeldPointerControl<MovementControl> {
 public:
-    static constexpr const char* k_className = "JumpKeyControl";
-    JumpKeyControl() = default;
-    /// a copy is not held, whatever the original is
-    JumpKeyControl(const JumpKeyControl& other) : ComponentOf(other) {}
-    bool isGameComponent() const override { return false; }
-    void visitFields(FieldVisitor&) override {}
-    void onDeactivate() override { release(); }
-
+    static constexpr const char* k_className = "MovementControl";
     bool handles(PointerEventKind kind) const override;
     void onPointer(PointerEventKind kind, const PointerEvent& event) override;
 
-    bool held() const { return m_pointer >= 0; }
+private:
+    void onRelease() override;
+};
+
+/// The jump key's on-screen control: while held, the touch input's jump key is held.
+class JumpKeyControl final : public HeldPointerControl<JumpKeyControl> {
+public:
+    static constexpr const char* k_className = "JumpKeyControl";
+    bool handles(PointerEventKind kind) const override;
+    void onPointer(PointerEventKind kind, const PointerEvent& event) override;
 
 private:
-    void release();
-    int m_pointer = -1;
+    void onRelease() override;
 };
 
 }  // namespace ju

@@ -227,4 +227,25 @@ std::string_view utf8Prefix(std::string_view text, size_t count) {
     return text;
 }
 
+void rollLoadingLabels(int step, Object& first, Object& second, Object& third) {
+    // The order of the calls is the designed one: each change reaches the trace in this order.
+    switch (step) {
+        case 1:
+            second.setActive(true);
+            first.setActive(false);
+            break;
+        case 2:
+            first.setActive(false);
+            second.setActive(false);
+            third.setActive(true);
+            break;
+        case 3:
+            first.setActive(true);
+            second.setActive(false);
+            third.setActive(false);
+            break;
+        default: break;
+    }
+}
+
 }  // namespace ju

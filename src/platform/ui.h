@@ -299,6 +299,11 @@ private:
     std::string m_text;
 };
 
+/// One step of a loading overlay's label roll, its labels shown one at a time a second apart:
+/// step 1 shows the second, step 2 the third, step 3 the first again. The loading screens call
+/// it between their waits.
+void rollLoadingLabels(int step, Object& first, Object& second, Object& third);
+
 /// Number of characters (UTF-8 code points) in the text.
 size_t utf8Length(std::string_view text);
 /// The first `count` characters of the text (whole UTF-8 sequences only).

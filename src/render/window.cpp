@@ -87,25 +87,6 @@ void openInBrowser(const std::string& url) {
 namespace fs = std::filesystem;
 using render::GlslDialect;
 
-/// A fresh data folder for a scripted run, so it plays the same every time; removed afterwards.
-class ScratchFolder {
-public:
-    ScratchFolder() {
-        std::string pattern = (fs::temp_directory_path() / "jumpup-play-XXXXXX").string();
-        if (::mkdtemp(pattern.data())) m_path = pattern;
-    }
-    ~ScratchFolder() {
-        std::error_code ignored;
-        if (!m_path.empty()) fs::remove_all(m_path, ignored);
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-    const fs::path& path() const { return m_path; }
-
-private:
-    fs::path m_path;
-};
-
 /// Draws in the loop's render slot, when the frame differs from the last one drawn.
 class RenderSlot final : public Subsystem {
 public:
@@ -303,7 +284,7 @@ int playGame(const PlayOptions& o, const PlayGame& game) {
     if (o.dataDir) {
         dataFolder = *o.dataDir;
     } else if (scripted || screenshot) {
-        scratch = std::make_unique<ScratchFolder>();
+        scratch = std::make_unique<ScratchFolder>("jumpup-play");
         dataFolder = scratch->path();
     } else {
         dataFolder = resolveDataFolder(std::nullopt);

@@ -126,17 +126,10 @@ Sequence ResultPageScript::HomeLoadSlowerFunc() { return LoadingThenLeave(0.0, &
 Sequence ResultPageScript::LoadingThenLeave(double lastWait, void (ResultPageScript::*leave)()) {
     // The loading overlay, its three labels shown one at a time: 1, 2, 3, then 1 again.
     LoadigPanel->setActive(true);
-    co_await wait(1.0);
-    Loadingtxt2->setActive(true);
-    Loadingtxt1->setActive(false);
-    co_await wait(1.0);
-    Loadingtxt1->setActive(false);
-    Loadingtxt2->setActive(false);
-    Loadingtxt3->setActive(true);
-    co_await wait(1.0);
-    Loadingtxt1->setActive(true);
-    Loadingtxt2->setActive(false);
-    Loadingtxt3->setActive(false);
+    for (int step = 1; step <= 3; ++step) {
+        co_await wait(1.0);
+        rollLoadingLabels(step, *Loadingtxt1, *Loadingtxt2, *Loadingtxt3);
+    }
     if (lastWait > 0.0) co_await wait(lastWait);
     (this->*leave)();
 }
