@@ -488,14 +488,12 @@ void buildMain(Scene& scene) {
     // The model stands over the middle of the screen, between its name and the choosers.
     const Vec3 pedestalAt(0.0f, 2.6f, 1.0f);
     Object& pedestal = kit.object("charPosition", nullptr, pedestalAt);
-    Object& menuSky = kit.object("menuSkyMeshFilter");
-    menuSky.addComponent<MeshFilter>();
-    Object& ground = kit.object("UIGroundFilter");
-    ground.addComponent<MeshFilter>();
+    auto& menuSky = kit.object("menuSkyMeshFilter").addComponent<MeshFilter>();
+    auto& ground = kit.object("UIGroundFilter").addComponent<MeshFilter>();
     // the pedestal itself shows with the loadout's ground only
-    kit.shape("Pedestal", &ground, ShapeKind::Disc, pedestalAt - Vec3(0.0f, 0.06f, 0.0f), Vec3(1.5f, 0.12f, 1.5f),
+    kit.shape("Pedestal", &ground.object(), ShapeKind::Disc, pedestalAt - Vec3(0.0f, 0.06f, 0.0f), Vec3(1.5f, 0.12f, 1.5f),
               Vec4(0.93f, 0.93f, 0.96f, 1.0f));
-    kit.shape("PedestalRim", &ground, ShapeKind::Disc, pedestalAt - Vec3(0.0f, 0.16f, 0.0f), Vec3(1.7f, 0.1f, 1.7f),
+    kit.shape("PedestalRim", &ground.object(), ShapeKind::Disc, pedestalAt - Vec3(0.0f, 0.16f, 0.0f), Vec3(1.7f, 0.1f, 1.7f),
               Vec4(0.25f, 0.42f, 0.78f, 1.0f));
 
     Object& ui = kit.object("Canvas");

@@ -83,8 +83,8 @@ void LoadoutState::Enter(AState*) {
     missionPopup->object().deactivate();
     charNameDisplay->setText("");
     themeNameDisplay->setText("");
-    if (skyMeshFilter) skyMeshFilter->activate();
-    if (UIGroundFilter) UIGroundFilter->activate();
+    if (skyMeshFilter) skyMeshFilter->object().activate();
+    if (UIGroundFilter) UIGroundFilter->object().activate();
     engine().service<RenderSettings>().setGlobalFloat("_BlinkingValue", 0.0f);
     MusicPlayer::PlayOnStemZero(engine(), menuTheme);
     if (!m_CurrentModifier) m_CurrentModifier = std::make_shared<Modifier>();
@@ -103,8 +103,8 @@ void LoadoutState::Enter(AState*) {
 void LoadoutState::Exit(AState* to) {
     missionPopup->object().deactivate();
     inventoryCanvas->deactivate();
-    if (skyMeshFilter) skyMeshFilter->deactivate();
-    if (UIGroundFilter) UIGroundFilter->deactivate();
+    if (skyMeshFilter) skyMeshFilter->object().deactivate();
+    if (UIGroundFilter) UIGroundFilter->object().deactivate();
     // A model still being put on the pedestal is dropped with the one standing there.
     stopSequence("PopulateCharacters");
     stopSequence("PopulateTheme");
@@ -335,6 +335,8 @@ Sequence LoadoutState::PopulateTheme() {
     if (lookup == Lookup::Missing) co_return;
     themeNameDisplay->setText(theme->themeName);
     themeIcon->sprite = theme->themeIcon;
+    if (skyMeshFilter) skyMeshFilter->mesh = theme->skyMesh;
+    if (UIGroundFilter) UIGroundFilter->mesh = theme->UIGroundMesh;
     m_ThemeShown = true;
 }
 

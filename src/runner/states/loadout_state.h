@@ -22,6 +22,7 @@ namespace ju {
 class Button;
 class Image;
 class Label;
+class MeshFilter;
 class Object;
 class Transform;
 }  // namespace ju
@@ -72,9 +73,9 @@ public:
     MissionUI* missionPopup = nullptr;
     /// starts the run; its first child carries the label
     Button* runButton = nullptr;
-    /// the menu backdrop's sky and ground; optional
-    Object* skyMeshFilter = nullptr;
-    Object* UIGroundFilter = nullptr;
+    /// the menu backdrop's sky and ground, which take the chosen theme's meshes; optional
+    MeshFilter* skyMeshFilter = nullptr;
+    MeshFilter* UIGroundFilter = nullptr;
     /// music of the menu (clip name)
     std::string menuTheme;
 

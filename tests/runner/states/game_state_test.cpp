@@ -10,6 +10,7 @@
 
 #include "platform/audio.h"
 #include "platform/object.h"
+#include "platform/view.h"
 #include "runner/data/consumable.h"
 #include "runner/data/consumable_database.h"
 #include "runner/track/modifier.h"
@@ -162,7 +163,10 @@ TEST_F(GameStateTest, PauseStopsTheRunAndALostFocusPausesOnlyTheRun) {
 
 TEST_F(GameStateTest, QuittingFromThePauseMenuEndsTheRunAndRunsTheLoadoutAgain) {
     open();
+    EXPECT_EQ(loadout->UIGroundFilter->mesh, "ground_day") << "the backdrop takes the theme's ground";
+    EXPECT_EQ(loadout->skyMeshFilter->mesh, "sky_day");
     toRun();
+    EXPECT_FALSE(loadout->UIGroundFilter->object().activeSelf()) << "no menu backdrop during the run";
     ASSERT_TRUE(press("Pause"));
     ASSERT_TRUE(press("QuitToLoadout"));
     EXPECT_EQ(top(), "Loadout");
@@ -171,6 +175,7 @@ TEST_F(GameStateTest, QuittingFromThePauseMenuEndsTheRunAndRunsTheLoadoutAgain) 
     EXPECT_FALSE(track->isRerun());
     EXPECT_FALSE(track->object().activeSelf());
     EXPECT_FALSE(game->canvas->activeSelf());
+    EXPECT_TRUE(loadout->UIGroundFilter->object().activeSelf());
     for (int i = 0; i < 300 && !loadout->runButton->interactable; ++i) step();
     toRun();  // the next countdown ends: nothing was left paused
 }
