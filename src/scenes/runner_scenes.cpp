@@ -30,6 +30,7 @@
 #include "runner/ui/setting_popup.h"
 #include "scenes/game_scenes.h"
 #include "scenes/runner_ui_kit.h"
+#include "scenes/runner_ui_kit.h"
 #include "scenes/scene_kit.h"
 
 using namespace ju;
@@ -218,9 +219,11 @@ Leaderboard& buildLeaderboard(Kit& kit, std::string name, Object* parent, Vec2 o
     board.addComponent<Image>(Vec4(Vec3(colour::k_panel), 0.96f));
     auto& lb = board.addComponent<Leaderboard>();
     text(kit, "LeaderboardTitle", &board, k_top, {0, -50}, {size.x - 40, 70}, "High scores", 44.0f);
-    Object& root = kit.ui("entriesRoot", &board, k_top, {0, -100}, {size.x - 40, size.y - 120});
-    auto& layout = root.addComponent<VerticalLayout>();
-    layout.spacing = 6.0f;
+    // The rows scroll in a window from under the title to near the bottom, dragged by a finger.
+    const Vec2 window{size.x - 40, size.y - 120};
+    Object& root = *runnerui::scrollList(kit, "entriesWindow", board, k_top, {0, -100 - window.y * 0.5f}, window, 6.0f,
+                                         k_clear, "entriesRoot")
+                        .content;
     const float rowHeight = 64.0f;
     auto row = [&](const std::string& rowName, bool player) -> HighscoreUI& {
         Object& r = kit.ui(rowName, &root, k_top, {0, 0}, {size.x - 60, rowHeight});
@@ -252,8 +255,9 @@ MissionUI& buildMissionPopup(Kit& kit, Object* parent, const std::string& closeN
     Object& popup = backdrop(kit, "missionPopup", parent, Vec4(Vec3(colour::k_panel), 0.96f));
     auto& missions = popup.addComponent<MissionUI>();
     text(kit, "MissionsTitle", &popup, k_centre, {0, 420}, {640, 90}, "Missions", 56.0f);
-    Object& place = kit.ui("missionPlace", &popup, k_centre, {0, 60}, {640, 600});
-    place.addComponent<VerticalLayout>().spacing = 20.0f;
+    Object& place = *runnerui::scrollList(kit, "missionWindow", popup, k_centre, {0, 60}, {640, 620}, 20.0f, k_clear,
+                                          "missionPlace")
+                         .content;
 
     // The templates wait on an inactive holder, as the popup copies them.
     Object& templates = kit.object("MissionTemplates", &popup);
