@@ -14,6 +14,8 @@
 #include "platform/scene.h"
 #include "platform/touch_input.h"
 
+using namespace ju::character;
+
 namespace {
 
 /// Steers the character round a circle and taps the jump key once a second.

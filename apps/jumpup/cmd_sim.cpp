@@ -29,6 +29,8 @@
 #include "platform/time.h"
 #include "scenes/game_scenes.h"
 
+using namespace ju::flow;
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -118,12 +120,12 @@ int runAutoplay(const SimOptions& o) {
         std::cerr << "jumpup sim: autoplay stopped: " << result.error << "\n";
         return 1;
     }
-    const flow::AutoplayGame game{ju::registerGameScenes, ju::firstSceneName(), folder, knownLocale(o.locale), o.fps,
+    const ju::flow::AutoplayGame game{ju::registerGameScenes, ju::firstSceneName(), folder, knownLocale(o.locale), o.fps,
                                   o.seed, {}};
-    flow::AutoplaySettings settings;
+    ju::flow::AutoplaySettings settings;
     settings.matches = o.autoplay;
     settings.skill = o.skill;
-    const flow::AutoplayResult result = flow::playAutoplay(game, settings, std::cout);
+    const ju::flow::AutoplayResult result = ju::flow::playAutoplay(game, settings, std::cout);
     std::cout.flush();
     if (result.completed) return 0;
     std::cerr << "jumpup sim: autoplay stopped: " << result.error << "\n";

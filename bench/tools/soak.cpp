@@ -21,6 +21,8 @@
 #include "platform/engine.h"
 #include "scenes/game_scenes.h"
 
+using namespace ju::flow;
+
 namespace {
 
 /// a "VmRSS" or "VmHWM" line of /proc/self/status (MiB): the resident memory now, and its peak
@@ -66,7 +68,7 @@ int main(int argc, char** argv) {
     double lastCpu = cpuSeconds();
     std::printf("| matches | frames | game time (h) | memory (MiB) | peak memory (MiB) | CPU per frame (us) |\n");
     std::printf("|---:|---:|---:|---:|---:|---:|\n");
-    flow::AutoplaySettings settings;
+    ju::flow::AutoplaySettings settings;
     settings.matches = matches;
     settings.afterMatch = [&](int played, ju::Engine& engine) {
         if (played % every != 0 && played != matches) return;
@@ -82,9 +84,9 @@ int main(int argc, char** argv) {
 
     NullBuffer nothing;
     std::ostream out(&nothing);
-    const flow::AutoplayGame game{ju::registerGameScenes, ju::firstSceneName(), folder.path(), "en_US", 60, seed, {}};
-    const flow::AutoplayResult result = flow::playAutoplay(game, settings, out);
-    std::printf("\n%s\n", flow::summaryLine(result.totals).c_str());
+    const ju::flow::AutoplayGame game{ju::registerGameScenes, ju::firstSceneName(), folder.path(), "en_US", 60, seed, {}};
+    const ju::flow::AutoplayResult result = ju::flow::playAutoplay(game, settings, out);
+    std::printf("\n%s\n", ju::flow::summaryLine(result.totals).c_str());
     if (!result.completed) {
         std::fprintf(stderr, "jumpup_soak: the bot stopped: %s\n", result.error.c_str());
         return 1;

@@ -8,7 +8,7 @@
 #include "platform/object.h"
 #include "platform/ui.h"
 
-using namespace ju;
+namespace ju::character {
 
 namespace {
 /// value limited to [lo, hi], lo winning when the bounds cross
@@ -412,3 +412,5 @@ void PointerButton::onPointer(PointerEventKind kind, const PointerEvent&) {
     if (kind == PointerEventKind::Down) IsPressed = true;
     if (kind == PointerEventKind::Up || kind == PointerEventKind::Exit) IsPressed = false;
 }
+
+}  // namespace ju::character

@@ -22,6 +22,8 @@ class Label;
 class AudioSource;
 }  // namespace ju
 
+namespace ju::character {
+
 enum class ControllerState : int32_t {
     Grounded = 0,  ///< standing or walking on ground that is not too steep
     Sliding = 1,   ///< on ground steeper than slopeLimit
@@ -175,3 +177,5 @@ public:
 private:
     bool IsPressed = false;
 };
+
+}  // namespace ju::character

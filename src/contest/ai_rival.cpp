@@ -4,7 +4,7 @@
 #include "contest/contest_access.h"
 #include "contest/player_colidcheck.h"
 
-using namespace ju;
+namespace ju::contest {
 
 void playerColidcheck::AiActivationFunc() {
     AIWrapPass->setActive(true);
@@ -110,3 +110,5 @@ void playerColidcheck::AIresettingPossition() {
     AICharacterPass->setActive(false);
     AICharacterPass->setActive(true);
 }
+
+}  // namespace ju::contest

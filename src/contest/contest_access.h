@@ -10,7 +10,7 @@
 #include "platform/object.h"
 #include "platform/ui.h"
 
-namespace contest {
+namespace ju::contest {
 
 inline void setText(ju::Label* label, std::string_view text) { label->setText(text); }
 inline void setText(ju::Text3D* text3d, std::string_view text) { text3d->setText(text); }
@@ -29,10 +29,4 @@ inline void setBool(ju::Object* object, std::string_view parameter, bool value) 
 /// plays the source from its start (a playing source starts over)
 inline void play(ju::AudioSource* source) { source->play(); }
 
-}  // namespace contest
-
-using contest::play;
-using contest::setBool;
-using contest::setColor;
-using contest::setText;
-using contest::textOf;
+}  // namespace ju::contest

@@ -6,7 +6,7 @@
 #include "platform/field.h"
 #include "results/result_page_script.h"
 
-using namespace ju;
+namespace ju::contest {
 
 playerColidcheck::playerColidcheck()
     : names{"Peter",    "Ron",     "Sierra",  "Louis",   "Emmett",   "Scarlet", "Paula",    "Lia",     "Louise",
@@ -162,3 +162,5 @@ void playerColidcheck::passingScoreMain() {
 }
 
 void playerColidcheck::missionRestartingFunc() {}
+
+}  // namespace ju::contest

@@ -23,8 +23,14 @@ class AudioSource;
 class Collider;
 }  // namespace ju
 
+namespace ju::results {
 class ResultPageScript;
+}
+namespace ju::character {
 class AdvancedWalkerController;
+}
+
+namespace ju::contest {
 
 class playerColidcheck : public ju::ComponentOf<playerColidcheck> {
 public:
@@ -113,7 +119,7 @@ public:
     std::vector<ju::Object*> GreenBulbsSetUser;
     std::vector<ju::Object*> RedBulbsSetAI;
     std::vector<ju::Object*> RedBulbsSetUser;
-    ResultPageScript* PassingResultScript = nullptr;
+    results::ResultPageScript* PassingResultScript = nullptr;
     ju::AudioSource* sourceSlam = nullptr;
     ju::AudioSource* sourceSlamYell = nullptr;
     ju::AudioSource* sourceCHeeringshort = nullptr;
@@ -131,7 +137,7 @@ public:
     ju::Object* RedFailBarPass = nullptr;
     ju::Object* AiHeadtxtPass = nullptr;
     ju::Object* PlayerHeadtxtPass = nullptr;
-    AdvancedWalkerController* PassingSecondScript = nullptr;
+    character::AdvancedWalkerController* PassingSecondScript = nullptr;
     std::vector<std::string> names;
 
     void visitFields(ju::FieldVisitor& v) override;
@@ -195,3 +201,5 @@ private:
 
 /// The timeout colour of a try marker: 255, 48, 0 at full opacity.
 inline constexpr ju::Vec4 k_timeoutColour{1.0f, 48.0f / 255.0f, 0.0f, 1.0f};
+
+}  // namespace ju::contest

@@ -7,7 +7,7 @@
 #include "contest/player_colidcheck.h"
 #include "results/result_page_script.h"
 
-using namespace ju;
+namespace ju::contest {
 
 void playerColidcheck::GameStartingCallFunc() {
     StartingButtonPass->setActive(false);
@@ -76,3 +76,5 @@ void playerColidcheck::AIAutostartingFunc() {
     AiActivationFunc();
     randompickAistart = engine().random().rangeInt(k_rivalReleaseFirst, k_rivalReleaseEnd);
 }
+
+}  // namespace ju::contest

@@ -2,4 +2,8 @@
 
 #include "platform/engine.h"
 
+namespace ju::contest {
+
 void ExampleClass::OnMouseDown() { engine().loadScene("SomeLevel"); }
+
+}  // namespace ju::contest

@@ -7,6 +7,8 @@
 
 #include "platform/component.h"
 
+namespace ju::contest {
+
 /// Loads "SomeLevel" when the user presses on its object's collider. Nothing attaches it.
 class ExampleClass : public ju::ComponentOf<ExampleClass> {
 public:
@@ -26,3 +28,5 @@ class LocalFinderScipt : public ju::ComponentOf<LocalFinderScipt> {
 public:
     static constexpr const char* k_className = "LocalFinderScipt";
 };
+
+}  // namespace ju::contest

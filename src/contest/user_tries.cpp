@@ -7,7 +7,7 @@
 #include "platform/physics.h"
 #include "results/result_page_script.h"
 
-using namespace ju;
+namespace ju::contest {
 
 void playerColidcheck::onTriggerEntry(Collider& other) {
     const std::string& tag = other.object().tag();
@@ -194,3 +194,5 @@ void playerColidcheck::GameResetFuncOutter() {
 }
 
 void playerColidcheck::ResultPageCallingFunc() { PassingResultScript->CallingResultPageFunc(); }
+
+}  // namespace ju::contest

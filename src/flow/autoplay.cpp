@@ -13,9 +13,8 @@
 #include "platform/ui.h"
 #include "platform/ui_events.h"
 
-using namespace ju;
 
-namespace flow {
+namespace ju::flow {
 
 namespace {
 
@@ -357,4 +356,4 @@ AutoplayResult playAutoplay(const AutoplayGame& game, const AutoplaySettings& se
     return result;
 }
 
-}  // namespace flow
+}  // namespace ju::flow

@@ -20,7 +20,7 @@ namespace ju {
 class Engine;
 }
 
-namespace flow {
+namespace ju::flow {
 
 struct AutoplaySettings {
     /// matches to play one after another
@@ -74,4 +74,4 @@ AutoplayResult playAutoplay(const AutoplayGame& game, const AutoplaySettings& se
 /// the closing summary line (wins, levels reached, clean-try rate of both sides)
 std::string summaryLine(const AutoplayTotals& totals);
 
-}  // namespace flow
+}  // namespace ju::flow

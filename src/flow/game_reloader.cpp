@@ -2,6 +2,10 @@
 
 #include "platform/engine.h"
 
+namespace ju::flow {
+
 void GameReloader::onStart() { GameReloadeFunc(); }
 
 void GameReloader::GameReloadeFunc() { engine().loadSceneAsync("TopDownScene"); }
+
+}  // namespace ju::flow

@@ -4,6 +4,8 @@
 
 #include "platform/component.h"
 
+namespace ju::flow {
+
 class GameReloader : public ju::ComponentOf<GameReloader> {
 public:
     static constexpr const char* k_className = "GameReloader";
@@ -13,3 +15,5 @@ public:
     /// loads "TopDownScene" in the background
     void GameReloadeFunc();
 };
+
+}  // namespace ju::flow

@@ -2,6 +2,8 @@
 
 #include "platform/engine.h"
 
+namespace ju::flow {
+
 void GameStarter::onStart() {
     ju::Prefs& store = engine().prefs();
     store.setInt("CurrentLevelSave", 1);
@@ -14,3 +16,5 @@ void GameStarter::GameReloadeFunc() {
     engine().prefs().setInt("CurrentLevelSave", 1);
     engine().loadSceneAsync("TopDownScene");
 }
+
+}  // namespace ju::flow

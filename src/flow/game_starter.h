@@ -3,6 +3,8 @@
 
 #include "platform/component.h"
 
+namespace ju::flow {
+
 class GameStarter : public ju::ComponentOf<GameStarter> {
 public:
     static constexpr const char* k_className = "GameStarter";
@@ -13,3 +15,5 @@ public:
     /// writes level 1 and loads "TopDownScene" in the background
     void GameReloadeFunc();
 };
+
+}  // namespace ju::flow

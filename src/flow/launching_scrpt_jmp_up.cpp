@@ -4,7 +4,7 @@
 #include "platform/field.h"
 #include "platform/object.h"
 
-using namespace ju;
+namespace ju::flow {
 
 void LaunchingScrptJmpUp::visitFields(FieldVisitor& v) { visit(v, "FadOutWindowPass", FadOutWindowPass); }
 
@@ -16,3 +16,5 @@ Sequence LaunchingScrptJmpUp::FadingOutSlowerFunction() {
     co_await wait(1.0);
     engine().loadSceneAsync("MainMenu");
 }
+
+}  // namespace ju::flow

@@ -8,6 +8,8 @@ namespace ju {
 class Object;
 }
 
+namespace ju::flow {
+
 class LaunchingScrptJmpUp : public ju::ComponentOf<LaunchingScrptJmpUp> {
 public:
     static constexpr const char* k_className = "LaunchingScrptJmpUp";
@@ -23,3 +25,5 @@ private:
     /// one second of the splash, one of the fade window, then the background load of "MainMenu"
     ju::Sequence FadingOutSlowerFunction();
 };
+
+}  // namespace ju::flow

@@ -6,7 +6,7 @@
 #include "platform/object.h"
 #include "platform/ui.h"
 
-using namespace ju;
+namespace ju::flow {
 
 void MainMenuScript::visitFields(FieldVisitor& v) {
     visit(v, "Loadingtxt1", Loadingtxt1);
@@ -72,3 +72,5 @@ Sequence MainMenuScript::LodaingLabelsRollerFunc() {
     co_await wait(0.5);
     engine().loadSceneAsync("StartingLoad");
 }
+
+}  // namespace ju::flow

@@ -13,6 +13,8 @@ class Object;
 class InputField;
 }  // namespace ju
 
+namespace ju::flow {
+
 class MainMenuScript : public ju::ComponentOf<MainMenuScript> {
 public:
     static constexpr const char* k_className = "MainMenuScript";
@@ -54,3 +56,5 @@ private:
     /// the labels cycle 1, 2, 3, 1 over 3.5 s, then "StartingLoad" loads in the background
     ju::Sequence LodaingLabelsRollerFunc();
 };
+
+}  // namespace ju::flow

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-namespace flow {
+namespace ju::flow {
 
 std::string_view firstCharacter(std::string_view text) {
     if (text.empty()) return {};
@@ -43,4 +43,4 @@ std::string toUpperCase(std::string_view text, const std::string& locale) {
     return out;
 }
 
-}  // namespace flow
+}  // namespace ju::flow

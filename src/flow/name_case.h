@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace flow {
+namespace ju::flow {
 
 /// The first character of UTF-8 text: the bytes of its first code point. A byte that does not
 /// begin a well-formed code point is a character of its own; empty text has none.
@@ -15,4 +15,4 @@ std::string_view firstCharacter(std::string_view text);
 /// well-formed UTF-8 comes back unchanged.
 std::string toUpperCase(std::string_view text, const std::string& locale);
 
-}  // namespace flow
+}  // namespace ju::flow

@@ -5,7 +5,7 @@
 #include "platform/field.h"
 #include "platform/object.h"
 
-using namespace ju;
+namespace ju::hazards {
 
 namespace {
 // Hazard parameters are switched on once and stay on until the scene goes.
@@ -57,3 +57,5 @@ Sequence LevelTwoActions::CallingLevelHolesUPandDownPartTwoFast() {
     co_await wait(2.0);
     switchOn(AIHolePass, "HoleUpandDownGateAIFast");
 }
+
+}  // namespace ju::hazards

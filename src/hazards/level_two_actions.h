@@ -13,6 +13,8 @@ namespace ju {
 class Object;
 }
 
+namespace ju::hazards {
+
 class LevelTwoActions : public ju::ComponentOf<LevelTwoActions> {
 public:
     static constexpr const char* k_className = "LevelTwoActions";
@@ -36,3 +38,5 @@ private:
     ju::Sequence CallingLevelHolesUPandDownPartTwo();
     ju::Sequence CallingLevelHolesUPandDownPartTwoFast();
 };
+
+}  // namespace ju::hazards

@@ -7,7 +7,7 @@
 #include "platform/object.h"
 #include "platform/ui.h"
 
-using namespace ju;
+namespace ju::results {
 
 void ResultPageScript::visitFields(FieldVisitor& v) {
     visit(v, "userMissionScoreText", userMissionScoreText);
@@ -203,3 +203,5 @@ void ResultPageScript::onDestroy() {
     // The choice is not stored: leaving the scene brings the sound back for the next one.
     if (auto* audio = engine().findService<AudioSystem>()) audio->setMasterVolume(1.0f);
 }
+
+}  // namespace ju::results

@@ -16,6 +16,8 @@ class Label;
 class AudioSource;
 }  // namespace ju
 
+namespace ju::results {
+
 class ResultPageScript : public ju::ComponentOf<ResultPageScript> {
 public:
     static constexpr const char* k_className = "ResultPageScript";
@@ -101,3 +103,5 @@ private:
     void LeaveForMainMenu();
     void reportGameFinished();
 };
+
+}  // namespace ju::results

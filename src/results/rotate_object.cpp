@@ -4,7 +4,7 @@
 #include "platform/field.h"
 #include "platform/transform.h"
 
-using namespace ju;
+namespace ju::results {
 
 void RotateObject::visitFields(FieldVisitor& v) {
     visit(v, "tr", tr);
@@ -15,3 +15,5 @@ void RotateObject::visitFields(FieldVisitor& v) {
 void RotateObject::onStart() { tr = &transform(); }
 
 void RotateObject::onFrame() { tr->rotate(rotationAxis * (rotationSpeed * engine().time().deltaTime())); }
+
+}  // namespace ju::results

@@ -8,6 +8,8 @@ namespace ju {
 class Transform;
 }
 
+namespace ju::results {
+
 class RotateObject : public ju::ComponentOf<RotateObject> {
 public:
     static constexpr const char* k_className = "RotateObject";
@@ -22,3 +24,5 @@ public:
     /// called every frame: turns by axis × speed × the frame's game time
     void onFrame() override;
 };
+
+}  // namespace ju::results

@@ -4,7 +4,7 @@
 #include "platform/engine.h"
 #include "platform/field.h"
 
-using namespace ju;
+namespace ju::results {
 
 void SoundEffectCam::visitFields(FieldVisitor& v) {
     visit(v, "sourceAwwSoundEffect", sourceAwwSoundEffect);
@@ -15,3 +15,5 @@ void SoundEffectCam::onStart() {
     PassingHitedSoundAwPass = engine().prefs().getInt("FailedHittedForSoundsPass");
     if (PassingHitedSoundAwPass == 1) sourceAwwSoundEffect->play();
 }
+
+}  // namespace ju::results

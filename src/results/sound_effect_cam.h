@@ -10,6 +10,8 @@ namespace ju {
 class AudioSource;
 }
 
+namespace ju::results {
+
 class SoundEffectCam : public ju::ComponentOf<SoundEffectCam> {
 public:
     static constexpr const char* k_className = "SoundEffectCam";
@@ -21,3 +23,5 @@ public:
     /// called once, on the first frame its object is active: groans when the last try fell
     void onStart() override;
 };
+
+}  // namespace ju::results

@@ -13,6 +13,7 @@
 #include "platform/ui.h"
 
 using namespace ju;
+using namespace ju::contest;
 
 void ContestJuice::visitFields(FieldVisitor& v) {
     visit(v, "shakeTime", shakeTime);

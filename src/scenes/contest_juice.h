@@ -17,13 +17,15 @@ class Label;
 class Object;
 class ParticleEmitter;
 }  // namespace ju
+namespace ju::contest {
 class playerColidcheck;
+}
 
 class ContestJuice : public ju::ComponentOf<ContestJuice> {
 public:
     static constexpr const char* k_className = "ContestJuice";
 
-    playerColidcheck* contest = nullptr;
+    ju::contest::playerColidcheck* contest = nullptr;
     ju::Object* character = nullptr;           ///< where the sparks go off
     ju::ParticleEmitter* landingBurst = nullptr;
     ju::Object* shakenCamera = nullptr;        ///< a camera under its rig, shaken about its rest place

@@ -12,11 +12,13 @@ class Object;
 namespace scenekit {
 struct Kit;
 }
+namespace ju::results {
 class ResultPageScript;
+}
 
 /// The stage's objects the result page takes over.
 struct ResultPageLinks {
-    ResultPageScript& page;          ///< on an object nothing deactivates
+    ju::results::ResultPageScript& page;          ///< on an object nothing deactivates
     ju::Object& screenCanvas;        ///< the contest screen
     /// the jump key, the boost button, the cover and the pad: they join the in-play set
     std::vector<ju::Object*> playControls;

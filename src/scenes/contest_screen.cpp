@@ -13,6 +13,8 @@
 #include "platform/ui.h"
 
 using namespace ju;
+using namespace ju::character;
+using namespace ju::contest;
 
 void ContestScreen::visitFields(FieldVisitor& v) {
     visit(v, "levelLabel", levelLabel);

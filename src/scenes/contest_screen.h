@@ -14,11 +14,15 @@ namespace ju {
 class Label;
 class Object;
 }  // namespace ju
+namespace ju::character {
 class AdvancedWalkerController;
+}
 namespace ju {
 class CharacterInput;
 }
+namespace ju::contest {
 class playerColidcheck;
+}
 
 class ContestScreen : public ju::ComponentOf<ContestScreen> {
 public:
@@ -29,10 +33,10 @@ public:
     std::vector<ju::Object*> resultViews;       ///< the win and loss button sets
     std::vector<ju::Label*> countdowns;         ///< both countdown labels
     ju::Object* steeringHint = nullptr;         ///< "Steer with the pad!"
-    AdvancedWalkerController* walker = nullptr;
+    ju::character::AdvancedWalkerController* walker = nullptr;
     ju::CharacterInput* walkerInput = nullptr;  ///< the character's pad and jump key, cut off after a fall
     ju::Object* jumpButton = nullptr;           ///< the boost button, gone after a fall
-    playerColidcheck* contest = nullptr;
+    ju::contest::playerColidcheck* contest = nullptr;
     /// how long the character stands after a landing before the hint comes back (s)
     float hintDelay = 0.4f;
 

@@ -16,6 +16,7 @@
 #include "scenes/scene_kit.h"
 
 using namespace ju;
+using namespace ju::flow;
 using namespace scenekit;
 
 namespace {

@@ -14,6 +14,8 @@
 #include "scenes/top_down_layout.h"
 
 using namespace ju;
+using namespace ju::results;
+using namespace ju::hazards;
 using namespace scenekit;
 using namespace stage;
 

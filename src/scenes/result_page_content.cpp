@@ -17,6 +17,7 @@
 #include "scenes/top_down_layout.h"
 
 using namespace ju;
+using namespace ju::results;
 using namespace scenekit;
 
 namespace {

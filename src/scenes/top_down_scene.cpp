@@ -21,6 +21,9 @@
 #include "scenes/top_down_layout.h"
 
 using namespace ju;
+using namespace ju::character;
+using namespace ju::contest;
+using namespace ju::results;
 using namespace scenekit;
 using namespace stage;
 

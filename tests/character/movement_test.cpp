@@ -6,6 +6,8 @@
 #include "platform/log.h"
 #include "test_stage.h"
 
+using namespace ju::character;
+
 namespace ju::test {
 namespace {
 

@@ -8,6 +8,8 @@
 #include "count_allocations.h"
 #include "test_stage.h"
 
+using namespace ju::character;
+
 namespace ju::test {
 namespace {
 

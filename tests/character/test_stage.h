@@ -30,7 +30,7 @@ inline Object& addBox(Scene& s, const std::string& name, const Vec3& centre, con
 inline Object& addFlatGround(Scene& s) { return addBox(s, "Ground", {0.0f, -0.5f, 0.0f}, {40.0f, 1.0f, 40.0f}); }
 
 /// The character with its kit, feet at `feet`.
-inline AdvancedWalkerController& addCharacter(Scene& s, const Vec3& feet, bool withInput = true) {
+inline ju::character::AdvancedWalkerController& addCharacter(Scene& s, const Vec3& feet, bool withInput = true) {
     Object& o = s.createObject("Character");
     o.transform().setPosition(feet);
     o.addComponent<CapsuleCollider>();
@@ -38,7 +38,7 @@ inline AdvancedWalkerController& addCharacter(Scene& s, const Vec3& feet, bool w
     o.addComponent<GroundMover>();
     o.addComponent<CeilingDetector>();
     if (withInput) o.addComponent<TouchCharacterInput>();
-    return o.addComponent<AdvancedWalkerController>();
+    return o.addComponent<ju::character::AdvancedWalkerController>();
 }
 
 /// The headless world with a stage. Runs at 60 frames per second, so physics steps (50 per
@@ -48,7 +48,7 @@ public:
     using Builder = std::function<void(Scene&)>;
 
     /// builds ground (and whatever `extra` adds) and the character with its feet at `feet`
-    AdvancedWalkerController& build(const Vec3& feet, const Builder& extra = addDefaultGround, bool withInput = true) {
+    ju::character::AdvancedWalkerController& build(const Vec3& feet, const Builder& extra = addDefaultGround, bool withInput = true) {
         load("Stage", [&](Scene& s) {
             extra(s);
             walker = &addCharacter(s, feet, withInput);
@@ -90,7 +90,7 @@ public:
         return false;
     }
 
-    AdvancedWalkerController* walker = nullptr;
+    ju::character::AdvancedWalkerController* walker = nullptr;
 };
 
 }  // namespace ju::test

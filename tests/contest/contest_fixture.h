@@ -20,12 +20,14 @@
 #include "results/result_page_script.h"
 #include "scenes/game_scenes.h"
 
+namespace ju::contest {
 /// Reaches the controller's private steps for tests of the rival's draw.
 class ContestTestAccess {
 public:
     static void drawRivalTry(playerColidcheck& c) { c.AIResttingFunction(); }
     static void releaseRival(playerColidcheck& c) { c.AIAutostartingFunc(); }
 };
+}  // namespace ju::contest
 
 namespace ju::test {
 
@@ -66,9 +68,9 @@ protected:
         world.engine.loadScene("TopDownScene");
         world.engine.applyPendingSceneChanges();
         world.step();  // frame 0: every component started
-        contest = world.engine.findObject("GameController")->getComponent<playerColidcheck>();
-        walker = find("OriginalCharacter").getComponent<AdvancedWalkerController>();
-        result = world.engine.findObject("ResultPage")->getComponent<ResultPageScript>();
+        contest = world.engine.findObject("GameController")->getComponent<ju::contest::playerColidcheck>();
+        walker = find("OriginalCharacter").getComponent<ju::character::AdvancedWalkerController>();
+        result = world.engine.findObject("ResultPage")->getComponent<ju::results::ResultPageScript>();
         ASSERT_NE(contest, nullptr);
         ASSERT_NE(walker, nullptr);
     }
@@ -147,9 +149,9 @@ protected:
     HeadlessWorld world;
     InputSlot input;
     PlayCounter sounds;
-    playerColidcheck* contest = nullptr;
-    AdvancedWalkerController* walker = nullptr;
-    ResultPageScript* result = nullptr;
+    ju::contest::playerColidcheck* contest = nullptr;
+    ju::character::AdvancedWalkerController* walker = nullptr;
+    ju::results::ResultPageScript* result = nullptr;
 };
 
 }  // namespace ju::test

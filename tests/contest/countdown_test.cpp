@@ -4,6 +4,10 @@
 #include "contest_fixture.h"
 #include "results/result_page_fills.h"
 
+using namespace ju::character;
+using namespace ju::contest;
+using namespace ju::results;
+
 namespace ju::test {
 namespace {
 

@@ -14,6 +14,10 @@
 
 #include "contest_fixture.h"
 
+using namespace ju::character;
+using namespace ju::contest;
+using namespace ju::results;
+
 namespace ju::test {
 namespace {
 

@@ -5,6 +5,10 @@
 #include "platform/particles.h"
 #include "platform/transform.h"
 
+using namespace ju::character;
+using namespace ju::contest;
+using namespace ju::results;
+
 namespace ju::test {
 namespace {
 

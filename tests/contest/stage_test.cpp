@@ -8,6 +8,10 @@
 #include "contest_fixture.h"
 #include "scenes/top_down_layout.h"
 
+using namespace ju::character;
+using namespace ju::contest;
+using namespace ju::results;
+
 namespace ju::test {
 namespace {
 

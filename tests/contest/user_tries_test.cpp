@@ -5,6 +5,10 @@
 #include "contest/unused_types.h"
 #include "results/result_page_fills.h"
 
+using namespace ju::character;
+using namespace ju::contest;
+using namespace ju::results;
+
 namespace ju::test {
 namespace {
 

@@ -15,11 +15,13 @@
 #include "scenes/game_scenes.h"
 #include "temp_folder.h"
 
+using namespace ju::flow;
+
 namespace ju::test {
 namespace {
 
 struct Session {
-    flow::AutoplayResult result;
+    ju::flow::AutoplayResult result;
     std::string text;
     std::vector<std::string> lines(const std::string& containing) const {
         std::vector<std::string> found;
@@ -44,18 +46,18 @@ struct Session {
     }
 };
 
-Session play(const flow::AutoplaySettings& settings, uint64_t seed = 1) {
+Session play(const ju::flow::AutoplaySettings& settings, uint64_t seed = 1) {
     TempFolder data;
-    flow::AutoplayGame game{registerGameScenes, firstSceneName(), data.path(), "en_US", 60, seed, {}};
+    ju::flow::AutoplayGame game{registerGameScenes, firstSceneName(), data.path(), "en_US", 60, seed, {}};
     std::ostringstream out;
     Session s;
-    s.result = flow::playAutoplay(game, settings, out);
+    s.result = ju::flow::playAutoplay(game, settings, out);
     s.text = out.str();
     return s;
 }
 
 TEST(Autoplay, PlaysFromTheFirstSceneAndScoresEveryTryTheSameWayForTheSameSeed) {
-    flow::AutoplaySettings settings;
+    ju::flow::AutoplaySettings settings;
     settings.matches = 2;
     const Session a = play(settings);
     const Session b = play(settings);
@@ -79,7 +81,7 @@ TEST(Autoplay, PlaysFromTheFirstSceneAndScoresEveryTryTheSameWayForTheSameSeed) 
 }
 
 TEST(Autoplay, EveryVerdictLeadsToTheNextLevelOrBackToLevelOne) {
-    flow::AutoplaySettings settings;
+    ju::flow::AutoplaySettings settings;
     settings.matches = 6;
     settings.skill = 0.0f;  // this seed loses its fifth match
     const Session s = play(settings, 3);
@@ -109,7 +111,7 @@ TEST(Autoplay, EveryVerdictLeadsToTheNextLevelOrBackToLevelOne) {
 }
 
 TEST(Autoplay, HoldsStrayFromTheAimedOneByTheMissingSkill) {
-    flow::AutoplaySettings settings;
+    ju::flow::AutoplaySettings settings;
     settings.skill = 1.0f;
     for (double h : play(settings).holds()) EXPECT_DOUBLE_EQ(h, 0.25);
 
@@ -131,7 +133,7 @@ TEST(Autoplay, HoldsStrayFromTheAimedOneByTheMissingSkill) {
 }
 
 TEST(Autoplay, ATryNotScoredInTimeStopsTheSessionNamingTheLevelAndTheTry) {
-    flow::AutoplaySettings settings;
+    ju::flow::AutoplaySettings settings;
     settings.tryLimit = 0.05;  // no jump lands this soon
     const Session s = play(settings);
     EXPECT_FALSE(s.result.completed);

@@ -7,6 +7,8 @@
 #include "flow/main_menu_script.h"
 #include "flow_fixture.h"
 
+using namespace ju::flow;
+
 namespace ju::test {
 namespace {
 

@@ -8,6 +8,11 @@
 #include "contest/contest_fixture.h"
 #include "hazards/level_two_actions.h"
 
+using namespace ju::character;
+using namespace ju::contest;
+using namespace ju::results;
+using namespace ju::hazards;
+
 namespace ju::test {
 namespace {
 

@@ -10,6 +10,10 @@
 #include "results/rotate_object.h"
 #include "results/sound_effect_cam.h"
 
+using namespace ju::character;
+using namespace ju::contest;
+using namespace ju::results;
+
 namespace ju::test {
 namespace {
 

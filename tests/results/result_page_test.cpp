@@ -6,6 +6,10 @@
 #include "contest/contest_fixture.h"
 #include "results/result_page_fills.h"
 
+using namespace ju::character;
+using namespace ju::contest;
+using namespace ju::results;
+
 namespace ju::test {
 namespace {
 
