@@ -210,7 +210,8 @@ TEST_F(GameStateTest, ARunningPowerUpHasAnIconUntilItEndsAndBothGoInThatFrame) {
     EXPECT_EQ(icon->linkedConsumable, &powerup);
     EXPECT_EQ(icon->object().parent(), game->powerupZone);
 
-    while (powerup.active()) step();
+    // The power-up's object goes at the end of the frame it ends in: count its ends, never touch it.
+    for (int i = 0; i < 600 && ends == 0; ++i) step();
     EXPECT_EQ(ends, 1);
     EXPECT_TRUE(controller->consumables().empty());
     EXPECT_TRUE(game->powerupIcons().empty());
