@@ -196,17 +196,17 @@ void buildMusic(Kit& kit) {
     Object& o = kit.object("MusicPlayer");
     auto& music = o.addComponent<MusicPlayer>();
     music.mixer = k_mixerName;
-    struct StemSpec {
+    struct StemSetting {
         const char* clip;
         float ratio;
     };
-    const StemSpec stems[] = {{k_menuTheme, 0.0f}, {"runner_beat", 0.35f}, {"runner_lead", 0.7f}};
-    for (const StemSpec& spec : stems) {
-        AudioSource& source = kit.sound(std::string("Stem_") + spec.clip, spec.clip, 8.0f, &o);
+    const StemSetting stems[] = {{k_menuTheme, 0.0f}, {"runner_beat", 0.35f}, {"runner_lead", 0.7f}};
+    for (const StemSetting& stem : stems) {
+        AudioSource& source = kit.sound(std::string("Stem_") + stem.clip, stem.clip, 8.0f, &o);
         source.loop = true;
         if (AudioMixer* mixer = audio.findMixer(k_mixerName))
             if (AudioMixerGroup* group = mixer->findGroup("Master/Music")) source.setOutputGroup(group);
-        music.stems.push_back(MusicPlayer::Stem{&source, spec.clip, spec.ratio});
+        music.stems.push_back(MusicPlayer::Stem{&source, stem.clip, stem.ratio});
     }
 }
 
