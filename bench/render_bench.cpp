@@ -22,7 +22,7 @@ namespace {
 
 /// The contest stage a second into a match, the pad held forward.
 void startMatch(ju::Engine& engine) {
-    ju::registerGameScenes(engine);
+    ju::scenes::registerGameScenes(engine);
     engine.prefs().setString("PlayerNameUpdate", "Alex");
     engine.loadScene("TopDownScene");
     engine.applyPendingSceneChanges();
@@ -72,7 +72,7 @@ BENCHMARK(BM_GameFrameWithoutDrawing)->Unit(benchmark::kMicrosecond);
 void BM_IdleMainMenuFrameWithoutDrawing(benchmark::State& state) {
     ju::Engine engine(ju::EngineConfig{60, 7});
     engine.log().setEcho(false);
-    ju::registerGameScenes(engine);
+    ju::scenes::registerGameScenes(engine);
     engine.prefs().setString("PlayerNameUpdate", "Alex");
     engine.prefs().setInt("FirstTimeNameUpdateGate", 1);
     engine.loadScene("MainMenu");

@@ -66,8 +66,8 @@ int runPlay(const PlayArgs& a) {
     o.screenshotFile = a.screenshot;
     o.screenshotAt = a.at;
     o.streamingAssets = jumpup::shippedStreamingAssets();
-    const char* first = a.mode == "runner" ? ju::runnerFirstSceneName() : ju::firstSceneName();
-    return ju::playGame(o, ju::PlayGame{ju::registerGameScenes, first});
+    const char* first = a.mode == "runner" ? ju::scenes::runnerFirstSceneName() : ju::scenes::firstSceneName();
+    return ju::playGame(o, ju::PlayGame{ju::scenes::registerGameScenes, first});
 #else
     (void)a;
     std::fprintf(stderr, "jumpup play: this build has no window; `jumpup sim --autoplay` plays the game headless\n");

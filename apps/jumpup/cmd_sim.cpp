@@ -109,7 +109,7 @@ int runAutoplay(const SimOptions& o) {
     const fs::path folder = dataFolderFor(o, temporary);
     if (folder.empty()) return 1;
     if (o.mode == "runner") {
-        ju::HeadlessGame game{ju::registerGameScenes, "main", folder, knownLocale(o.locale), o.fps, o.seed, {}};
+        ju::HeadlessGame game{ju::scenes::registerGameScenes, "main", folder, knownLocale(o.locale), o.fps, o.seed, {}};
         game.streamingAssets = jumpup::shippedStreamingAssets();
         ju::runner::RunnerAutoplaySettings settings;
         settings.runs = o.autoplay;
@@ -120,7 +120,7 @@ int runAutoplay(const SimOptions& o) {
         std::cerr << "jumpup sim: autoplay stopped: " << result.error << "\n";
         return 1;
     }
-    const ju::flow::AutoplayGame game{ju::registerGameScenes, ju::firstSceneName(), folder, knownLocale(o.locale), o.fps,
+    const ju::flow::AutoplayGame game{ju::scenes::registerGameScenes, ju::scenes::firstSceneName(), folder, knownLocale(o.locale), o.fps,
                                   o.seed, {}};
     ju::flow::AutoplaySettings settings;
     settings.matches = o.autoplay;
@@ -176,7 +176,7 @@ int runSim(const SimOptions& o) {
     }
     std::ostream& trace = toStdout ? std::cout : file;
 
-    const ju::ScenarioGame game{ju::registerGameScenes, ju::firstSceneName()};
+    const ju::ScenarioGame game{ju::scenes::registerGameScenes, ju::scenes::firstSceneName()};
     const ju::ScenarioOutcome outcome = ju::runScenario(parsed.script, options, game, trace);
     switch (outcome.status) {
         case ju::ScenarioOutcome::Status::Completed: return 0;

@@ -84,7 +84,7 @@ int main(int argc, char** argv) {
 
     NullBuffer nothing;
     std::ostream out(&nothing);
-    const ju::flow::AutoplayGame game{ju::registerGameScenes, ju::firstSceneName(), folder.path(), "en_US", 60, seed, {}};
+    const ju::flow::AutoplayGame game{ju::scenes::registerGameScenes, ju::scenes::firstSceneName(), folder.path(), "en_US", 60, seed, {}};
     const ju::flow::AutoplayResult result = ju::flow::playAutoplay(game, settings, out);
     std::printf("\n%s\n", ju::flow::summaryLine(result.totals).c_str());
     if (!result.completed) {

@@ -12,8 +12,9 @@
 #include "platform/transform.h"
 #include "platform/ui.h"
 
-using namespace ju;
 using namespace ju::contest;
+
+namespace ju::scenes {
 
 void ContestJuice::visitFields(FieldVisitor& v) {
     visit(v, "shakeTime", shakeTime);
@@ -101,3 +102,5 @@ void ContestJuice::flash(float dt) {
         if (f > 0.0f && t.localScale() != Vec3(s, s, 1.0f)) t.setLocalScale(Vec3(s, s, 1.0f));
     }
 }
+
+}  // namespace ju::scenes

@@ -21,6 +21,8 @@ namespace ju::contest {
 class playerColidcheck;
 }
 
+namespace ju::scenes {
+
 class ContestJuice : public ju::ComponentOf<ContestJuice> {
 public:
     static constexpr const char* k_className = "ContestJuice";
@@ -61,3 +63,5 @@ private:
     std::vector<bool> m_lit;     ///< each bulb's state last frame
     std::vector<float> m_flashLeft;
 };
+
+}  // namespace ju::scenes

@@ -9,12 +9,13 @@ namespace ju {
 class AudioSource;
 class Object;
 }  // namespace ju
-namespace scenekit {
-struct Kit;
-}
 namespace ju::results {
 class ResultPageScript;
 }
+
+namespace ju::scenes {
+
+struct Kit;
 
 /// The stage's objects the result page takes over.
 struct ResultPageLinks {
@@ -33,7 +34,9 @@ struct ResultPageLinks {
 
 /// the score board, black flash, win and loss views, loading overlay, menu pages, the groan
 /// under the fallen figure and the winner's trophy
-void buildResultPage(scenekit::Kit& kit, const ResultPageLinks& links);
+void buildResultPage(Kit& kit, const ResultPageLinks& links);
 
 /// the holes of both lanes, the sliding floor plates and the component that picks the level's hazard
-void buildHazards(scenekit::Kit& kit);
+void buildHazards(Kit& kit);
+
+}  // namespace ju::scenes

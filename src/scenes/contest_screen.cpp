@@ -12,9 +12,10 @@
 #include "platform/prefs.h"
 #include "platform/ui.h"
 
-using namespace ju;
 using namespace ju::character;
 using namespace ju::contest;
+
+namespace ju::scenes {
 
 void ContestScreen::visitFields(FieldVisitor& v) {
     visit(v, "levelLabel", levelLabel);
@@ -78,3 +79,5 @@ void ContestScreen::onLateFrame() {
         m_hintShown = true;
     }
 }
+
+}  // namespace ju::scenes

@@ -24,6 +24,8 @@ namespace ju::contest {
 class playerColidcheck;
 }
 
+namespace ju::scenes {
+
 class ContestScreen : public ju::ComponentOf<ContestScreen> {
 public:
     static constexpr const char* k_className = "ContestScreen";
@@ -54,3 +56,5 @@ private:
     bool m_hintShown = false;   ///< the hint is up because of this component
     bool m_fallen = false;      ///< the fallen figure is shown and the character held
 };
+
+}  // namespace ju::scenes

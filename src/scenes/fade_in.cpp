@@ -7,7 +7,7 @@
 #include "platform/object.h"
 #include "platform/ui.h"
 
-using namespace ju;
+namespace ju::scenes {
 
 void FadeIn::visitFields(FieldVisitor& v) { visit(v, "duration", duration); }
 
@@ -28,3 +28,5 @@ void FadeIn::onFrame() {
     const Vec4 c(Vec3(m_colour), m_colour.w * f);
     if (image->color() != c) image->setColor(c);
 }
+
+}  // namespace ju::scenes

@@ -5,6 +5,8 @@
 #include "platform/component.h"
 #include "platform/math.h"
 
+namespace ju::scenes {
+
 class FadeIn : public ju::ComponentOf<FadeIn> {
 public:
     static constexpr const char* k_className = "FadeIn";
@@ -23,3 +25,5 @@ private:
     bool m_known = false;
     float m_elapsed = 0.0f;
 };
+
+}  // namespace ju::scenes

@@ -9,7 +9,7 @@
 #include "platform/physics.h"
 #include "platform/transform.h"
 
-using namespace ju;
+namespace ju::scenes {
 
 namespace {
 /// speeds (units/s) under which a figure counts as standing, or as neither rising nor falling
@@ -163,3 +163,5 @@ void FigurePose::placeShadow(const Vec3& feet) {
     if (st.position() != at) st.setPosition(at);
     if (st.localScale() != Vec3(s, 1.0f, s)) st.setLocalScale(Vec3(s, 1.0f, s));
 }
+
+}  // namespace ju::scenes

@@ -13,6 +13,8 @@ class Object;
 class Transform;
 }  // namespace ju
 
+namespace ju::scenes {
+
 class FigurePose : public ju::ComponentOf<FigurePose> {
 public:
     static constexpr const char* k_className = "FigurePose";
@@ -50,3 +52,5 @@ private:
     float m_phase = 0.0f;  ///< the run cycle (radians)
     float m_downFor = 0.0f;  ///< time in the fallen pose (s)
 };
+
+}  // namespace ju::scenes

@@ -15,9 +15,9 @@
 #include "scenes/game_scenes.h"
 #include "scenes/scene_kit.h"
 
-using namespace ju;
 using namespace ju::flow;
-using namespace scenekit;
+
+namespace ju::scenes {
 
 namespace {
 
@@ -154,8 +154,6 @@ void buildGameReloader(Scene& scene) {
 
 }  // namespace
 
-namespace ju {
-
 const char* launchSceneName() { return "Launch"; }
 
 void registerFlowScenes(Engine& engine) {
@@ -163,6 +161,7 @@ void registerFlowScenes(Engine& engine) {
     engine.registerScene("MainMenu", buildMainMenu);
     engine.registerScene("StartingLoad", buildStartingLoad);
     engine.registerScene("GameReloader", buildGameReloader);
-}
 
 }  // namespace ju
+
+}  // namespace ju::scenes

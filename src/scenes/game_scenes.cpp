@@ -1,6 +1,6 @@
 #include "scenes/game_scenes.h"
 
-namespace ju {
+namespace ju::scenes {
 
 void registerGameScenes(Engine& engine) {
     // Scenes join here as their content lands.
@@ -15,4 +15,4 @@ const char* firstSceneName() { return launchSceneName(); }
 
 const char* runnerFirstSceneName() { return "RunnerStart"; }
 
-}  // namespace ju
+}  // namespace ju::scenes

@@ -3,8 +3,10 @@
 // start-up, so both play the same content.
 
 namespace ju {
-
 class Engine;
+}
+
+namespace ju::scenes {
 
 /// registers every scene builder of the game with the engine
 void registerGameScenes(Engine& engine);
@@ -32,4 +34,4 @@ void registerRunnerScenes(Engine& engine);
 /// examples and the window's first light
 void registerUiDemoScene(Engine& engine);
 
-}  // namespace ju
+}  // namespace ju::scenes

@@ -13,10 +13,11 @@
 #include "scenes/scene_kit.h"
 #include "scenes/top_down_layout.h"
 
-using namespace ju;
 using namespace ju::results;
 using namespace ju::hazards;
-using namespace scenekit;
+
+namespace ju::scenes {
+
 using namespace stage;
 
 namespace {
@@ -161,3 +162,5 @@ void buildHazards(Kit& kit) {
     hazards.AIHolePass = &rivalHoles;
     hazards.FloorPass = &floor;
 }
+
+}  // namespace ju::scenes

@@ -2,7 +2,7 @@
 
 #include "platform/object.h"
 
-using namespace ju;
+namespace ju::scenes {
 
 void MenuPages::onLateFrame() {
     bool open = false;
@@ -10,3 +10,5 @@ void MenuPages::onLateFrame() {
     for (Object* button : pageButtons)
         if (button && button->activeSelf() == open) button->setActive(!open);
 }
+
+}  // namespace ju::scenes

@@ -11,6 +11,8 @@ namespace ju {
 class Object;
 }
 
+namespace ju::scenes {
+
 class MenuPages : public ju::ComponentOf<MenuPages> {
 public:
     static constexpr const char* k_className = "MenuPages";
@@ -22,3 +24,5 @@ public:
     /// called every frame, after the game's own frame work and button presses
     void onLateFrame() override;
 };
+
+}  // namespace ju::scenes

@@ -16,9 +16,9 @@
 #include "scenes/scene_kit.h"
 #include "scenes/top_down_layout.h"
 
-using namespace ju;
 using namespace ju::results;
-using namespace scenekit;
+
+namespace ju::scenes {
 
 namespace {
 
@@ -237,3 +237,5 @@ void buildResultPage(Kit& kit, const ResultPageLinks& links) {
     Object& groanCam = kit.object("SoundEffectCam", &links.dummyFigure);
     groanCam.addComponent<SoundEffectCam>().sourceAwwSoundEffect = &links.groan;
 }
+
+}  // namespace ju::scenes

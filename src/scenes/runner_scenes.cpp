@@ -33,9 +33,9 @@
 #include "scenes/runner_ui_kit.h"
 #include "scenes/scene_kit.h"
 
-using namespace ju;
 using namespace ju::runner;
-using namespace scenekit;
+
+namespace ju::scenes {
 
 namespace {
 
@@ -535,11 +535,10 @@ void buildMain(Scene& scene) {
 
 }  // namespace
 
-namespace ju {
-
 void registerRunnerScenes(Engine& engine) {
     engine.registerScene(runnerFirstSceneName(), buildRunnerStart);
     engine.registerScene("main", buildMain);
-}
 
 }  // namespace ju
+
+}  // namespace ju::scenes

@@ -10,11 +10,7 @@
 #include "platform/ui.h"
 #include "scenes/scene_kit.h"
 
-namespace runnerui {
-
-using ju::Object;
-using ju::Vec2;
-using ju::Vec4;
+namespace ju::scenes::runnerui {
 
 inline constexpr Vec2 k_screen{720.0f, 1280.0f};
 /// the shop's canvas draws over every canvas of the runner's own scene
@@ -50,7 +46,7 @@ struct ScrollList {
 
 /// A window of `size` placed in `parent` (anchor, offset as in Kit::ui) with a background, and
 /// a content object anchored to its top that stacks rows `spacing` apart.
-inline ScrollList scrollList(scenekit::Kit& kit, std::string name, Object& parent, Vec2 anchor, Vec2 offset, Vec2 size,
+inline ScrollList scrollList(Kit& kit, std::string name, Object& parent, Vec2 anchor, Vec2 offset, Vec2 size,
                              float spacing = 12.0f, Vec4 background = colour::k_listBack, std::string contentName = {}) {
     Object& window = kit.ui(name, &parent, anchor, offset, size);
     window.addComponent<ju::Image>(background);
@@ -68,4 +64,4 @@ inline ScrollList scrollList(scenekit::Kit& kit, std::string name, Object& paren
     return ScrollList{window, &content};
 }
 
-}  // namespace runnerui
+}  // namespace ju::scenes::runnerui

@@ -17,13 +17,7 @@
 #include "platform/ui.h"
 #include "platform/view.h"
 
-namespace scenekit {
-
-using ju::Object;
-using ju::Scene;
-using ju::Vec2;
-using ju::Vec3;
-using ju::Vec4;
+namespace ju::scenes {
 
 namespace colour {
 inline constexpr Vec4 k_floor{0.78f, 0.80f, 0.74f, 1.0f};
@@ -199,4 +193,4 @@ inline std::shared_ptr<ju::AnimatorController> gatedController(std::shared_ptr<j
     return c;
 }
 
-}  // namespace scenekit
+}  // namespace ju::scenes

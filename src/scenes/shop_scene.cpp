@@ -16,9 +16,9 @@
 #include "scenes/runner_ui_kit.h"
 #include "scenes/scene_kit.h"
 
-using namespace ju;
 using namespace ju::runner;
-using namespace scenekit;
+
+namespace ju::scenes {
 
 namespace {
 
@@ -144,8 +144,6 @@ void buildShop(Scene& scene) {
 
 }  // namespace
 
-namespace ju {
-
 void registerShopScene(Engine& engine) { engine.registerScene(ShopUI::k_ShopSceneName, buildShop); }
 
-}  // namespace ju
+}  // namespace ju::scenes

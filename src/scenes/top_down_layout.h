@@ -4,7 +4,7 @@
 
 #include "platform/math.h"
 
-namespace stage {
+namespace ju::scenes::stage {
 
 /// the user's lane runs along Z at this X; the rival's lane sits beside it
 inline constexpr float k_userLaneX = 0.0f;
@@ -48,4 +48,4 @@ inline constexpr float k_jumpCeiling = 14.0f;
 /// the finish volume covers the floor from here to the back wall
 inline constexpr float k_finishZ = k_midgateZ + 0.2f;
 
-}  // namespace stage
+}  // namespace ju::scenes::stage

@@ -20,11 +20,12 @@
 #include "scenes/scene_kit.h"
 #include "scenes/top_down_layout.h"
 
-using namespace ju;
 using namespace ju::character;
 using namespace ju::contest;
 using namespace ju::results;
-using namespace scenekit;
+
+namespace ju::scenes {
+
 using namespace stage;
 
 namespace {
@@ -533,6 +534,6 @@ void buildTopDownScene(Scene& scene) {
 
 }  // namespace
 
-namespace ju {
 void registerTopDownScene(Engine& engine) { engine.registerScene("TopDownScene", buildTopDownScene); }
-}  // namespace ju
+
+}  // namespace ju::scenes

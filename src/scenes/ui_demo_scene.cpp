@@ -13,7 +13,7 @@
 #include "platform/ui.h"
 #include "scenes/game_scenes.h"
 
-namespace ju {
+namespace ju::scenes {
 
 namespace {
 
@@ -202,4 +202,4 @@ void buildUiDemo(Scene& s) {
 
 void registerUiDemoScene(Engine& engine) { engine.registerScene("UiDemo", buildUiDemo); }
 
-}  // namespace ju
+}  // namespace ju::scenes

@@ -64,7 +64,7 @@ protected:
 
     void SetUp() override {
         world.engine.setObserver(&sounds);
-        registerTopDownScene(world.engine);
+        ju::scenes::registerTopDownScene(world.engine);
         world.engine.loadScene("TopDownScene");
         world.engine.applyPendingSceneChanges();
         world.step();  // frame 0: every component started

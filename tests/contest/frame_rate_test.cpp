@@ -32,7 +32,7 @@ class RivalResetAtFrameRate : public ::testing::TestWithParam<FrameRate> {};
 TEST_P(RivalResetAtFrameRate, LandsOnItsOwnSideOfTheTick) {
     const FrameRate& rate = GetParam();
     HeadlessWorld world(rate.fps, 5);
-    registerTopDownScene(world.engine);
+    ju::scenes::registerTopDownScene(world.engine);
     world.engine.loadScene("TopDownScene");
     world.engine.applyPendingSceneChanges();
     world.step();

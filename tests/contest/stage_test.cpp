@@ -92,7 +92,7 @@ TEST_F(Stage, AShortHoldFallsAgainstTheStair) {
     EXPECT_EQ(jump(0.04), Outcome::Fall);
     // It peaks below the top and meets the front face on the way down.
     EXPECT_TRUE(animBool("DummyAnimCharacter", "DeadFrontGate"));
-    EXPECT_LT(find("DummyCharacter").transform().position().y, stage::k_stairHeight);
+    EXPECT_LT(find("DummyCharacter").transform().position().y, scenes::stage::k_stairHeight);
 }
 
 TEST_F(Stage, WalkingWithoutAJumpRunsIntoTheFrontFaceAfterARunUp) {

@@ -17,7 +17,7 @@ namespace ju::test {
 
 class FlowWorld : public ::testing::Test {
 protected:
-    FlowWorld() : world(60, 1) { registerGameScenes(world.engine); }
+    FlowWorld() : world(60, 1) { ju::scenes::registerGameScenes(world.engine); }
 
     /// loads the scene as the app's first one and runs its first frame
     void open(const std::string& scene, const std::string& locale = "en_US") {

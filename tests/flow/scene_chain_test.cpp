@@ -56,8 +56,8 @@ private:
 using Chain = FlowWorld;
 
 TEST_F(Chain, TheAppOpensOnTheLaunchFadeAndReachesTheMenuAfterTwoSeconds) {
-    EXPECT_EQ(std::string(firstSceneName()), "Launch");
-    open(firstSceneName());
+    EXPECT_EQ(std::string(ju::scenes::firstSceneName()), "Launch");
+    open(ju::scenes::firstSceneName());
     world.simulate(0.98);
     EXPECT_FALSE(shown("FadOutWindowPass"));
     world.simulate(0.04);

@@ -17,7 +17,7 @@ inline void loadContestStage(HeadlessWorld& world, const std::filesystem::path& 
     std::string problem;
     ASSERT_TRUE(openDataFolder(world.engine, dataFolder, &problem)) << problem;
     world.engine.prefs().setString("PlayerNameUpdate", "Alex");
-    registerGameScenes(world.engine);
+    ju::scenes::registerGameScenes(world.engine);
     world.engine.loadScene("TopDownScene");
     world.engine.applyPendingSceneChanges();
 }

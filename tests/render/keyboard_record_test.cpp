@@ -36,7 +36,7 @@ protected:
         std::string problem;
         ASSERT_TRUE(ju::openDataFolder(world.engine, folder / "window", &problem)) << problem;
         world.engine.prefs().setString("PlayerNameUpdate", "Alex");
-        ju::registerGameScenes(world.engine);
+        ju::scenes::registerGameScenes(world.engine);
         ASSERT_TRUE(recorder.open(folder / "session.txt", world.engine, 7, &problem)) << problem;
         input.setRecorder(&recorder);
         world.engine.loadScene("TopDownScene");
@@ -89,7 +89,7 @@ TEST_F(KeyboardStage, KeysPlayACleanTryThatTheHeadlessRunnerReplays) {
     options.dataFolder = folder / "replay";
     std::ostringstream trace;
     const ju::ScenarioOutcome outcome =
-        ju::runScenario(parsed.script, options, ju::ScenarioGame{ju::registerGameScenes, ju::firstSceneName()}, trace);
+        ju::runScenario(parsed.script, options, ju::ScenarioGame{ju::scenes::registerGameScenes, ju::scenes::firstSceneName()}, trace);
     ASSERT_EQ(outcome.status, ju::ScenarioOutcome::Status::Completed) << outcome.failure;
 
     auto read = [](const std::filesystem::path& file) {
@@ -130,9 +130,9 @@ TEST(RunnerKeys, EnterStartsArrowsSwipeAndEscPausesTheRun) {
     std::string problem;
     ASSERT_TRUE(ju::openDataFolder(world.engine, folder / "data", &problem)) << problem;
     world.engine.app().setStreamingAssetsPath(std::string(JUMPUP_SOURCE_DIR) + "/content/streaming");
-    ju::registerGameScenes(world.engine);
+    ju::scenes::registerGameScenes(world.engine);
     InputBridge input{world.engine};
-    world.engine.loadScene(ju::runnerFirstSceneName());
+    world.engine.loadScene(ju::scenes::runnerFirstSceneName());
     world.engine.applyPendingSceneChanges();
     world.step();
     auto tap = [&](SDL_Keycode k) {

@@ -44,7 +44,7 @@ Picture take(const Shot& s, const std::filesystem::path& out) {
     o.screenshotFile = out;
     o.screenshotAt = s.at;
     o.streamingAssets = std::string(JUMPUP_SOURCE_DIR) + "/content/streaming";
-    EXPECT_EQ(ju::playGame(o, ju::PlayGame{ju::registerGameScenes, ju::firstSceneName()}), ju::k_playOk);
+    EXPECT_EQ(ju::playGame(o, ju::PlayGame{ju::scenes::registerGameScenes, ju::scenes::firstSceneName()}), ju::k_playOk);
     return Picture::load(out);
 }
 

@@ -55,7 +55,7 @@ ju::PlayOptions contestOptions() {
     return o;
 }
 
-int play(const ju::PlayOptions& o) { return ju::playGame(o, ju::PlayGame{ju::registerGameScenes, ju::firstSceneName()}); }
+int play(const ju::PlayOptions& o) { return ju::playGame(o, ju::PlayGame{ju::scenes::registerGameScenes, ju::scenes::firstSceneName()}); }
 
 // ---------------------------------------------------------------- inspector
 

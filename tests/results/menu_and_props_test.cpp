@@ -169,7 +169,7 @@ TEST_F(Menu, TheAudioButtonsDoWhatTheyShow) {
 }
 
 TEST_F(Menu, HomeLeavesForTheMainMenuThroughTheLoadingLabels) {
-    registerFlowScenes(world.engine);
+    ju::scenes::registerFlowScenes(world.engine);
     int reports = 0;
     struct Listener : AnalyticsListener {
         int* count;

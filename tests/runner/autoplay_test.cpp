@@ -13,7 +13,7 @@ namespace {
 
 double meanDistance(float skill, uint64_t seed, int runs) {
     ju::test::TempFolder data;
-    HeadlessGame game{registerGameScenes, "main", data.path(), "en_US", 60, seed,
+    HeadlessGame game{ju::scenes::registerGameScenes, "main", data.path(), "en_US", 60, seed,
                       std::string(JUMPUP_SOURCE_DIR) + "/content/streaming"};
     RunnerAutoplaySettings settings;
     settings.runs = runs;

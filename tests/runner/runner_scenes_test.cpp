@@ -43,7 +43,7 @@ TEST(RunnerScenes, EveryOperationHasItsButtonAndReferencedObjectsTheirFieldsName
     for (const auto& c : cases) {
         SCOPED_TRACE(c.scene);
         test::RunnerWorld runner;
-        registerRunnerScenes(runner.engine());
+        ju::scenes::registerRunnerScenes(runner.engine());
         runner.engine().loadScene(c.scene);
         runner.engine().applyPendingSceneChanges();
         runner.world.step();
@@ -55,9 +55,9 @@ TEST(RunnerScenes, EveryOperationHasItsButtonAndReferencedObjectsTheirFieldsName
 
 TEST(RunnerScenes, TheTermsCoverTheStartButtonUntilAccepted) {
     test::RunnerWorld runner;
-    registerRunnerScenes(runner.engine());
+    ju::scenes::registerRunnerScenes(runner.engine());
     auto openStart = [&runner] {
-        runner.engine().loadScene(runnerFirstSceneName());
+        runner.engine().loadScene(ju::scenes::runnerFirstSceneName());
         runner.world.step();
         runner.world.step();
         return runner.engine().findObject("LicenceDisplayer")->activeSelf();

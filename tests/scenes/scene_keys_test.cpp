@@ -14,7 +14,7 @@ namespace {
 
 TEST(SceneKeys, EveryKeyOfEveryGameScenePressesAButtonOfItsScene) {
     HeadlessWorld world;
-    registerGameScenes(world.engine);
+    ju::scenes::registerGameScenes(world.engine);
     size_t operations = 0;
     for (const std::string& name : world.engine.sceneNames()) {
         world.engine.loadScene(name);

@@ -39,7 +39,7 @@ const std::vector<LeftUnset>& leftUnsetOnPurpose() {
 
 TEST(SceneReferences, EveryGameSceneSetsEveryReferenceItNeeds) {
     HeadlessWorld world;
-    registerGameScenes(world.engine);
+    ju::scenes::registerGameScenes(world.engine);
     std::vector<SceneFinding> findings;
     std::vector<bool> used(leftUnsetOnPurpose().size(), false);
     for (const std::string& name : world.engine.sceneNames()) {

@@ -30,7 +30,7 @@ protected:
         PlayerData& data = runner.playerData();
         prepare(data);
         data.Save();
-        registerRunnerScenes(runner.engine());
+        ju::scenes::registerRunnerScenes(runner.engine());
         runner.engine().loadScene("main");
         runner.engine().applyPendingSceneChanges();
         manager = find<GameManager>();

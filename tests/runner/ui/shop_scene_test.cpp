@@ -27,7 +27,7 @@ protected:
     ShopSceneTest() {
         // The runner's scene stands in as an empty "main" that has loaded the catalogues.
         runner.load([](Scene& s) { s.createObject("Runner"); }, "main");
-        registerShopScene(engine());
+        ju::scenes::registerShopScene(engine());
         runner.playerData();
         for (int i = 0; i < 60 && !ThemeDatabase::loaded(engine()); ++i) runner.world.step();
         auto op = engine().service<AssetBundleManager>().loadAssetAsync("consumables", "consumableDatabase");
