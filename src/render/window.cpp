@@ -100,11 +100,17 @@ public:
     RenderSlot& operator=(const RenderSlot&) = delete;
 
     void setFit(const render::CanvasFit& fit) { m_fit = fit; }
+    /// draws nothing before this game time (s): a screenshot only needs its own frame drawn
+    void skipUntil(double gameTime) { m_skipUntil = gameTime; }
     /// the next frame is drawn whatever it shows (a screenshot, a window that was uncovered)
     void forceDraw() { m_forced = true; }
     /// whether the last frame was drawn, and so wants presenting
     bool drew() const { return m_drew; }
     void onRender() override {
+        if (m_engine.time().time() + 1e-9 < m_skipUntil) {
+            m_drew = false;
+            return;
+        }
         const render::EditState edit = m_input.editState();
         const uint64_t signature = render::frameSignature(m_engine, m_fit, edit);
         // The inspector's overlay follows the pointer and live fields: it redraws every frame.
@@ -127,6 +133,7 @@ private:
     bool m_forced = true;
     bool m_drew = false;
     bool m_inspectorWasShown = false;
+    double m_skipUntil = 0.0;
 };
 
 bool isHeadlessDriver(const char* driver) {
@@ -322,6 +329,7 @@ int playGame(const PlayOptions& o, const PlayGame& game) {
     if (recorder.isOpen()) input.setRecorder(&recorder);
     if (scripted) input.setScript(&script);
     RenderSlot slot(engine, renderer, inspector, input);
+    if (screenshot) slot.skipUntil(o.screenshotAt);
 
     engine.loadScene(first);
     engine.applyPendingSceneChanges();
