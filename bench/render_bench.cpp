@@ -1,21 +1,27 @@
 // One frame of the contest at 720x1280: the game's CPU time per frame without drawing, and the
 // frame time with drawing on whatever GL the machine has (Mesa's llvmpipe on CI). Both play the
-// stage mid-match: the countdown running, the character walking at the stair. Run with
-// --benchmark_repetitions=N --benchmark_report_aggregates_only=true for the median.
+// stage mid-match: the countdown running, the character walking at the stair. The runner's pair
+// plays its main scene a few seconds into a run at full speed, the runner kept from dying. Run
+// with --benchmark_repetitions=N --benchmark_report_aggregates_only=true for the median.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <ctime>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "platform/data_folder.h"
 #include "platform/engine.h"
+#include "platform/headless_session.h"
 #include "platform/touch_input.h"
 #include "platform/ui.h"
 #include "platform/object.h"
 #include "render/frame_view.h"
+#include "runner/character/character_input_controller.h"
+#include "runner/track/track_manager.h"
 #include "scenes/game_scenes.h"
 
 namespace {
@@ -32,6 +38,52 @@ void startMatch(ju::Engine& engine) {
     engine.service<ju::TouchInput>().setAxis("Vertical", 0.3f);
     engine.runFrames(60);
 }
+
+/// The runner's main scene on a fresh save in its own folder (gone with it): left on the loadout
+/// once its run button can be pressed, or from that button into a run at full speed, the runner
+/// kept from dying.
+class RunnerRun {
+public:
+    explicit RunnerRun(ju::Engine& engine, bool intoRun = true) {
+        if (m_folder.path().empty()) {
+            m_error = "no temporary folder";
+            return;
+        }
+        const ju::HeadlessGame game{ju::scenes::registerGameScenes, "main", m_folder.path(), "en_US", 60, 7,
+                                    std::filesystem::path(JUMPUP_SOURCE_DIR) / "content" / "streaming"};
+        if (!ju::startHeadlessSession(engine, game, m_error)) return;
+        ju::Button* start = nullptr;
+        for (int i = 0; i < 600 && !start; ++i) {
+            engine.runFrame();
+            for (ju::Object* o : engine.allObjects())
+                if (auto* b = o->getComponent<ju::Button>(); b && b->isActive() && b->interactable && b->boundTo("StartGame")) start = b;
+        }
+        if (!start) {
+            m_error = "the loadout's run button did not come";
+            return;
+        }
+        if (!intoRun) {
+            engine.runFrames(120);
+            return;
+        }
+        start->click();
+        ju::runner::TrackManager* track = ju::runner::TrackManager::instance(engine);
+        for (int i = 0; i < 600 && track && !track->isMoving(); ++i) engine.runFrame();
+        if (!track || !track->isMoving()) {
+            m_error = "the run did not start";
+            return;
+        }
+        track->characterController->CheatInvincible(true);
+        track->setSpeed(track->maxSpeed);
+        engine.runFrames(600);  // the track ahead filled, the coin pool in use
+    }
+    /// why the run is not under way, empty when it is
+    const std::string& error() const { return m_error; }
+
+private:
+    ju::ScratchFolder m_folder{"jumpup-bench"};
+    std::string m_error;
+};
 
 /// Times each frame of the loop and reports the median and the 99th percentile (ms) as counters,
 /// beside the mean the benchmark itself reports: a budget is about the slow frames too.
@@ -57,6 +109,34 @@ private:
     std::vector<double> m_ms;
 };
 
+/// Frames of a screen left alone: the CPU time a frame and the share of a core at 60 frames a second.
+void idleFrames(benchmark::State& state, ju::Engine& engine) {
+    const std::clock_t start = std::clock();
+    for (auto _ : state) engine.runFrame();
+    const double cpuPerFrame = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC /
+                               static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
+    state.counters["core_percent_at_60fps"] = cpuPerFrame * 60.0 * 100.0;
+}
+
+/// a 720x1280 view on whatever GL there is; false (the benchmark skipped) without one
+bool openView(benchmark::State& state, ju::render::FrameView& view) {
+    std::string error;
+    if (view.open(720, 1280, &error)) return true;
+    state.SkipWithError(("no GL: " + error).c_str());
+    return false;
+}
+
+/// frames run and drawn, timed each
+void drawnFrames(benchmark::State& state, ju::Engine& engine, ju::render::FrameView& view) {
+    FrameTimes times(state);
+    for (auto _ : state) {
+        times.time([&] {
+            engine.runFrame();
+            view.draw(engine);
+        });
+    }
+}
+
 void BM_GameFrameWithoutDrawing(benchmark::State& state) {
     ju::Engine engine(ju::EngineConfig{60, 7});
     engine.log().setEcho(false);
@@ -78,11 +158,7 @@ void BM_IdleMainMenuFrameWithoutDrawing(benchmark::State& state) {
     engine.loadScene("MainMenu");
     engine.applyPendingSceneChanges();
     engine.runFrames(120);
-    const std::clock_t start = std::clock();
-    for (auto _ : state) engine.runFrame();
-    const double cpuPerFrame = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC /
-                               static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
-    state.counters["core_percent_at_60fps"] = cpuPerFrame * 60.0 * 100.0;
+    idleFrames(state, engine);
 }
 BENCHMARK(BM_IdleMainMenuFrameWithoutDrawing)->Unit(benchmark::kMicrosecond);
 
@@ -90,20 +166,50 @@ void BM_DrawnFrame720x1280(benchmark::State& state) {
     ju::Engine engine(ju::EngineConfig{60, 7});
     engine.log().setEcho(false);
     ju::render::FrameView view;
-    std::string error;
-    if (!view.open(720, 1280, &error)) {
-        state.SkipWithError(("no GL: " + error).c_str());
-        return;
-    }
+    if (!openView(state, view)) return;
     startMatch(engine);
-    FrameTimes times(state);
-    for (auto _ : state) {
-        times.time([&] {
-            engine.runFrame();
-            view.draw(engine);
-        });
-    }
+    drawnFrames(state, engine, view);
 }
 BENCHMARK(BM_DrawnFrame720x1280)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_RunnerGameFrameWithoutDrawing(benchmark::State& state) {
+    ju::Engine engine(ju::EngineConfig{60, 7});
+    engine.log().setEcho(false);
+    RunnerRun run(engine);
+    if (!run.error().empty()) {
+        state.SkipWithError(run.error().c_str());
+        return;
+    }
+    FrameTimes times(state);
+    for (auto _ : state) times.time([&] { engine.runFrame(); });
+}
+BENCHMARK(BM_RunnerGameFrameWithoutDrawing)->Unit(benchmark::kMicrosecond);
+
+// The runner's loadout left alone (the character turning on its pedestal): as the idle main menu.
+void BM_IdleRunnerLoadoutFrameWithoutDrawing(benchmark::State& state) {
+    ju::Engine engine(ju::EngineConfig{60, 7});
+    engine.log().setEcho(false);
+    RunnerRun loadout(engine, false);
+    if (!loadout.error().empty()) {
+        state.SkipWithError(loadout.error().c_str());
+        return;
+    }
+    idleFrames(state, engine);
+}
+BENCHMARK(BM_IdleRunnerLoadoutFrameWithoutDrawing)->Unit(benchmark::kMicrosecond);
+
+void BM_RunnerDrawnFrame720x1280(benchmark::State& state) {
+    ju::Engine engine(ju::EngineConfig{60, 7});
+    engine.log().setEcho(false);
+    ju::render::FrameView view;
+    if (!openView(state, view)) return;
+    RunnerRun run(engine);
+    if (!run.error().empty()) {
+        state.SkipWithError(run.error().c_str());
+        return;
+    }
+    drawnFrames(state, engine, view);
+}
+BENCHMARK(BM_RunnerDrawnFrame720x1280)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace

@@ -1,8 +1,10 @@
 // Soak: the autoplay bot plays thousands of contest matches in one engine, as `jumpup sim
 // --autoplay` does, and every few hundred matches this prints the memory in use, the peak, and
 // the CPU time a frame took since the last row, as a Markdown table. Flat rows mean nothing
-// grows with play.
+// grows with play. With "runner" first, the runner's bot plays runs one after another (as
+// `jumpup sim --autoplay N --mode runner`) for HOURS of game time, a row at every ROWS-th of it.
 //   jumpup_soak [MATCHES (5000)] [ROWS (10)] [SEED (1)]
+//   jumpup_soak runner [HOURS (2)] [ROWS (12)] [SEED (1)]
 
 #include <sys/resource.h>
 #include <unistd.h>
@@ -17,7 +19,9 @@
 #include <utility>
 
 #include "flow/autoplay.h"
+#include "platform/audio.h"
 #include "platform/data_folder.h"
+#include "runner/autoplay.h"
 #include "platform/engine.h"
 #include "scenes/game_scenes.h"
 
@@ -47,9 +51,73 @@ protected:
     std::streamsize xsputn(const char*, std::streamsize n) override { return n; }
 };
 
+/// the memory and CPU columns of a row, the CPU per frame since the last row
+class Meter {
+public:
+    Meter() : m_lastCpu(cpuSeconds()) {}
+    /// `tail`, when given, is one more column
+    void row(const char* lead, ju::Engine& engine, const char* tail = nullptr) {
+        const double cpu = cpuSeconds();
+        const int64_t frames = engine.time().frameCount();
+        std::printf("| %s | %lld | %.2f | %.1f | %.1f | %.1f |%s%s\n", lead, static_cast<long long>(frames),
+                    engine.time().unscaledTime() / 3600.0, statusMiB("VmRSS"), statusMiB("VmHWM"),
+                    frames > m_lastFrames ? (cpu - m_lastCpu) * 1e6 / static_cast<double>(frames - m_lastFrames) : 0.0,
+                    tail ? " " : "", tail ? tail : "");
+        std::fflush(stdout);
+        m_lastFrames = frames;
+        m_lastCpu = cpu;
+    }
+
+private:
+    int64_t m_lastFrames = 0;
+    double m_lastCpu;
+};
+
+/// The runner's bot for `hours` of game time, a row whenever another `hours / rows` has passed.
+int soakRunner(double hours, int rows, uint64_t seed) {
+    if (!(hours > 0.0) || rows < 1) {
+        std::fprintf(stderr, "usage: jumpup_soak runner [HOURS] [ROWS] [SEED]\n");
+        return 2;
+    }
+    const ju::ScratchFolder folder("jumpup-soak");
+    if (folder.path().empty()) {
+        std::fprintf(stderr, "jumpup_soak: cannot make a data folder\n");
+        return 1;
+    }
+    const double every = hours * 3600.0 / rows;
+    double next = every;
+    Meter meter;
+    // The last column is what the headless sound recorder holds: every play, up to its cap.
+    std::printf("| runs | frames | game time (h) | memory (MiB) | peak memory (MiB) | CPU per frame (us) | sounds kept |\n");
+    std::printf("|---:|---:|---:|---:|---:|---:|---:|\n");
+    ju::runner::RunnerAutoplaySettings settings;
+    settings.runs = 1 << 30;
+    settings.sessionLimit = hours * 3600.0;
+    settings.afterRun = [&](int runs, ju::Engine& engine) {
+        if (engine.time().time() < next) return;
+        while (next <= engine.time().time()) next += every;
+        const std::string kept = std::to_string(engine.service<ju::AudioSystem>().recorder().plays().size()) + " |";
+        meter.row(std::to_string(runs).c_str(), engine, kept.c_str());
+    };
+    NullBuffer nothing;
+    std::ostream out(&nothing);
+    ju::HeadlessGame game{ju::scenes::registerGameScenes, "main", folder.path(), "en_US", 60, seed, {}};
+    game.streamingAssets = std::filesystem::path(JUMPUP_SOURCE_DIR) / "content" / "streaming";
+    const ju::runner::RunnerAutoplayResult result = ju::runner::playRunnerAutoplay(game, settings, out);
+    std::printf("\n%s\n", ju::runner::runnerSummaryLine(result.totals).c_str());
+    if (!result.completed) {
+        std::fprintf(stderr, "jumpup_soak: the bot stopped: %s\n", result.error.c_str());
+        return 1;
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 1 && std::string(argv[1]) == "runner")
+        return soakRunner(argc > 2 ? std::atof(argv[2]) : 2.0, argc > 3 ? std::atoi(argv[3]) : 12,
+                          argc > 4 ? std::strtoull(argv[4], nullptr, 10) : 1);
     const int matches = argc > 1 ? std::atoi(argv[1]) : 5000;
     const int rows = argc > 2 ? std::atoi(argv[2]) : 10;
     const uint64_t seed = argc > 3 ? std::strtoull(argv[3], nullptr, 10) : 1;
@@ -64,22 +132,14 @@ int main(int argc, char** argv) {
     }
 
     const int every = std::max(1, matches / rows);
-    int64_t lastFrames = 0;
-    double lastCpu = cpuSeconds();
+    Meter meter;
     std::printf("| matches | frames | game time (h) | memory (MiB) | peak memory (MiB) | CPU per frame (us) |\n");
     std::printf("|---:|---:|---:|---:|---:|---:|\n");
     ju::flow::AutoplaySettings settings;
     settings.matches = matches;
     settings.afterMatch = [&](int played, ju::Engine& engine) {
         if (played % every != 0 && played != matches) return;
-        const double cpu = cpuSeconds();
-        const int64_t frames = engine.time().frameCount();
-        std::printf("| %d | %lld | %.2f | %.1f | %.1f | %.1f |\n", played, static_cast<long long>(frames),
-                    engine.time().unscaledTime() / 3600.0, statusMiB("VmRSS"), statusMiB("VmHWM"),
-                    frames > lastFrames ? (cpu - lastCpu) * 1e6 / static_cast<double>(frames - lastFrames) : 0.0);
-        std::fflush(stdout);
-        lastFrames = frames;
-        lastCpu = cpu;
+        meter.row(std::to_string(played).c_str(), engine);
     };
 
     NullBuffer nothing;

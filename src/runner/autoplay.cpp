@@ -171,7 +171,7 @@ private:
                 overdue("the second-chance popup did not offer its way out");
                 return;
             case Phase::GameOver:
-                if (m_totals.runs >= m_settings.runs) {
+                if (m_totals.runs >= m_settings.runs || (m_settings.sessionLimit > 0.0 && now() >= m_settings.sessionLimit)) {
                     enter(Phase::Done);
                     return;
                 }
@@ -282,6 +282,7 @@ private:
         std::snprintf(text, sizeof text, "run %d: distance %.1f m, score %ld, coins %ld, hit a %s after %.1f s", m_run,
                       distance, score, coins, cause.c_str(), now() - m_runStart);
         m_out << text << '\n';
+        if (m_settings.afterRun) m_settings.afterRun(m_totals.runs, m_engine);
     }
 
     Engine& m_engine;

@@ -6,6 +6,7 @@
 // game-over screen for the loadout and runs again.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <ostream>
 #include <string>
@@ -25,6 +26,12 @@ struct RunnerAutoplaySettings {
     double stepLimit = 20.0;
     /// after this long in one run the bot lets go of the runner, so every run ends (s of game time)
     double runLimit = 300.0;
+    /// the session also ends on a game-over screen shown this far into it (s of game time,
+    /// screens included), so no run starts after that; 0 for no such end
+    double sessionLimit = 0.0;
+    /// called after each run's line with the runs played so far (soak runs measure the engine
+    /// there); may be empty
+    std::function<void(int runs, Engine& engine)> afterRun;
 };
 
 struct RunnerAutoplayTotals {

@@ -4,6 +4,7 @@
 
 #include <sstream>
 
+#include "platform/engine.h"
 #include "runner/autoplay.h"
 #include "scenes/game_scenes.h"
 #include "temp_folder.h"
@@ -35,6 +36,25 @@ TEST(RunnerAutoplay, AMoreSkilledBotRunsFurtherOnAverage) {
         EXPECT_GT(beginner, 20.0) << "the beginner runs at all";
         EXPECT_GT(expert, beginner * 1.3);
     }
+}
+
+TEST(RunnerAutoplay, ASessionLimitEndsItAfterTheRunThatCrossesItAndEveryRunIsReported) {
+    ju::test::TempFolder data;
+    HeadlessGame game{ju::scenes::registerGameScenes, "main", data.path(), "en_US", 60, 3,
+                      std::string(JUMPUP_SOURCE_DIR) + "/content/streaming"};
+    RunnerAutoplaySettings settings;
+    settings.runs = 1000;
+    settings.sessionLimit = 120.0;
+    std::vector<std::pair<int, double>> reported;  // runs so far, game time then
+    settings.afterRun = [&](int runs, Engine& engine) { reported.emplace_back(runs, engine.time().time()); };
+    std::ostringstream out;
+    const RunnerAutoplayResult result = playRunnerAutoplay(game, settings, out);
+    ASSERT_TRUE(result.completed) << result.error;
+    ASSERT_GE(result.totals.runs, 2) << "two minutes hold more than one run of this bot";
+    ASSERT_EQ(reported.size(), static_cast<size_t>(result.totals.runs));
+    for (size_t i = 0; i < reported.size(); ++i) EXPECT_EQ(reported[i].first, static_cast<int>(i) + 1);
+    EXPECT_LT(reported[reported.size() - 2].second, 120.0) << "no run after the one that crossed the limit";
+    EXPECT_GE(result.gameSeconds, 120.0);
 }
 
 }  // namespace
