@@ -148,6 +148,28 @@ TEST(Screenshot, TheWinPageShowsTheUsersFigureOnThePodium) {
     EXPECT_GT(figureBlue(p, 440, 800).count, 2000) << "no figure in the user's colours on the podium";
 }
 
+TEST(Screenshot, TheNamePageAndTheHelpPageCoverWhatIsBehindThem) {
+    if (!hasDisplay()) GTEST_SKIP() << "no display (CI runs this under xvfb-run)";
+    ju::test::TempFolder folder;
+    // The first start's name page over the main menu: neither the menu's sky nor its white title
+    // shows through where the title is.
+    const Picture name = take(Shot{"Name", "first_start.txt", 3.0, 720, 1280, Bulb::Slot}, folder / "name.png");
+    ASSERT_TRUE(name.pixels);
+    int bright = 0;
+    for (int y = 240; y < 320; ++y)
+        for (int x = 160; x < 560; ++x) {
+            const auto c = name.at(x, y);
+            if (c.r + c.g + c.b > 400) ++bright;
+        }
+    EXPECT_EQ(bright, 0) << "the main menu shows through the name page";
+    // The help page in the menu: none of the menu's blue page buttons beside or under it (the
+    // user's blue countdown above the menu aside).
+    const Picture help =
+        take(Shot{"Help", "contest_menu_help.txt", 2.0, 720, 1280, Bulb::Slot}, folder / "help.png");
+    ASSERT_TRUE(help.pixels);
+    EXPECT_LT(figureBlue(help, 180, 1180).count, 200) << "the menu's buttons show with the help page open";
+}
+
 /// the hazard plate's teal
 int plateTeal(const Picture& p) {
     int n = 0;
