@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/game_entry.h"
+
 namespace ju {
 
 class Button;
@@ -16,10 +18,8 @@ class Engine;
 class Object;
 class Subsystem;
 
-/// How to make the game for a headless session.
-struct HeadlessGame {
-    std::function<void(Engine&)> registerScenes;
-    std::string firstScene;
+/// How to make the game for a headless session: the game's entry, then where and how it plays.
+struct HeadlessGame : GameEntry {
     std::filesystem::path dataFolder;
     std::string locale = "en_US";
     int framesPerSecond = 60;

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/game_entry.h"
 #include "platform/scenario_script.h"
 
 namespace ju {
@@ -36,10 +37,7 @@ struct ScenarioOptions {
 };
 
 /// What the host provides: the game's scenes and the name of the app's first one.
-struct ScenarioGame {
-    std::function<void(Engine&)> registerScenes;
-    std::string firstScene;
-};
+using ScenarioGame = GameEntry;
 
 struct ScenarioOutcome {
     enum class Status {

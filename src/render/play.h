@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/game_entry.h"
+
 namespace ju {
 
 class Engine;
@@ -42,10 +44,7 @@ struct PlayOptions {
 };
 
 /// What the window plays: the game's scenes and the first one.
-struct PlayGame {
-    std::function<void(Engine&)> registerScenes;
-    std::string firstScene;
-};
+using PlayGame = GameEntry;
 
 /// Exit statuses of playGame.
 inline constexpr int k_playOk = 0;
