@@ -14,6 +14,8 @@ namespace {
 
 TEST(SceneKeys, EveryKeyOfEveryGameScenePressesAButtonOfItsScene) {
     HeadlessWorld world;
+    // the content the game ships, which the runner's scenes read as they start
+    world.engine.app().setStreamingAssetsPath(JUMPUP_SOURCE_DIR "/content/streaming");
     ju::scenes::registerGameScenes(world.engine);
     size_t operations = 0;
     for (const std::string& name : world.engine.sceneNames()) {

@@ -39,6 +39,8 @@ const std::vector<LeftUnset>& leftUnsetOnPurpose() {
 
 TEST(SceneReferences, EveryGameSceneSetsEveryReferenceItNeeds) {
     HeadlessWorld world;
+    // the content the game ships, which the runner's scenes read as they start
+    world.engine.app().setStreamingAssetsPath(JUMPUP_SOURCE_DIR "/content/streaming");
     ju::scenes::registerGameScenes(world.engine);
     std::vector<SceneFinding> findings;
     std::vector<bool> used(leftUnsetOnPurpose().size(), false);
