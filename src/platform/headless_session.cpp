@@ -11,10 +11,16 @@
 
 namespace ju {
 
+bool openSession(Engine& engine, const std::filesystem::path& dataFolder, const std::string& locale,
+                 const std::filesystem::path& streamingAssets, std::string& error) {
+    if (!openDataFolder(engine, dataFolder, &error)) return false;
+    engine.app().setLocale(locale);
+    if (!streamingAssets.empty()) engine.app().setStreamingAssetsPath(streamingAssets);
+    return true;
+}
+
 bool startHeadlessSession(Engine& engine, const HeadlessGame& game, std::string& error) {
-    if (!openDataFolder(engine, game.dataFolder, &error)) return false;
-    engine.app().setLocale(game.locale);
-    if (!game.streamingAssets.empty()) engine.app().setStreamingAssetsPath(game.streamingAssets);
+    if (!openSession(engine, game.dataFolder, game.locale, game.streamingAssets, error)) return false;
     if (game.registerScenes) game.registerScenes(engine);
     if (!engine.hasScene(game.firstScene)) {
         error = "the first scene '" + game.firstScene + "' is not registered";

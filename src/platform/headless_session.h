@@ -29,6 +29,13 @@ struct HeadlessGame : GameEntry {
     std::filesystem::path streamingAssets;
 };
 
+/// The first steps of every session's boot (the window's, `jumpup sim`'s, the bots'), before
+/// its scenes: opens the data folder (made when missing), sets the device locale and the folder
+/// of the content the game ships (empty: none). False, with `error` saying why, when the folder
+/// cannot be opened.
+bool openSession(Engine& engine, const std::filesystem::path& dataFolder, const std::string& locale,
+                 const std::filesystem::path& streamingAssets, std::string& error);
+
 /// Called once on an engine made with the game's frame rate and seed, before its first frame:
 /// opens the data folder, sets the locale and the content folder, registers the scenes and
 /// loads the first one. False, with `error` saying why, when the folder cannot be made or the

@@ -5,6 +5,7 @@
 
 #include "platform/app_setup.h"
 #include "platform/engine.h"
+#include "platform/headless_session.h"
 #include "platform/object.h"
 #include "platform/touch_input.h"
 #include "platform/trace.h"
@@ -239,10 +240,9 @@ ScenarioOutcome runScenario(const ScenarioScript& script, const ScenarioOptions&
         TraceWriter trace(engine, out);
         trace.attach();
         std::string problem;
-        if (!openDataFolder(engine, options.dataFolder, &problem)) return failure(problem);
+        if (!openSession(engine, options.dataFolder, options.locale, options.streamingAssets, problem))
+            return failure(problem);
         engine.clock().setFixed(options.date);
-        engine.app().setLocale(options.locale);
-        engine.app().setStreamingAssetsPath(options.streamingAssets);
         for (const ScenarioStore& store : script.stores) presetStore(engine.prefs(), store);
 
         engine.loadScene(first);

@@ -23,6 +23,7 @@
 
 #include "platform/app_setup.h"
 #include "platform/data_folder.h"
+#include "platform/headless_session.h"
 #include "platform/engine.h"
 #include "platform/scenario_script.h"
 #include "render/frame_renderer.h"
@@ -296,12 +297,10 @@ int playGame(const PlayOptions& o, const PlayGame& game) {
     } else {
         dataFolder = resolveDataFolder(std::nullopt);
     }
-    if (!openDataFolder(engine, dataFolder, &error)) {
+    if (!openSession(engine, dataFolder, o.locale, o.streamingAssets, error)) {
         std::fprintf(stderr, "jumpup play: %s\n", error.c_str());
         return k_playFailed;
     }
-    engine.app().setLocale(o.locale);
-    engine.app().setStreamingAssetsPath(o.streamingAssets);
     // A scripted or pictured session opens no browser; the game's request shows in the log only.
     if (!scripted && !screenshot) engine.app().setUrlOpener(openInBrowser);
     for (const ScenarioStore& store : script.stores) presetStore(engine.prefs(), store);
