@@ -179,4 +179,22 @@ TEST(RunnerKeys, EnterStartsArrowsSwipeAndEscPausesTheRun) {
     EXPECT_FALSE(shown("pauseMenu")) << "Esc did not resume";
 }
 
+TEST(TypingCaret, BlinksHalfASecondOnAndOffAtAnyFrameRate) {
+    for (const int fps : {30, 60, 144}) {
+        ju::test::HeadlessWorld world{fps, 1};
+        InputBridge input{world.engine};
+        world.engine.registerScene("Empty", [](ju::Scene&) {});
+        world.engine.loadScene("Empty");
+        world.engine.applyPendingSceneChanges();
+        struct Case {
+            double at;  ///< game time (s)
+            bool on;
+        };
+        for (const Case& c : {Case{0.2, true}, Case{0.7, false}, Case{1.2, true}, Case{1.9, false}}) {
+            world.engine.runUntil(c.at);
+            EXPECT_EQ(input.editState().caretOn, c.on) << fps << " fps at " << c.at << " s";
+        }
+    }
+}
+
 }  // namespace
