@@ -25,7 +25,7 @@ void push(std::vector<float>& v, Vec3 p, Vec3 n) {
 
 /// A unit cube centred on the origin, each face a grid of cells: the world's bend moves vertices,
 /// so a long block of track needs points along its length to follow the curve.
-std::vector<float> boxVertices(int cells = 6) {
+std::vector<float> boxVertices(int cells = 4) {
     std::vector<float> v;
     const Vec3 normals[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
     const float step = 1.0f / static_cast<float>(cells);
@@ -45,7 +45,7 @@ std::vector<float> boxVertices(int cells = 6) {
 }
 
 /// a sphere of diameter 1
-std::vector<float> sphereVertices(int rings = 14, int segments = 24) {
+std::vector<float> sphereVertices(int rings = 10, int segments = 16) {
     std::vector<float> v;
     auto at = [&](int r, int s) {
         const float theta = k_pi * static_cast<float>(r) / static_cast<float>(rings);
@@ -85,7 +85,7 @@ std::vector<float> cylinderVertices(bool capped = false, int segments = 24) {
 }
 
 /// a unit square in XZ facing +Y, as a grid of cells (see boxVertices)
-std::vector<float> planeVertices(int cells = 16) {
+std::vector<float> planeVertices(int cells = 8) {
     std::vector<float> v;
     const float step = 1.0f / static_cast<float>(cells);
     for (int i = 0; i < cells; ++i)
@@ -162,7 +162,7 @@ int spriteShape(const std::string& sprite, bool onButton) {
 }
 
 FrameRenderer::~FrameRenderer() {
-    for (Mesh* m : {&m_box, &m_sphere, &m_cylinder, &m_disc, &m_plane}) {
+    for (Mesh* m : {&m_box, &m_sphere, &m_cylinder, &m_disc, &m_plane, &m_gridBox, &m_gridPlane}) {
         if (m->vbo) glDeleteBuffers(1, &m->vbo);
         if (m->vao) glDeleteVertexArrays(1, &m->vao);
     }
@@ -211,11 +211,13 @@ bool FrameRenderer::init(GlslDialect dialect, const std::string& fontFile, std::
     m_uSize = m_ui.uniform("u_size");
     m_uTexture = m_ui.uniform("u_texture");
 
-    m_box = makeMesh(boxVertices());
+    m_box = makeMesh(boxVertices(1));
+    m_gridBox = makeMesh(boxVertices());
+    m_gridPlane = makeMesh(planeVertices());
     m_sphere = makeMesh(sphereVertices());
     m_cylinder = makeMesh(cylinderVertices());
     m_disc = makeMesh(cylinderVertices(true));
-    m_plane = makeMesh(planeVertices());
+    m_plane = makeMesh(planeVertices(1));
     const float corners[] = {0, 0, 1, 0, 1, 1, 0, 0, 1, 1, 0, 1};
     glGenVertexArrays(1, &m_quadVao);
     glGenBuffers(1, &m_quadVbo);
@@ -232,6 +234,7 @@ void FrameRenderer::draw(Engine& engine, const CanvasFit& fit, const EditState& 
     glViewport(0, 0, fit.width, fit.height);
     m_viewport = Vec2(static_cast<float>(fit.width), static_cast<float>(fit.height));
     m_time = static_cast<float>(engine.time().time());
+    m_objects = engine.allObjects();
     drawScene(engine, fit);
     drawCanvases(engine, fit, edit);
     m_text.endFrame();
@@ -266,6 +269,29 @@ Mat4 cameraViewProjection(const Camera& camera, const CanvasFit& fit) {
     return projection * view;
 }
 
+bool FrameRenderer::inSight(const ShapeRenderer& shape, const Mat4& world) const {
+    Vec3 centre = Vec3(world * Vec4(shape.offset, 1.0f));
+    const float scale = std::max({glm::length(Vec3(world[0])), glm::length(Vec3(world[1])), glm::length(Vec3(world[2]))});
+    const float radius = glm::length(shape.size) * 0.5f * scale;
+    // where the bend puts it (the vertex shader's drop at its centre)
+    const float ahead = std::max(glm::dot(Vec2(centre.x - m_eye.x, centre.z - m_eye.z), m_ahead), 0.0f);
+    centre.y -= m_curve * ahead * ahead;
+    const glm::mat4 m = glm::transpose(m_viewProjection);
+    const Vec4 planes[] = {m[3] + m[0], m[3] - m[0], m[3] + m[1], m[3] - m[1], m[3] + m[2], m[3] - m[2]};
+    // the bend also tilts a long shape: allow for its drop across the shape's own length
+    const float slack = m_curve * 2.0f * (ahead + radius) * radius;
+    for (const Vec4& p : planes) {
+        const float length = glm::length(Vec3(p));
+        if (length > 0.0f && (glm::dot(Vec3(p), centre) + p.w) / length < -(radius + slack)) return false;
+    }
+    return true;
+}
+
+bool FrameRenderer::bent(const Vec3& size) const {
+    // A shape short enough bends as a whole well enough; a long one needs points along it.
+    return m_curve != 0.0f && std::max({size.x, size.y, size.z}) > 2.5f;
+}
+
 void FrameRenderer::drawShape(const ShapeRenderer& shape) {
     const Transform& t = shape.object().transform();
     Mat4 world = t.localToWorldMatrix();
@@ -280,9 +306,9 @@ void FrameRenderer::drawShape(const ShapeRenderer& shape) {
     const Vec3 s = shape.size;
     ++m_lastShapes;
     switch (shape.kind) {
-        case ShapeKind::Box: drawMesh(m_box, glm::scale(base, s), shape.color); break;
+        case ShapeKind::Box: drawMesh(bent(s) ? m_gridBox : m_box, glm::scale(base, s), shape.color); break;
         case ShapeKind::Sphere: drawMesh(m_sphere, glm::scale(base, sphereExtents(s)), shape.color); break;
-        case ShapeKind::Plane: drawMesh(m_plane, glm::scale(base, Vec3(s.x, 1.0f, s.z)), shape.color); break;
+        case ShapeKind::Plane: drawMesh(bent(s) ? m_gridPlane : m_plane, glm::scale(base, Vec3(s.x, 1.0f, s.z)), shape.color); break;
         case ShapeKind::Disc: drawMesh(m_disc, glm::scale(base, s), shape.color); break;
         case ShapeKind::Capsule: {
             const float d = s.x;
@@ -296,7 +322,7 @@ void FrameRenderer::drawShape(const ShapeRenderer& shape) {
 }
 
 void FrameRenderer::drawScene(Engine& engine, const CanvasFit& fit) {
-    const std::vector<Object*> objects = engine.allObjects();
+    const std::vector<Object*>& objects = m_objects;
     Camera* camera = drawingCamera(engine);
     m_lastCamera = camera ? &camera->object() : nullptr;
     const Vec4 clear = camera ? camera->clearColor : Vec4(0.12f, 0.13f, 0.17f, 1.0f);
@@ -304,6 +330,7 @@ void FrameRenderer::drawScene(Engine& engine, const CanvasFit& fit) {
     const bool fog = settings && settings->fog;
     const Vec3 fogColour = settings ? Vec3(settings->fogColor) : Vec3(0.5f);
     const float curve = settings ? settings->globalFloat(k_curveStrengthId) : 0.0f;
+    m_curve = curve;
     m_blink = settings ? std::clamp(settings->globalFloat(k_blinkingValueId), 0.0f, 1.0f) : 0.0f;
     glClearColor(clear.x, clear.y, clear.z, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -351,6 +378,8 @@ void FrameRenderer::drawScene(Engine& engine, const CanvasFit& fit) {
     Vec2 ahead(camera->transform().forward().x, camera->transform().forward().z);
     ahead = glm::length(ahead) > 1e-4f ? glm::normalize(ahead) : Vec2(0.0f, 1.0f);
     glUniform2fv(m_uAhead, 1, &ahead[0]);
+    m_eye = position;
+    m_ahead = ahead;
     const Vec4 fogUniform(fogColour, fog ? 1.0f : 0.0f);
     glUniform4fv(m_uFog, 1, &fogUniform[0]);
 
@@ -365,6 +394,7 @@ void FrameRenderer::drawScene(Engine& engine, const CanvasFit& fit) {
         if (!o->activeInHierarchy()) continue;
         ShapeRenderer* shape = o->getComponent<ShapeRenderer>();
         if (!shape || !shape->isActive()) continue;
+        if (!inSight(*shape, o->transform().localToWorldMatrix())) continue;
         if (shape->color.w < 0.999f) {
             const Vec3 centre = Vec3(o->transform().localToWorldMatrix() * Vec4(shape->offset, 1.0f));
             seeThrough.push_back({glm::length(centre - position), shape});
@@ -376,7 +406,7 @@ void FrameRenderer::drawScene(Engine& engine, const CanvasFit& fit) {
               [](const SeeThrough& a, const SeeThrough& b) { return a.depth > b.depth; });
     glDepthMask(GL_FALSE);
     for (const SeeThrough& t : seeThrough) drawShape(*t.shape);
-    drawParticles(engine);
+    drawParticles();
     glDepthMask(GL_TRUE);
     glDisable(GL_DEPTH_TEST);
 
@@ -429,9 +459,9 @@ void FrameRenderer::drawScene(Engine& engine, const CanvasFit& fit) {
     }
 }
 
-void FrameRenderer::drawParticles(Engine& engine) {
+void FrameRenderer::drawParticles() {
     m_particles.clear();
-    for (Object* o : engine.allObjects()) {
+    for (Object* o : m_objects) {
         if (!o->activeInHierarchy()) continue;
         if (const auto* e = o->getComponent<ParticleEmitter>(); e && e->isActive()) particlesOf(*e, m_particles);
     }

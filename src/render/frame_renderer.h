@@ -78,7 +78,11 @@ private:
     void drawScene(Engine& engine, const CanvasFit& fit);
     void drawMesh(const Mesh& mesh, const Mat4& model, const Vec4& color);
     void drawShape(const ShapeRenderer& shape);
-    void drawParticles(Engine& engine);
+    /// whether a shape of that size is drawn from the grid meshes this frame
+    bool bent(const Vec3& size) const;
+    /// whether any of the shape, bent as the world bends, can be in the camera's view
+    bool inSight(const ShapeRenderer& shape, const Mat4& world) const;
+    void drawParticles();
     /// clips what follows to the box (intersected with the clip already on); returns the previous clip
     struct Clip {
         bool on = false;
@@ -96,6 +100,13 @@ private:
     GlProgram m_scene;
     GlProgram m_ui;
     Mesh m_box, m_sphere, m_cylinder, m_disc, m_plane;
+    /// the box and plane as grids of cells, for long shapes while the world bends
+    Mesh m_gridBox, m_gridPlane;
+    float m_curve = 0.0f;  ///< the world's bend this frame (1/units)
+    Vec3 m_eye{0.0f};
+    Vec2 m_ahead{0.0f, 1.0f};
+    /// the loaded scenes' objects, gathered once a frame
+    std::vector<Object*> m_objects;
     GLuint m_quadVao = 0;
     GLuint m_quadVbo = 0;
     TextCache m_text;
