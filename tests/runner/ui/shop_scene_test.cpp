@@ -14,6 +14,7 @@
 #include "runner/data/consumable_database.h"
 #include "runner/data/theme_database.h"
 #include "runner/runner_fixture.h"
+#include "runner/states/main_scene.h"
 #include "runner/ui/shop_item_list_item.h"
 #include "runner/ui/shop_list.h"
 #include "runner/ui/shop_ui.h"
@@ -143,3 +144,29 @@ TEST_F(ShopSceneTest, TheShopCoversTheRunnerAndCloseLeavesOnlyTheRunner) {
 
 }  // namespace
 }  // namespace ju::runner
+
+namespace ju::runner::test {
+namespace {
+
+class ShopOverTheLoadout : public MainScene {};
+
+TEST_F(ShopOverTheLoadout, ClosingTheShopShowsWhatWasBoughtOnTheLoadout) {
+    open([](PlayerData& d) { d.coins = 1000; });
+    ju::scenes::registerShopScene(runner.engine());
+    EXPECT_FALSE(loadout->powerupSelect->activeSelf()) << "no power-up held yet";
+    ASSERT_TRUE(press("GoToStore"));
+    step();
+    step();
+    ASSERT_TRUE(runner.engine().findScene("shop"));
+    EXPECT_EQ(top(), "Loadout") << "the shop lies over the loadout";
+    ASSERT_TRUE(press("Buy")) << "the first power-up's buy button";
+    EXPECT_EQ(data().coins, 250);
+    ASSERT_TRUE(press("CloseScene"));
+    step();
+    EXPECT_FALSE(runner.engine().findScene("shop"));
+    EXPECT_TRUE(loadout->powerupSelect->activeSelf()) << "the loadout was not refreshed";
+    EXPECT_EQ(runner.log.records().size(), 0u);
+}
+
+}  // namespace
+}  // namespace ju::runner::test
