@@ -130,7 +130,8 @@ void buildResultPage(Kit& kit, const ResultPageLinks& links) {
     trophy.addComponent<RotateObject>().rotationSpeed = 45.0f;
 
     Object& winButtons = kit.ui("WinButtonSetPass", &canvas, {0.5f, 0.0f}, {0, 330}, {640, 300});
-    kit.label("WinTitle", &winButtons, {0.5f, 1.0f}, {0, -40}, {600, 80}, "You win!", 64, colour::k_green);
+    // Under the button: the podium stands where the loss page has its title.
+    kit.label("WinTitle", &winButtons, {0.5f, 0.0f}, {0, -70}, {600, 80}, "You win!", 64, colour::k_green);
     operationButton(kit, "NextLevelButton", &winButtons, {0, -40}, {380, 130}, "NEXT LEVEL", colour::k_green,
                     "NextButtonBeforeCall", [p] { p->NextButtonBeforeCall(); });
     winButtons.setActive(false);
