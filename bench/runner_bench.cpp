@@ -7,6 +7,7 @@
 
 #include <filesystem>
 
+#include "runner/data/consumable.h"
 #include "runner/run_scene.h"
 
 #include "platform/count_allocations.h"
@@ -33,6 +34,14 @@ void BM_RunnerFrameAtFullSpeed(benchmark::State& state) {
         run.track->Begin();
         while (!run.track->isMoving()) engine.runFrame();
         run.track->setSpeed(run.track->maxSpeed);
+        // Every kind of power-up started once: its first start makes its effect, once per run;
+        // nothing here ends them, so later pickups only restart the running ones.
+        for (int32_t t = 0; t < static_cast<int32_t>(ju::runner::ConsumableType::MAX_COUNT); ++t)
+            if (auto* original = ju::runner::ConsumableDatabase::GetConsumbale(engine, static_cast<ju::runner::ConsumableType>(t))) {
+                ju::Object& copy = engine.instantiateInactive(original->object());
+                copy.setActive(true);
+                run.controller->UseConsumable(copy.getComponent<ju::runner::Consumable>());
+            }
         engine.runUntil(engine.time().time() + 120.0);  // two minutes in: the pool and the buffers have settled
 
         long quietAllocations = 0;

@@ -112,6 +112,8 @@ void RecordingAudioBackend::startVoice(const VoiceStart& voice) {
         ++m_dropped;
         return;
     }
+    // room for every record at the first play, so that keeping plays never reallocates mid-run
+    if (m_plays.capacity() == 0) m_plays.reserve(k_maxRecords);
     m_plays.push_back(AudioPlayRecord{std::string(voice.objectName), voice.clip ? voice.clip->name : std::string(),
                                       voice.gameTime});
 }

@@ -45,6 +45,7 @@ void ParticleEmitter::onFrame() {
     if (loop || m_time < totalLifetime()) return;
     m_playing = false;
     if (destroyWhenDone) object().destroy();
+    else if (deactivateWhenDone) object().setActive(false);
 }
 
 }  // namespace ju

@@ -30,6 +30,8 @@ public:
     Vec4 startColor{1.0f, 1.0f, 1.0f, 1.0f};
     /// a one-shot emitter destroys its object once its last particle has died
     bool destroyWhenDone = false;
+    /// a one-shot emitter deactivates its object once its last particle has died (kept for reuse)
+    bool deactivateWhenDone = false;
 
     void play();
     void stop();

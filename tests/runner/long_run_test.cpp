@@ -8,6 +8,7 @@
 
 #include "count_allocations.h"
 #include "platform/fileio.h"
+#include "platform/particles.h"
 #include "run_fixture.h"
 #include "runner/track/coin.h"
 
@@ -105,6 +106,55 @@ TEST_F(LongRunTest, SavingDuringARunAllocatesNothingOnceTheBuffersHaveTheirRoom)
     const auto saved = PlayerData::Parse(readWholeFile(player().saveFile).value_or(""), error, nullptr);
     ASSERT_TRUE(saved.has_value()) << error.what;
     EXPECT_EQ(saved->rank, player().rank);
+#else
+    GTEST_SKIP() << "allocations are not counted under the sanitizers";
+#endif
+}
+
+TEST_F(LongRunTest, APowerUpPickedUpAgainReusesItsEffectAndAllocatesNothing) {
+#ifdef JUMPUP_COUNT_ALLOCATIONS
+    track->invincible = true;
+    begin();
+    waitForStart();
+    // the effects riding on the runner, and how many of them play
+    const auto effects = [this](int& playing) {
+        int all = 0;
+        playing = 0;
+        for (Transform* child : collider->transform().children())
+            if (const auto* emitter = child->object().getComponent<ParticleEmitter>(); emitter && !child->object().destroyPending()) {
+                ++all;
+                if (child->object().activeInHierarchy() && emitter->isPlaying()) ++playing;
+            }
+        return all;
+    };
+    int playing = 0;
+    const int before = effects(playing);
+    const ConsumableType kinds[] = {ConsumableType::COIN_MAG, ConsumableType::SCORE_MULTIPLAYER, ConsumableType::INVINCIBILITY};
+    for (int k = 0; k < 3; ++k) {
+        const ConsumableType kind = kinds[k];
+        for (int pickup = 0; pickup < 3; ++pickup) {
+            Consumable& c = powerUp(kind);  // what the track places, made before the pickup
+            world.step();
+            const long allocationsBefore = ju::test::g_allocations.load();
+            controller->UseConsumable(&c);
+            const long allocated = ju::test::g_allocations.load() - allocationsBefore;
+            if (pickup > 0) {
+                EXPECT_EQ(allocated, 0) << "pickup " << pickup << " of kind " << k;
+            }
+            ASSERT_TRUE(c.particleSpawned());
+            EXPECT_TRUE(c.particleSpawned()->isPlaying());
+            EXPECT_EQ(c.particleSpawned()->object().transform().parent(), &collider->transform());
+            EXPECT_EQ(effects(playing), before + 1 + k) << "one effect per kind, reused";
+            EXPECT_EQ(playing, 1);
+            for (int i = 0; i < 30; ++i) world.step();
+            c.Ended(*controller);
+            controller->removeConsumable(&c);
+            c.object().destroy();
+            EXPECT_FALSE(c.particleSpawned());
+            effects(playing);
+            EXPECT_EQ(playing, 0) << "an ended power-up's effect stops";
+        }
+    }
 #else
     GTEST_SKIP() << "allocations are not counted under the sanitizers";
 #endif

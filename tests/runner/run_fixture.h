@@ -18,6 +18,7 @@
 #include "platform/view.h"
 #include "runner/character/character_collider.h"
 #include "runner/character/character_input_controller.h"
+#include "runner/data/consumable.h"
 #include "runner/data/consumable_database.h"
 #include "runner/data/player_data.h"
 #include "runner/data/theme_database.h"
@@ -79,6 +80,14 @@ protected:
         touches->queue([=](TouchInput& t) { t.moveTouch(finger, from + travel); });
         touches->queue([=](TouchInput& t) { t.endTouch(finger, from + travel); });
         for (int i = 0; i < 4; ++i) world.step();
+    }
+    /// a copy of a power-up template, as the loadout or a pickup gives it
+    Consumable& powerUp(ConsumableType type) {
+        Consumable* original = ConsumableDatabase::GetConsumbale(world.engine, type);
+        EXPECT_TRUE(original);
+        Object& copy = world.engine.instantiateInactive(original->object());
+        copy.setActive(true);
+        return *copy.getComponent<Consumable>();
     }
     /// the objects of the run's scene (templates apart) that carry a T, active or not
     template <class T>

@@ -24,14 +24,6 @@ protected:
         begin();
         waitForStart();
     }
-    /// a copy of a power-up template, as the loadout or a pickup gives it
-    Consumable& powerUp(ConsumableType type) {
-        Consumable* original = ConsumableDatabase::GetConsumbale(world.engine, type);
-        EXPECT_TRUE(original);
-        Object& copy = world.engine.instantiateInactive(original->object());
-        copy.setActive(true);
-        return *copy.getComponent<Consumable>();
-    }
     /// an obstacle template of the day theme copied next to the runner
     Object& obstacleAtRunner(const char* name) {
         std::string error;

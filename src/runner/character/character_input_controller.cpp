@@ -8,11 +8,13 @@
 #include "platform/engine.h"
 #include "platform/field.h"
 #include "platform/object.h"
+#include "platform/particles.h"
 #include "platform/physics.h"
 #include "platform/touch_input.h"
 #include "runner/character/character_collider.h"
 #include "runner/data/character.h"
 #include "runner/data/consumable.h"
+#include "runner/data/consumable_type.h"
 #include "runner/track/track_manager.h"
 
 namespace ju::runner {
@@ -67,6 +69,7 @@ void CharacterInputController::Begin() {
     if (character && character->animator) character->animator->setBool("Dead", false);
     if (characterCollider) characterCollider->Init();
     m_ActiveConsumables.clear();
+    m_ActiveConsumables.reserve(static_cast<size_t>(ConsumableType::MAX_COUNT));  // room for every kind at once
 }
 
 void CharacterInputController::End() {
@@ -167,6 +170,38 @@ void CharacterInputController::UseConsumable(Consumable* c) {
     m_ActiveConsumables.push_back(c);
     c->Started(*this);
 }
+
+ParticleEmitter* CharacterInputController::powerUpEffect(const ParticleEmitter& original, std::string_view kind, Transform* parent) {
+    for (const PowerUpEffect& e : m_PowerUpEffects) {
+        Object& copy = e.emitter->object();
+        if (e.kind != kind || copy.activeSelf()) continue;
+        const Transform& from = original.transform();
+        copy.transform().setParent(parent, false);
+        copy.transform().setLocalPosition(from.localPosition());
+        copy.transform().setLocalRotation(from.localRotation());
+        copy.transform().setLocalScale(from.localScale());
+        copy.setActive(true);
+        return e.emitter;
+    }
+    ParticleEmitter* emitter = makePowerUpEffect(original, kind, parent);
+    if (emitter) emitter->object().setActive(true);
+    return emitter;
+}
+
+ParticleEmitter* CharacterInputController::makePowerUpEffect(const ParticleEmitter& original, std::string_view kind, Transform* parent) {
+    Object& copy = engine().instantiateInactive(original.object(), parent);
+    auto* emitter = copy.getComponent<ParticleEmitter>();
+    if (!emitter) {
+        copy.destroy();
+        return nullptr;
+    }
+    emitter->destroyWhenDone = false;
+    emitter->deactivateWhenDone = !emitter->loop;
+    m_PowerUpEffects.push_back(PowerUpEffect{kind, emitter});
+    return emitter;
+}
+
+Transform* CharacterInputController::effectParent() { return characterCollider ? &characterCollider->transform() : &transform(); }
 
 void CharacterInputController::removeConsumable(Consumable* c) { std::erase(m_ActiveConsumables, c); }
 

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/component.h"
@@ -13,6 +14,8 @@
 
 namespace ju {
 class AudioSource;
+class ParticleEmitter;
+class Transform;
 }
 
 namespace ju::runner {
@@ -104,6 +107,12 @@ public:
     void UseConsumable(Consumable* c);
     /// takes an ended power-up out of the active list (the run state ends and destroys it)
     void removeConsumable(Consumable* c);
+    /// A power-up kind's effect: an idle copy of that kind when there is one, else a new copy of
+    /// `original` under `parent`; placed as the original is and activated. Copies are kept for
+    /// reuse: a spent one deactivates itself, and an ended looping one is deactivated.
+    ParticleEmitter* powerUpEffect(const ParticleEmitter& original, std::string_view kind, Transform* parent);
+    /// where the power-ups' effects ride: the collider, or the runner itself without one
+    Transform* effectParent();
     void CheatInvincible(bool invincible) { m_IsInvincible = invincible; }
     bool IsCheatInvincible() const { return m_IsInvincible; }
 
@@ -116,11 +125,18 @@ private:
     float trackDistance() const;
     float trackSpeedRatio() const;
     void playOnce(AudioSource* source, const std::string& clip);
+    /// a new inactive copy of a kind's effect, kept for reuse
+    ParticleEmitter* makePowerUpEffect(const ParticleEmitter& original, std::string_view kind, Transform* parent);
 
     int32_t m_Coins = 0;
     int32_t m_Premium = 0;
     int32_t m_CurrentLife = 0;
     std::vector<Consumable*> m_ActiveConsumables;
+    struct PowerUpEffect {
+        std::string_view kind;
+        ParticleEmitter* emitter;
+    };
+    std::vector<PowerUpEffect> m_PowerUpEffects;
     uint32_t m_ObstacleLayer = 0;
     bool m_IsInvincible = false;
     /// track distance where the jump or slide began (units)

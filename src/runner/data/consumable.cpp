@@ -32,14 +32,9 @@ void Consumable::Started(CharacterInputController& c) {
         c.powerupSource->play();
     }
     if (activatedParticle) {
-        Object& copy = engine().instantiateInactive(activatedParticle->object(), c.characterCollider ? &c.characterCollider->transform() : &c.transform());
-        m_ParticleSpawned = copy.getComponent<ParticleEmitter>();
-        // a one-shot copy goes by itself once spent; a looping one is ours to end
-        if (m_ParticleSpawned && !m_ParticleSpawned->loop) {
-            m_ParticleSpawned->destroyWhenDone = true;
-            m_ParticleSpawned = nullptr;
-        }
-        copy.setActive(true);
+        // a one-shot effect goes by itself once spent; a looping one is ours to end
+        m_ParticleSpawned = c.powerUpEffect(*activatedParticle, className(), c.effectParent());
+        if (m_ParticleSpawned && !m_ParticleSpawned->loop) m_ParticleSpawned = nullptr;
     }
 }
 
@@ -50,7 +45,7 @@ void Consumable::Tick(CharacterInputController&) {
 
 void Consumable::Ended(CharacterInputController& c) {
     if (m_ParticleSpawned) {
-        m_ParticleSpawned->object().destroy();
+        m_ParticleSpawned->object().setActive(false);  // kept by the runner for the next pickup
         m_ParticleSpawned = nullptr;
     }
     AudioSource* source = c.powerupSource;
