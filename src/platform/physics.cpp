@@ -261,6 +261,7 @@ PhysicsWorld::PhysicsWorld(Engine& engine) : m_engine(engine), m_bullet(std::mak
     m_colliders.reserve(64);
     m_bodies.reserve(8);
     m_pairs.reserve(16);
+    m_graveyard.reserve(64);  // what one delivery removes (coins taken in one step), so taking them allocates nothing
     m_current.reserve(16);
     m_entries.reserve(16);
     m_contacts.reserve(16);
