@@ -11,14 +11,16 @@
 #include "runner/run_scene.h"
 
 #include "platform/count_allocations.h"
+#include "platform/data_folder.h"
 
 using ju::test::g_allocations;
 
 namespace {
 
 void BM_RunnerFrameAtFullSpeed(benchmark::State& state) {
-    char folder[] = "/tmp/jumpup_runner_bench_XXXXXX";
-    if (!::mkdtemp(folder)) {
+    const ju::ScratchFolder scratch("jumpup-runner-bench");
+    const std::filesystem::path& folder = scratch.path();
+    if (folder.empty()) {
         state.SkipWithError("no temporary folder");
         return;
     }

@@ -9,14 +9,16 @@
 #include <sstream>
 #include <string>
 
+#include "platform/data_folder.h"
 #include "runner/autoplay.h"
 #include "scenes/game_scenes.h"
 
 namespace {
 
 void BM_RunnerAutoplay(benchmark::State& state) {
-    std::string folder = (std::filesystem::temp_directory_path() / "jumpup-runner-play-XXXXXX").string();
-    if (!::mkdtemp(folder.data())) {
+    const ju::ScratchFolder scratch("jumpup-runner-play");
+    const std::filesystem::path& folder = scratch.path();
+    if (folder.empty()) {
         state.SkipWithError("no temporary folder");
         return;
     }
@@ -37,7 +39,6 @@ void BM_RunnerAutoplay(benchmark::State& state) {
         }
         gameSeconds += result.gameSeconds;
     }
-    std::filesystem::remove_all(folder);
     state.counters["game_s_per_wall_s"] = benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
     state.counters["game_s_per_session"] =
         state.iterations() ? gameSeconds / static_cast<double>(state.iterations()) : 0.0;

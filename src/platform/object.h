@@ -37,9 +37,8 @@ public:
     bool activeSelf() const { return m_activeSelf; }
     /// itself and every parent active (and in a live scene)
     bool activeInHierarchy() const { return m_activeInHierarchy; }
+    /// sets the object's own flag: the one way to show or hide an object
     void setActive(bool active);
-    void activate() { setActive(true); }
-    void deactivate() { setActive(false); }
 
     Transform& transform() { return m_transform; }
     const Transform& transform() const { return m_transform; }

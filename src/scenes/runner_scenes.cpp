@@ -162,7 +162,7 @@ RunWorld buildRunWorld(Kit& kit) {
     collider.controller = w.controller;
     Object& ko = kit.object("koParticle", &slot, Vec3(0.0f, 1.0f, 0.0f));
     collider.koParticle = &ko.addComponent<ParticleEmitter>();
-    ko.deactivate();
+    ko.setActive(false);
     Object& power = kit.object("powerupSource", &runner);
     w.controller->powerupSource = &power.addComponent<AudioSource>();
     w.controller->powerupSource->playOnAwake = false;
@@ -261,7 +261,7 @@ MissionUI& buildMissionPopup(Kit& kit, Object* parent, const std::string& closeN
 
     // The templates wait on an inactive holder, as the popup copies them.
     Object& templates = kit.object("MissionTemplates", &popup);
-    templates.deactivate();
+    templates.setActive(false);
     Object& row = kit.ui("missionEntryTemplate", &templates, k_top, {0, 0}, {640, 180});
     auto& entry = row.addComponent<MissionEntry>();
     entry.background = &row.addComponent<Image>(k_row);
@@ -283,7 +283,7 @@ MissionUI& buildMissionPopup(Kit& kit, Object* parent, const std::string& closeN
 
     action(kit, closeName, &popup, k_centre, {0, -480}, {320, 100}, "CLOSE", k_grey, "Close",
            [m = &missions] { m->Close(); });
-    popup.deactivate();
+    popup.setActive(false);
     return missions;
 }
 
@@ -340,7 +340,7 @@ void buildLoadoutScreen(Kit& kit, Object& ui, LoadoutState& loadout) {
     Leaderboard& board = buildLeaderboard(kit, "leaderboard", &canvas, {0, 0}, {680, 1000}, 10, false);
     action(kit, "CloseLeaderboardButton", &board.object(), k_bottom, {0, 60}, {300, 90}, "CLOSE", k_grey, "Close",
            [b = &board] { b->Close(); });
-    board.object().deactivate();
+    board.object().setActive(false);
     loadout.leaderboard = &board;
 
     MissionUI& missions = buildMissionPopup(kit, &canvas, "CloseMissionsButton");
@@ -376,12 +376,12 @@ void buildLoadoutScreen(Kit& kit, Object& ui, LoadoutState& loadout) {
            [c = &confirmation] { c->Confirm(); });
     action(kit, "DenyButton", &confirm, k_centre, {0, -160}, {320, 110}, "KEEP", k_grey, "Deny",
            [c = &confirmation] { c->Deny(); });
-    confirm.deactivate();
+    confirm.setActive(false);
     popup.confirmationPopup = &confirmation;
     settingsButton.onClick.bind("Open", [p = &popup] { p->Open(); });
-    settings.deactivate();
+    settings.setActive(false);
 
-    canvas.deactivate();
+    canvas.setActive(false);
 }
 
 void buildRunScreen(Kit& kit, Object& ui, GameState& game, CharacterInputController& controller) {
@@ -415,7 +415,7 @@ void buildRunScreen(Kit& kit, Object& ui, GameState& game, CharacterInputControl
     held.onClick.bind("UseInventory", [c = &controller] { c->UseInventory(); });
     game.inventoryIcon = &kit.image("inventoryIcon", &held.object(), k_centre, {0, 0}, {110, 110}, colour::k_white);
     game.inventoryIcon->raycastTarget = false;
-    held.object().deactivate();
+    held.object().setActive(false);
 
     game.pauseButton = &action(kit, "pauseButton", &canvas, k_topRight, {-60, -50}, {90, 90}, "II", k_grey, "Pause",
                                [g = &game] { g->Pause(); });
@@ -426,7 +426,7 @@ void buildRunScreen(Kit& kit, Object& ui, GameState& game, CharacterInputControl
            [g = &game] { g->Resume(); });
     action(kit, "QuitButton", &pause, k_centre, {0, -120}, {380, 110}, "QUIT", k_grey, "QuitToLoadout",
            [g = &game] { g->QuitToLoadout(); });
-    pause.deactivate();
+    pause.setActive(false);
     game.pauseMenu = &pause;
 
     // The second chance: 3 premium for another life, or on to the game over.
@@ -440,12 +440,12 @@ void buildRunScreen(Kit& kit, Object& ui, GameState& game, CharacterInputControl
     game.adsForLifeButton = &ads.object();
     action(kit, "DeclineButton", &popup, k_centre, {0, -300}, {440, 110}, "NO, THANKS", k_grey, "ShowRewardedAd",
            [g = &game] { g->ShowRewardedAd(); });
-    popup.deactivate();
+    popup.setActive(false);
     game.gameOverPopup = &popup;
 
     // One running power-up's icon: its picture over a bar that empties as it runs out.
     Object& templates = kit.object("PowerupIconTemplates", &canvas);
-    templates.deactivate();
+    templates.setActive(false);
     Object& icon = kit.ui("PowerupIconTemplate", &templates, k_top, {0, 0}, {110, 130});
     auto& powerupIcon = icon.addComponent<PowerupIcon>();
     powerupIcon.icon = &kit.image("icon", &icon, k_top, {0, -50}, {100, 100}, colour::k_white);
@@ -455,7 +455,7 @@ void buildRunScreen(Kit& kit, Object& ui, GameState& game, CharacterInputControl
     powerupIcon.slider->interactable = false;
     game.PowerupIconTemplate = &icon;
 
-    canvas.deactivate();
+    canvas.setActive(false);
 }
 
 void buildGameOverScreen(Kit& kit, Object& ui, GameOverState& over) {
@@ -477,10 +477,10 @@ void buildGameOverScreen(Kit& kit, Object& ui, GameOverState& over) {
     Leaderboard& full = buildLeaderboard(kit, "fullLeaderboard", &canvas, {0, 0}, {680, 1000}, 10, false);
     action(kit, "CloseFullLeaderboardButton", &full.object(), k_bottom, {0, 60}, {300, 90}, "CLOSE", k_grey, "Close",
            [b = &full] { b->Close(); });
-    full.object().deactivate();
+    full.object().setActive(false);
     over.fullLeaderboard = &full;
     over.missionPopup = &buildMissionPopup(kit, &canvas, "CloseGameOverMissionsButton");
-    canvas.deactivate();
+    canvas.setActive(false);
 }
 
 void buildMain(Scene& scene) {

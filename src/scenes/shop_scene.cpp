@@ -66,7 +66,7 @@ List& list(Kit& kit, Object& parent, const char* name, Object& row) {
     auto& l = scroll.window.addComponent<List>();
     l.itemTemplate = &row;
     l.listRoot = scroll.content;
-    scroll.window.deactivate();  // ShopUI opens one at a time
+    scroll.window.setActive(false);  // ShopUI opens one at a time
     return l;
 }
 
@@ -79,7 +79,7 @@ void buildShop(Scene& scene) {
     kit.image("Backdrop", &canvas, k_centre, Vec2{0.0f}, runnerui::k_screen, rc::k_backdrop);
 
     Object& templates = kit.object("Templates", &canvas);
-    templates.deactivate();
+    templates.setActive(false);
     Object& row = rowTemplate(kit, templates);
     Object& header = headerTemplate(kit, templates);
 

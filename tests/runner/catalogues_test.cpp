@@ -62,7 +62,7 @@ TEST_F(CataloguesTest, TheShippedBundlesFillBothCataloguesOnLaterFrames) {
     // The used accessory shows on a copy; the others stay hidden.
     PlayerData::instance(world.engine).usedAccessory = 1;
     Object& copy = world.engine.instantiate(raccoon->object());
-    copy.activate();
+    copy.setActive(true);
     auto* character = copy.getComponent<Character>();
     character->SetupAccesory(0);
     EXPECT_FALSE(character->accessories[0]->object().activeSelf());
@@ -243,7 +243,7 @@ TEST_F(CataloguesTest, TwoEnginesShareNothing) {
 TEST_F(CataloguesTest, ThePoolReusesFreedCopies) {
     Object* coin = nullptr;
     world.load("Run", [&](Scene& scene) { coin = &scene.createObject("Coin"); });
-    coin->deactivate();
+    coin->setActive(false);
     Pooler pool(*coin, 3);
     EXPECT_EQ(pool.freeCount(), 3u);
     Object& a = pool.Get(Vec3(1, 2, 3));

@@ -30,7 +30,7 @@ std::string GameOverState::typedName() const {
 }
 
 void GameOverState::Enter(AState*) {
-    canvas->activate();
+    canvas->setActive(true);
     PlayerData& data = PlayerData::instance(engine());
     HighscoreUI* row = miniLeaderboard->playerEntry;
     if (row->inputName) row->inputName->setText(data.previousName);
@@ -40,14 +40,14 @@ void GameOverState::Enter(AState*) {
     if (data.AnyMissionComplete())
         missionPopup->Open();
     else
-        missionPopup->object().deactivate();
+        missionPopup->object().setActive(false);
     data.Save();
 
     MusicPlayer::PlayOnStemZero(engine(), gameOverTheme);
 }
 
 void GameOverState::Exit(AState*) {
-    canvas->deactivate();
+    canvas->setActive(false);
     PlayerData& data = PlayerData::instance(engine());
     std::string name = typedName();
     if (name.empty()) {

@@ -103,11 +103,11 @@ void GameState::Enter(AState*) {
 }
 
 void GameState::StartGame() {
-    canvas->activate();
-    pauseMenu->deactivate();
-    wholeUI->activate();
-    pauseButton->object().activate();
-    gameOverPopup->deactivate();
+    canvas->setActive(true);
+    pauseMenu->setActive(false);
+    wholeUI->setActive(true);
+    pauseButton->object().setActive(true);
+    gameOverPopup->setActive(false);
 
     if (!trackManager->isRerun()) {
         m_TimeSinceStart = 0.0f;
@@ -121,7 +121,7 @@ void GameState::StartGame() {
 }
 
 void GameState::Exit(AState*) {
-    canvas->deactivate();
+    canvas->setActive(false);
     ClearPowerup();
 }
 
@@ -134,20 +134,20 @@ void GameState::ClearPowerup() {
 
 void GameState::Tick() {
     if (m_Finished) {
-        adsForLifeButton->deactivate();
+        adsForLifeButton->setActive(false);
         return;
     }
     m_TimeSinceStart += engine().time().deltaTime();
     CharacterInputController& controller = runner();
 
     if (controller.currentLife() <= 0) {
-        pauseButton->object().deactivate();
+        pauseButton->object().setActive(false);
         controller.CleanConsumable();
         // The icons stay up until the popup; the power-ups they showed are gone this frame.
         for (PowerupIcon* icon : m_PowerupIcons) icon->linkedConsumable = nullptr;
         if (controller.character && controller.character->animator) controller.character->animator->setBool("Dead", true);
         if (controller.characterCollider && controller.characterCollider->koParticle)
-            controller.characterCollider->koParticle->object().activate();
+            controller.characterCollider->koParticle->object().setActive(true);
         startSequence("WaitForGameOver", WaitForGameOver());
     }
 
@@ -171,7 +171,7 @@ void GameState::Tick() {
             auto* made = copy.getComponent<PowerupIcon>();
             made->linkedConsumable = consumable;
             copy.transform().setParent(&powerupZone->transform(), false);
-            copy.activate();
+            copy.setActive(true);
             m_PowerupIcons.push_back(made);
         }
     }
@@ -211,7 +211,7 @@ void GameState::UpdateUI() {
 
     const float timeToStart = trackManager->timeToStart();
     if (timeToStart >= 0.0f) {
-        m_CountdownRectTransform->activate();
+        m_CountdownRectTransform->setActive(true);
         showInt(countdownText, static_cast<long>(std::ceil(timeToStart)));
         // Each number grows from nothing to full size over its second.
         const float scale = std::floor(timeToStart) - timeToStart + 1.0f;
@@ -222,10 +222,10 @@ void GameState::UpdateUI() {
 
     Object* held = inventoryIcon->object().parent();
     if (controller.inventory) {
-        if (held) held->activate();
+        if (held) held->setActive(true);
         if (inventoryIcon->sprite != controller.inventory->icon) inventoryIcon->sprite = controller.inventory->icon;
     } else if (held) {
-        held->deactivate();
+        held->setActive(false);
     }
 }
 
@@ -248,7 +248,7 @@ void GameState::OpenGameOverPopup() {
     premiumForLifeButton->interactable = premium >= k_PremiumForLife;
     showInt(premiumCurrencyOwned, premium);
     ClearPowerup();
-    gameOverPopup->activate();
+    gameOverPopup->setActive(true);
 }
 
 void GameState::PremiumForLife() {
@@ -284,18 +284,18 @@ void GameState::Pause() {
     if (m_Finished || audio.paused()) return;
     audio.setPaused(true);
     engine().time().setTimeScale(0.0f);
-    pauseButton->object().deactivate();
-    pauseMenu->activate();
-    wholeUI->deactivate();
+    pauseButton->object().setActive(false);
+    pauseMenu->setActive(true);
+    wholeUI->setActive(false);
     m_WasMoving = trackManager->isMoving();
     trackManager->StopMove();
 }
 
 void GameState::Resume() {
     engine().time().setTimeScale(1.0f);
-    pauseButton->object().activate();
-    pauseMenu->deactivate();
-    wholeUI->activate();
+    pauseButton->object().setActive(true);
+    pauseMenu->setActive(false);
+    wholeUI->setActive(true);
     if (m_WasMoving) trackManager->StartMove(false);
     engine().service<AudioSystem>().setPaused(false);
 }

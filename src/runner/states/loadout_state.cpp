@@ -79,12 +79,12 @@ void LoadoutState::visitFields(FieldVisitor& v) {
 // ---------------------------------------------------------------- state
 
 void LoadoutState::Enter(AState*) {
-    inventoryCanvas->activate();
-    missionPopup->object().deactivate();
+    inventoryCanvas->setActive(true);
+    missionPopup->object().setActive(false);
     charNameDisplay->setText("");
     themeNameDisplay->setText("");
-    if (skyMeshFilter) skyMeshFilter->object().activate();
-    if (UIGroundFilter) UIGroundFilter->object().activate();
+    if (skyMeshFilter) skyMeshFilter->object().setActive(true);
+    if (UIGroundFilter) UIGroundFilter->object().setActive(true);
     engine().service<RenderSettings>().setGlobalFloat("_BlinkingValue", 0.0f);
     MusicPlayer::PlayOnStemZero(engine(), menuTheme);
     if (!m_CurrentModifier) m_CurrentModifier = std::make_shared<Modifier>();
@@ -101,10 +101,10 @@ void LoadoutState::Enter(AState*) {
 }
 
 void LoadoutState::Exit(AState* to) {
-    missionPopup->object().deactivate();
-    inventoryCanvas->deactivate();
-    if (skyMeshFilter) skyMeshFilter->object().deactivate();
-    if (UIGroundFilter) UIGroundFilter->object().deactivate();
+    missionPopup->object().setActive(false);
+    inventoryCanvas->setActive(false);
+    if (skyMeshFilter) skyMeshFilter->object().setActive(false);
+    if (UIGroundFilter) UIGroundFilter->object().setActive(false);
     // A model still being put on the pedestal is dropped with the one standing there.
     stopSequence("PopulateCharacters");
     stopSequence("PopulateTheme");
@@ -174,13 +174,13 @@ void LoadoutState::Refresh() {
 // ---------------------------------------------------------------- power-ups
 
 void LoadoutState::PopulatePowerup() {
-    powerupIcon->object().activate();
+    powerupIcon->object().setActive(true);
     const PlayerData& data = PlayerData::instance(engine());
     if (data.consumables.empty()) {
-        powerupSelect->deactivate();
+        powerupSelect->setActive(false);
         return;
     }
-    powerupSelect->activate();
+    powerupSelect->setActive(true);
     if (const Consumable* c = ConsumableDatabase::GetConsumbale(engine(), m_PowerupToUse)) {
         powerupIcon->sprite = c->icon;
         powerupCount->setText(std::to_string(heldCount(data, m_PowerupToUse)));
@@ -226,7 +226,7 @@ LoadoutState::Lookup LoadoutState::findCharacter(Character*& found) {
 
 Sequence LoadoutState::PopulateCharacters() {
     PlayerData& data = PlayerData::instance(engine());
-    accessoriesSelector->deactivate();
+    accessoriesSelector->setActive(false);
     data.usedAccessory = -1;
     m_UsedAccessory = -1;
     if (m_IsLoadingCharacter) co_return;
@@ -261,7 +261,7 @@ Sequence LoadoutState::PopulateCharacters() {
     Object& model = engine().instantiate(character->object(), charPosition);
     SetRendererLayerRecursive<ShapeRenderer>(model, k_UILayer);
     model.transform().setLocalRotation(eulerDegrees(Vec3(0.0f, 180.0f, 0.0f)));
-    model.activate();
+    model.setActive(true);
     if (m_Character) m_Character->destroy();
     m_Character = &model;
     charNameDisplay->setText(character->characterName);

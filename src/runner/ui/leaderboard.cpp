@@ -48,11 +48,11 @@ void Leaderboard::visitFields(FieldVisitor& v) {
 }
 
 void Leaderboard::Open() {
-    object().activate();
+    object().setActive(true);
     Populate();
 }
 
-void Leaderboard::Close() { object().deactivate(); }
+void Leaderboard::Close() { object().setActive(false); }
 
 void Leaderboard::Populate() {
     const PlayerData& data = PlayerData::instance(engine());
@@ -64,14 +64,14 @@ void Leaderboard::Populate() {
     const int rows = std::clamp(entriesCount, 0, rowCount());
 
     player.setAsLastSibling();
-    for (int i = 0; i < rows; ++i) child(i).activate();
+    for (int i = 0; i < rows; ++i) child(i).setActive(true);
 
     int place = -1;
     if (displayPlayer) {
         if (const auto score = parseScore(playerEntry->score)) {
             place = data.GetScorePlace(*score);
             if (place < entriesCount) {
-                playerEntry->object().activate();
+                playerEntry->object().setActive(true);
                 player.setSiblingIndex(place);
             }
         } else {
@@ -82,7 +82,7 @@ void Leaderboard::Populate() {
         }
     }
 
-    if (!forcePlayerDisplay || static_cast<int>(data.highscores.size()) < entriesCount) child(rowCount() - 1).deactivate();
+    if (!forcePlayerDisplay || static_cast<int>(data.highscores.size()) < entriesCount) child(rowCount() - 1).setActive(false);
 
     size_t next = 0;
     for (int i = 0; i < rows; ++i) {
@@ -92,16 +92,16 @@ void Leaderboard::Populate() {
         if (!entry) continue;
         if (next < data.highscores.size()) {
             const HighscoreEntry& score = data.highscores[next++];
-            row.activate();
+            row.setActive(true);
             setText(entry->playerName, score.name);
             setText(entry->number, std::to_string(i + 1));
             setText(entry->score, std::to_string(score.score));
         } else {
-            row.deactivate();
+            row.setActive(false);
         }
     }
 
-    if (forcePlayerDisplay) playerEntry->object().activate();
+    if (forcePlayerDisplay) playerEntry->object().setActive(true);
     setText(playerEntry->number, std::to_string(place + 1));
 }
 

@@ -20,6 +20,6 @@ void LicenceDisplayer::Accepted() {
 
 void LicenceDisplayer::Refuse() { engine().app().quit(); }
 
-void LicenceDisplayer::Close() { object().deactivate(); }
+void LicenceDisplayer::Close() { object().setActive(false); }
 
 }  // namespace ju::runner

@@ -41,16 +41,16 @@ void MissionEntry::FillWithMission(MissionBase& m, MissionUI& owner) {
     rewardText->setText(std::to_string(m.reward));
 
     if (m.isComplete()) {
-        claimButton->object().activate();
-        progressText->object().deactivate();
+        claimButton->object().setActive(true);
+        progressText->object().setActive(false);
         background->setColor(completedColor);
         progressText->color = k_white;
         descText->color = k_white;
         rewardText->color = k_white;
         claimButton->onClick.bind("Claim", [&owner, mission = &m] { owner.Claim(*mission); });
     } else {
-        claimButton->object().deactivate();
-        progressText->object().activate();
+        claimButton->object().setActive(false);
+        progressText->object().setActive(true);
         background->setColor(notCompletedColor);
         progressText->color = k_black;
         descText->color = completedColor;
@@ -67,8 +67,8 @@ void AdsForMission::visitFields(FieldVisitor& v) {
 }
 
 void AdsForMission::onActivate() {
-    if (adsButton) adsButton->object().deactivate();
-    if (newMissionText) newMissionText->object().deactivate();
+    if (adsButton) adsButton->object().setActive(false);
+    if (newMissionText) newMissionText->object().setActive(false);
 }
 
 void AdsForMission::AddNewMission() {
@@ -85,19 +85,19 @@ void MissionUI::visitFields(FieldVisitor& v) {
 }
 
 void MissionUI::Open() {
-    object().activate();
+    object().setActive(true);
     for (Transform* child : missionPlace->transform().children()) child->object().destroy();
 
     PlayerData& data = PlayerData::instance(engine());
     for (size_t slot = 0; slot < 3; ++slot) {
         if (data.missions.size() > slot) {
             Object& row = engine().instantiate(missionEntryTemplate->object(), &missionPlace->transform());
-            row.activate();
+            row.setActive(true);
             row.getComponent<MissionEntry>()->FillWithMission(*data.missions[slot], *this);
         } else {
             Object& empty = engine().instantiate(addMissionButtonTemplate->object(), &missionPlace->transform());
             empty.getComponent<AdsForMission>()->missionUI = this;
-            empty.activate();
+            empty.setActive(true);
         }
     }
 }
@@ -107,6 +107,6 @@ void MissionUI::Claim(MissionBase& m) {
     Open();
 }
 
-void MissionUI::Close() { object().deactivate(); }
+void MissionUI::Close() { object().setActive(false); }
 
 }  // namespace ju::runner

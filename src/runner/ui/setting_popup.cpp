@@ -21,7 +21,7 @@ float dbToSlider(float db) { return 1.0f + db / -SettingPopup::k_MinVolume; }
 
 void DataDeleteConfirmation::Open(LoadoutState* owner) {
     m_LoadoutState = owner;
-    object().activate();
+    object().setActive(true);
 }
 
 void DataDeleteConfirmation::Confirm() {
@@ -30,7 +30,7 @@ void DataDeleteConfirmation::Confirm() {
     Close();
 }
 
-void DataDeleteConfirmation::Close() { object().deactivate(); }
+void DataDeleteConfirmation::Close() { object().setActive(false); }
 
 // ------------------------------------------------------------------ settings
 
@@ -46,7 +46,7 @@ void SettingPopup::visitFields(FieldVisitor& v) {
 }
 
 void SettingPopup::Open() {
-    object().activate();
+    object().setActive(true);
     mixer->getFloat(k_MasterVolumeFloatName, m_MasterVolume);
     mixer->getFloat(k_MusicVolumeFloatName, m_MusicVolume);
     mixer->getFloat(k_MasterSFXVolumeFloatName, m_MasterSFXVolume);
@@ -58,7 +58,7 @@ void SettingPopup::Open() {
 
 void SettingPopup::Close() {
     PlayerData::instance(engine()).Save();
-    object().deactivate();
+    object().setActive(false);
 }
 
 void SettingPopup::DeleteData() { confirmationPopup->Open(loadoutState); }

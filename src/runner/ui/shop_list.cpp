@@ -38,11 +38,11 @@ void ShopList::visitFields(FieldVisitor& v) {
 
 void ShopList::Open() {
     Populate();
-    object().activate();
+    object().setActive(true);
 }
 
 void ShopList::Close() {
-    object().deactivate();
+    object().setActive(false);
     m_RefreshCallback.clear();
 }
 
@@ -72,7 +72,7 @@ void ShopList::clearRows() {
 
 ShopItemListItem* ShopList::addRow(Object& rowTemplate) {
     Object& row = engine().instantiate(rowTemplate, &listRoot->transform());
-    row.activate();
+    row.setActive(true);
     auto* item = row.getComponent<ShopItemListItem>();
     if (!item) {
         engine().log().error("Shop list '" + object().name() + "': the row template '" + rowTemplate.name() + "' has no ShopItemListItem");

@@ -125,10 +125,10 @@ TEST_F(GameManagerTest, ReEnablingDropsTheStackWithoutExitsAndEntersTheFirstStat
     build({"Loadout", "Game"});
     manager->PushState("Game");
     journal.clear();
-    manager->object().deactivate();
+    manager->object().setActive(false);
     runner.world.step();
     EXPECT_TRUE(journal.empty()) << "a disabled manager ticks nothing";
-    manager->object().activate();
+    manager->object().setActive(true);
     EXPECT_EQ(journal, (std::vector<std::string>{"Loadout: enter from none"}));
     EXPECT_EQ(stackNames(), (std::vector<std::string>{"Loadout"}));
 }

@@ -70,7 +70,7 @@ protected:
         Object& playerRow = scene.createObject("PlayerRow", loadout->leaderboard->entriesRoot);
         loadout->leaderboard->playerEntry = &playerRow.addComponent<HighscoreUI>();
         loadout->leaderboard->playerEntry->number = &label("Number", &playerRow);
-        board.deactivate();
+        board.setActive(false);
         loadout->missionPopup = &scene.createObject("MissionPopup", canvas).addComponent<MissionUI>();
         Object& runButton = scene.createObject("runButton", canvas);
         loadout->runButton = &runButton.addComponent<Button>();

@@ -24,7 +24,7 @@ protected:
         runner.load([this](Scene& scene) {
             // The templates wait on an inactive holder, as a scene keeps them.
             Object& templates = scene.createObject("Templates");
-            templates.deactivate();
+            templates.setActive(false);
             Object& row = scene.createObject("MissionRow", &templates);
             auto& entry = row.addComponent<MissionEntry>();
             entry.descText = &scene.createObject("Desc", &row).addComponent<Label>();
@@ -44,7 +44,7 @@ protected:
             ui->missionPlace = &scene.createObject("MissionPlace", &popup);
             ui->missionEntryTemplate = &entry;
             ui->addMissionButtonTemplate = &ads;
-            popup.deactivate();
+            popup.setActive(false);
         });
     }
     /// replaces the player's missions by these (kind, progress, target, reward)

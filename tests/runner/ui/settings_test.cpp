@@ -41,8 +41,8 @@ protected:
         popup->musicSlider = slider("MusicVolumeChangeValue", [this](float v) { popup->MusicVolumeChangeValue(v); });
         popup->masterSFXSlider = slider("MasterSFXVolumeChangeValue", [this](float v) { popup->MasterSFXVolumeChangeValue(v); });
         popup->confirmationPopup = &scene.createObject("Confirmation").addComponent<DataDeleteConfirmation>();
-        popup->confirmationPopup->object().deactivate();
-        popupObject.deactivate();
+        popup->confirmationPopup->object().setActive(false);
+        popupObject.setActive(false);
         create();
     }
     float volume(const char* name) const {

@@ -93,7 +93,7 @@ protected:
 
     void buildShop(Scene& s) {
         Object& templates = s.createObject("Templates");
-        templates.deactivate();
+        templates.setActive(false);
         Object& catalogue = s.createObject("Consumables", &templates);
         auto& database = s.createObject("Database").addComponent<ConsumableDatabase>();
         database.consumbales = {&s.createObject("Magnet", &catalogue).addComponent<CoinMagnet>(),
@@ -106,7 +106,7 @@ protected:
             auto& l = o.addComponent<std::remove_reference_t<decltype(*component)>>();
             l.itemTemplate = &row;
             l.listRoot = &s.createObject("Rows", &o);
-            o.deactivate();
+            o.setActive(false);
             component = &l;
         };
         list(items, "ItemList");
