@@ -51,7 +51,8 @@ void BM_AnimateAndSound1000(benchmark::State& state) {
     for (auto _ : state) {
         ++frame;
         if (frame % 30 == 0)
-            for (size_t i = 0; i < animators.size(); i += 7) animators[i]->setBool("Pattern1Gate", (frame / 30) % 2 == 1);
+            for (size_t i = 0; i < animators.size(); i += 7)
+                animators[i]->setBool("Pattern1Gate", (frame / 30) % 2 == 1);
         if (frame % 15 == 0)
             for (ju::AudioSource* s : sources) s->play();
         engine.runFrame();

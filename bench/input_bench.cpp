@@ -42,6 +42,10 @@ void BM_SwipesInOneFrame(benchmark::State& state) { playInOneFrame(state, "at 0.
 BENCHMARK(BM_SwipesInOneFrame)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMillisecond)->Complexity();
 
 void BM_JumpPressesInOneFrame(benchmark::State& state) { playInOneFrame(state, "at 0.5 jump down\nat 0.5 jump up\n"); }
-BENCHMARK(BM_JumpPressesInOneFrame)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_JumpPressesInOneFrame)
+    ->RangeMultiplier(10)
+    ->Range(1000, 100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
 
 }  // namespace

@@ -16,9 +16,9 @@
 #include "platform/data_folder.h"
 #include "platform/engine.h"
 #include "platform/headless_session.h"
+#include "platform/object.h"
 #include "platform/touch_input.h"
 #include "platform/ui.h"
-#include "platform/object.h"
 #include "render/frame_view.h"
 #include "runner/character/character_input_controller.h"
 #include "runner/track/track_manager.h"
@@ -49,14 +49,21 @@ public:
             m_error = "no temporary folder";
             return;
         }
-        const ju::HeadlessGame game{ju::scenes::registerGameScenes, "main", m_folder.path(), "en_US", 60, 7,
+        const ju::HeadlessGame game{ju::scenes::registerGameScenes,
+                                    "main",
+                                    m_folder.path(),
+                                    "en_US",
+                                    60,
+                                    7,
                                     std::filesystem::path(JUMPUP_SOURCE_DIR) / "content" / "streaming"};
         if (!ju::startHeadlessSession(engine, game, m_error)) return;
         ju::Button* start = nullptr;
         for (int i = 0; i < 600 && !start; ++i) {
             engine.runFrame();
             for (ju::Object* o : engine.allObjects())
-                if (auto* b = o->getComponent<ju::Button>(); b && b->isActive() && b->interactable && b->boundTo("StartGame")) start = b;
+                if (auto* b = o->getComponent<ju::Button>();
+                    b && b->isActive() && b->interactable && b->boundTo("StartGame"))
+                    start = b;
         }
         if (!start) {
             m_error = "the loadout's run button did not come";
@@ -93,7 +100,9 @@ public:
     ~FrameTimes() {
         if (m_ms.empty()) return;
         std::sort(m_ms.begin(), m_ms.end());
-        auto at = [&](double q) { return m_ms[std::min(m_ms.size() - 1, static_cast<size_t>(q * static_cast<double>(m_ms.size())))]; };
+        auto at = [&](double q) {
+            return m_ms[std::min(m_ms.size() - 1, static_cast<size_t>(q * static_cast<double>(m_ms.size())))];
+        };
         m_state.counters["median_ms"] = at(0.5);
         m_state.counters["p99_ms"] = at(0.99);
     }

@@ -39,7 +39,8 @@ void BM_RunnerFrameAtFullSpeed(benchmark::State& state) {
         // Every kind of power-up started once: its first start makes its effect, once per run;
         // nothing here ends them, so later pickups only restart the running ones.
         for (int32_t t = 0; t < static_cast<int32_t>(ju::runner::ConsumableType::MAX_COUNT); ++t)
-            if (auto* original = ju::runner::ConsumableDatabase::GetConsumbale(engine, static_cast<ju::runner::ConsumableType>(t))) {
+            if (auto* original =
+                    ju::runner::ConsumableDatabase::GetConsumbale(engine, static_cast<ju::runner::ConsumableType>(t))) {
                 ju::Object& copy = engine.instantiateInactive(original->object());
                 copy.setActive(true);
                 run.controller->UseConsumable(copy.getComponent<ju::runner::Consumable>());
@@ -62,7 +63,8 @@ void BM_RunnerFrameAtFullSpeed(benchmark::State& state) {
             ++frames;
         }
         state.counters["quiet_frames"] = static_cast<double>(quietFrames);
-        state.counters["allocs_per_quiet_frame"] = quietFrames ? static_cast<double>(quietAllocations) / static_cast<double>(quietFrames) : 0.0;
+        state.counters["allocs_per_quiet_frame"] =
+            quietFrames ? static_cast<double>(quietAllocations) / static_cast<double>(quietFrames) : 0.0;
         state.counters["game_s_per_wall_s"] =
             benchmark::Counter(static_cast<double>(frames) / 60.0, benchmark::Counter::kIsRate);
         state.counters["speed"] = run.track->speed();

@@ -29,7 +29,12 @@ void BM_RunnerAutoplay(benchmark::State& state) {
     for (auto _ : state) {
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
-        const ju::HeadlessGame game{ju::scenes::registerGameScenes, "main", folder, "en_US", 60, 3,
+        const ju::HeadlessGame game{ju::scenes::registerGameScenes,
+                                    "main",
+                                    folder,
+                                    "en_US",
+                                    60,
+                                    3,
                                     std::string(JUMPUP_SOURCE_DIR) + "/content/streaming"};
         std::ostringstream out;
         const ju::runner::RunnerAutoplayResult result = ju::runner::playRunnerAutoplay(game, settings, out);

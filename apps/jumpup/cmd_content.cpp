@@ -42,7 +42,8 @@ int runCheck(const std::string& folderOption) {
         std::printf("%zu error%s in '%s'\n", errors.size(), errors.size() == 1 ? "" : "s", folder.string().c_str());
         return 1;
     }
-    std::printf("%zu bundles in '%s': every template loads\n", manager.allAssetBundles().size(), folder.string().c_str());
+    std::printf("%zu bundles in '%s': every template loads\n", manager.allAssetBundles().size(),
+                folder.string().c_str());
     return 0;
 }
 
@@ -50,7 +51,8 @@ jumpup::RegisterCommand s_content("content", [](CLI::App& app) {
     static std::string s_folder;
     CLI::App* content = app.add_subcommand("content", "Check the game's content");
     content->require_subcommand(1);
-    CLI::App* check = content->add_subcommand("check", "Load every bundle and template as the game does; print each error");
+    CLI::App* check =
+        content->add_subcommand("check", "Load every bundle and template as the game does; print each error");
     check->add_option("DIR", s_folder, "bundle folder holding manifest.json (default: the shipped content)");
     return jumpup::Command{content, [check]() { return check->parsed() ? runCheck(s_folder) : 1; }};
 });

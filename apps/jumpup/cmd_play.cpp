@@ -29,7 +29,7 @@ struct PlayArgs {
     uint64_t seed = 0;
     CLI::Option* seedOption = nullptr;
     std::string mode = "contest";  ///< "contest" or "runner": the two games never lead to each other
-    std::string locale;  ///< empty: the device locale from the environment
+    std::string locale;            ///< empty: the device locale from the environment
     std::string dataDir;
     std::string record;
     std::string script;
@@ -56,10 +56,11 @@ int runPlay(const PlayArgs& a) {
     if (a.seedOption && a.seedOption->count() > 0) o.seed = a.seed;
     // A live session speaks the device's language; a scripted one stays en_US unless told, as
     // `jumpup sim` does, so its pictures match the headless replay.
-    o.locale = a.script.empty() ? ju::deviceLocale(a.locale) : (a.locale.empty() ? "en_US" : ju::deviceLocale(a.locale));
+    o.locale =
+        a.script.empty() ? ju::deviceLocale(a.locale) : (a.locale.empty() ? "en_US" : ju::deviceLocale(a.locale));
     if (!a.locale.empty() && ju::localeFromPosixValue(a.locale).empty())
-        std::fprintf(stderr, "jumpup play: warning: the locale '%s' is not one the game knows; using %s\n", a.locale.c_str(),
-                     o.locale.c_str());
+        std::fprintf(stderr, "jumpup play: warning: the locale '%s' is not one the game knows; using %s\n",
+                     a.locale.c_str(), o.locale.c_str());
     if (!a.dataDir.empty()) o.dataDir = fs::path(a.dataDir);
     o.recordFile = a.record;
     o.scriptFile = a.script;
@@ -86,7 +87,8 @@ jumpup::RegisterCommand s_play("play", [](CLI::App& app) {
     sub->add_flag("--mute", a->mute, "no sound");
     a->seedOption = sub->add_option("--seed", a->seed, "random seed (default: a fresh one; a recording keeps it)")
                         ->check(jumpup::nonNegativeWhole());
-    sub->add_option("--locale", a->locale, "device locale (default: from LC_ALL, LC_NUMERIC or LANG; en_US for --script)");
+    sub->add_option("--locale", a->locale,
+                    "device locale (default: from LC_ALL, LC_NUMERIC or LANG; en_US for --script)");
     sub->add_option("--data-dir", a->dataDir, "data folder (default $XDG_DATA_HOME/jumpup or ~/.local/share/jumpup)");
     sub->add_option("--record", a->record, "write the session's inputs as a scenario script for jumpup sim");
     sub->add_option("--script", a->script, "play a scenario script's inputs in the window");

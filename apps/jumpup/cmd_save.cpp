@@ -50,7 +50,8 @@ int runSave(const SaveOptions& options, bool fresh) {
 jumpup::Command addOne(CLI::App& save, const char* name, const char* description, SaveOptions& options) {
     CLI::App* sub = save.add_subcommand(name, description);
     sub->add_option("FILE", options.file, "the save file")->required();
-    sub->add_option("--seed", options.seed, "seed of the random draws (new missions)")->check(jumpup::nonNegativeWhole());
+    sub->add_option("--seed", options.seed, "seed of the random draws (new missions)")
+        ->check(jumpup::nonNegativeWhole());
     return {sub, nullptr};
 }
 
@@ -59,7 +60,8 @@ jumpup::RegisterCommand s_save("save", [](CLI::App& app) {
     static SaveOptions s_new;
     CLI::App* save = app.add_subcommand("save", "Read or write the runner's save file and print it as JSON");
     save->require_subcommand(1);
-    CLI::App* load = addOne(*save, "load", "Load FILE as the game does (it may be rewritten) and print it", s_load).subcommand;
+    CLI::App* load =
+        addOne(*save, "load", "Load FILE as the game does (it may be rewritten) and print it", s_load).subcommand;
     CLI::App* fresh = addOne(*save, "new", "Write a new save to FILE and print it", s_new).subcommand;
     return jumpup::Command{save, [load, fresh]() {
                                if (load->parsed()) return runSave(s_load, false);

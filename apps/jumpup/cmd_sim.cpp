@@ -20,13 +20,13 @@
 
 #include "commands.h"
 #include "flow/autoplay.h"
-#include "runner/autoplay.h"
 #include "platform/clock.h"
 #include "platform/data_folder.h"
 #include "platform/locale_env.h"
 #include "platform/scenario.h"
 #include "platform/scenario_script.h"
 #include "platform/time.h"
+#include "runner/autoplay.h"
 #include "scenes/game_scenes.h"
 
 using namespace ju::flow;
@@ -55,7 +55,8 @@ struct SimOptions {
 bool validLocale(const std::string& name) {
     if (name.empty() || name.size() > 64) return false;
     for (char c : name)
-        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '@' || c == '.')) return false;
+        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '@' || c == '.'))
+            return false;
     return true;
 }
 
@@ -120,8 +121,8 @@ int runAutoplay(const SimOptions& o) {
         std::cerr << "jumpup sim: autoplay stopped: " << result.error << "\n";
         return 1;
     }
-    const ju::flow::AutoplayGame game{ju::scenes::registerGameScenes, ju::scenes::firstSceneName(), folder, knownLocale(o.locale), o.fps,
-                                  o.seed, {}};
+    const ju::flow::AutoplayGame game{
+        ju::scenes::registerGameScenes, ju::scenes::firstSceneName(), folder, knownLocale(o.locale), o.fps, o.seed, {}};
     ju::flow::AutoplaySettings settings;
     settings.matches = o.autoplay;
     settings.skill = o.skill;
@@ -192,7 +193,7 @@ jumpup::RegisterCommand s_sim("sim", [](CLI::App& app) {
     CLI::App* sub = app.add_subcommand("sim", "Play a scenario script headless and write its trace (JSON Lines)");
     sub->add_option("SCRIPT", options->script, "the scenario script to play");
     options->seedOption = sub->add_option("--seed", options->seed, "random seed (wins over the script's; default 0)")
-                                  ->check(jumpup::nonNegativeWhole());
+                              ->check(jumpup::nonNegativeWhole());
     sub->add_option("--data-dir", options->dataDir, "data folder to use and keep (default: a fresh temporary one)");
     sub->add_option("--fps", options->fps, "frames per second of the headless loop (default 60)");
     sub->add_option("--locale", options->locale, "device locale (default en_US)");

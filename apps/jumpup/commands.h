@@ -10,7 +10,7 @@
 namespace jumpup {
 
 struct Command {
-    CLI::App* subcommand;     ///< made by the set-up with app.add_subcommand(...)
+    CLI::App* subcommand;      ///< made by the set-up with app.add_subcommand(...)
     std::function<int()> run;  ///< runs the chosen subcommand; returns the exit status
 };
 

@@ -61,7 +61,8 @@ int checkPrefs(const fs::path& folder) {
     std::string problem;
     if (!prefs.load(file.bytes, &problem)) return report(1, "damaged: it " + problem);
     const int32_t version = prefs.getInt("version");
-    if (prefs.getString("padding") != padding(version)) return report(1, "damaged: version " + std::to_string(version) + " with another's padding");
+    if (prefs.getString("padding") != padding(version))
+        return report(1, "damaged: version " + std::to_string(version) + " with another's padding");
     return report(0, "whole " + std::to_string(version));
 }
 

@@ -21,8 +21,8 @@
 #include "flow/autoplay.h"
 #include "platform/audio.h"
 #include "platform/data_folder.h"
-#include "runner/autoplay.h"
 #include "platform/engine.h"
+#include "runner/autoplay.h"
 #include "scenes/game_scenes.h"
 
 using namespace ju::flow;
@@ -41,7 +41,9 @@ double statusMiB(const std::string& key) {
 double cpuSeconds() {
     rusage u{};
     ::getrusage(RUSAGE_SELF, &u);
-    auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6; };
+    auto seconds = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6;
+    };
     return seconds(u.ru_utime) + seconds(u.ru_stime);
 }
 
@@ -88,7 +90,8 @@ int soakRunner(double hours, int rows, uint64_t seed) {
     double next = every;
     Meter meter;
     // The last column is what the headless sound recorder holds: every play, up to its cap.
-    std::printf("| runs | frames | game time (h) | memory (MiB) | peak memory (MiB) | CPU per frame (us) | sounds kept |\n");
+    std::printf(
+        "| runs | frames | game time (h) | memory (MiB) | peak memory (MiB) | CPU per frame (us) | sounds kept |\n");
     std::printf("|---:|---:|---:|---:|---:|---:|---:|\n");
     ju::runner::RunnerAutoplaySettings settings;
     settings.runs = 1 << 30;
@@ -144,7 +147,8 @@ int main(int argc, char** argv) {
 
     NullBuffer nothing;
     std::ostream out(&nothing);
-    const ju::flow::AutoplayGame game{ju::scenes::registerGameScenes, ju::scenes::firstSceneName(), folder.path(), "en_US", 60, seed, {}};
+    const ju::flow::AutoplayGame game{
+        ju::scenes::registerGameScenes, ju::scenes::firstSceneName(), folder.path(), "en_US", 60, seed, {}};
     const ju::flow::AutoplayResult result = ju::flow::playAutoplay(game, settings, out);
     std::printf("\n%s\n", ju::flow::summaryLine(result.totals).c_str());
     if (!result.completed) {

@@ -242,9 +242,7 @@ void AdvancedWalkerController::OnGroundContactLost() {
 
 void AdvancedWalkerController::OnCeilingContact() { momentum = toStored(across(toWorld(momentum), up())); }
 
-bool AdvancedWalkerController::IsRisingOrFalling() {
-    return magnitude(along(toWorld(momentum), up())) > 0.001f;
-}
+bool AdvancedWalkerController::IsRisingOrFalling() { return magnitude(along(toWorld(momentum), up())) > 0.001f; }
 
 bool AdvancedWalkerController::IsGroundTooSteep() {
     if (!mover->isGrounded()) return true;
@@ -289,7 +287,9 @@ void AdvancedWalkerController::AddMomentum(const Vec3& v) { momentum = toStored(
 
 void AdvancedWalkerController::SetMomentum(const Vec3& v) { momentum = toStored(v); }
 
-double AdvancedWalkerController::secondsSinceJumpStart() const { return engine().time().secondsSince(m_jumpStartTicks); }
+double AdvancedWalkerController::secondsSinceJumpStart() const {
+    return engine().time().secondsSince(m_jumpStartTicks);
+}
 
 // ---------------------------------------------------------------- spaces
 

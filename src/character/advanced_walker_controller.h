@@ -37,14 +37,14 @@ public:
     static constexpr const char* k_className = "AdvancedWalkerController";
 
     // ---- fields, in declaration order ----
-    ju::Transform* tr = nullptr;                       ///< own transform, set when created
-    ju::GroundMover* mover = nullptr;                  ///< set when created; required
-    ju::CharacterInput* characterInput = nullptr;      ///< set when created; may be absent
-    ju::CeilingDetector* ceilingDetector = nullptr;    ///< set when created; may be absent
-    bool jumpInputIsLocked = false;  ///< from a jump start until the key is next released
-    bool jumpKeyWasPressed = false;  ///< press edge seen in a frame; cleared after every physics step
-    bool jumpKeyWasLetGo = false;    ///< release edge seen in a frame; cleared after every physics step
-    bool jumpKeyIsPressed = false;   ///< the key as the last frame saw it
+    ju::Transform* tr = nullptr;                     ///< own transform, set when created
+    ju::GroundMover* mover = nullptr;                ///< set when created; required
+    ju::CharacterInput* characterInput = nullptr;    ///< set when created; may be absent
+    ju::CeilingDetector* ceilingDetector = nullptr;  ///< set when created; may be absent
+    bool jumpInputIsLocked = false;                  ///< from a jump start until the key is next released
+    bool jumpKeyWasPressed = false;                  ///< press edge seen in a frame; cleared after every physics step
+    bool jumpKeyWasLetGo = false;                    ///< release edge seen in a frame; cleared after every physics step
+    bool jumpKeyIsPressed = false;                   ///< the key as the last frame saw it
     // The jump presentation's scene objects (editor-assigned). The hold-time label, the two audio
     // sources and the contest controller reference join them with the presentation itself.
     ju::Object* GreenPerfectBarPass = nullptr;
@@ -52,9 +52,9 @@ public:
     ju::Object* OrangeLowBarPass = nullptr;
     ju::Object* RedFailBarPass = nullptr;
     ju::Object* SideBarPackPass = nullptr;
-    ju::Label* passingtestSpeed = nullptr;          ///< shows the hold time (s)
-    ju::AudioSource* source = nullptr;              ///< jump sound, every jumping step
-    ju::AudioSource* sourceFallingDown = nullptr;   ///< falling sound
+    ju::Label* passingtestSpeed = nullptr;         ///< shows the hold time (s)
+    ju::AudioSource* source = nullptr;             ///< jump sound, every jumping step
+    ju::AudioSource* sourceFallingDown = nullptr;  ///< falling sound
     ju::Object* CammeraPass = nullptr;
     ju::Object* PlayerStepSetPass = nullptr;
     ju::Object* BUttonCoverPass = nullptr;
@@ -68,20 +68,20 @@ public:
     /// the component that answers the rival release call (the contest controller); it hears
     /// the call through OnReleaseCall, raised with this reference
     ju::Component* PassplayerColidcheck = nullptr;
-    float movementSpeed = 7.0f;          ///< input-driven speed (units/s)
-    float airControl = 0.4f;             ///< share of movementSpeed when not Grounded (0 to 1)
-    float jumpSpeed = 10.0f;             ///< upward speed of a jump (units/s)
-    float jumpDuration = 0.2f;           ///< longest held rise (s)
-    float currentJumpStartTime = 0.0f;   ///< game time of the last jump start (s)
-    float airFriction = 0.5f;            ///< horizontal momentum decay in the air (units/s²)
-    float groundFriction = 100.0f;       ///< horizontal momentum decay on the ground (units/s²)
-    ju::Vec3 momentum{0.0f};             ///< carried velocity (units/s; local space with useLocalMomentum)
-    ju::Vec3 savedVelocity{0.0f};        ///< velocity handed to the mover in the last step (units/s, world)
+    float movementSpeed = 7.0f;            ///< input-driven speed (units/s)
+    float airControl = 0.4f;               ///< share of movementSpeed when not Grounded (0 to 1)
+    float jumpSpeed = 10.0f;               ///< upward speed of a jump (units/s)
+    float jumpDuration = 0.2f;             ///< longest held rise (s)
+    float currentJumpStartTime = 0.0f;     ///< game time of the last jump start (s)
+    float airFriction = 0.5f;              ///< horizontal momentum decay in the air (units/s²)
+    float groundFriction = 100.0f;         ///< horizontal momentum decay on the ground (units/s²)
+    ju::Vec3 momentum{0.0f};               ///< carried velocity (units/s; local space with useLocalMomentum)
+    ju::Vec3 savedVelocity{0.0f};          ///< velocity handed to the mover in the last step (units/s, world)
     ju::Vec3 savedMovementVelocity{0.0f};  ///< its input-driven part (units/s, world)
-    float gravity = 30.0f;               ///< pull on momentum when not Grounded (units/s²)
-    float slideGravity = 5.0f;           ///< pull down the slope while Sliding (units/s²)
-    float slopeLimit = 80.0f;            ///< steepest walkable ground, from the up axis (degrees)
-    bool useLocalMomentum = false;       ///< keep momentum in the character's local space
+    float gravity = 30.0f;                 ///< pull on momentum when not Grounded (units/s²)
+    float slideGravity = 5.0f;             ///< pull down the slope while Sliding (units/s²)
+    float slopeLimit = 80.0f;              ///< steepest walkable ground, from the up axis (degrees)
+    bool useLocalMomentum = false;         ///< keep momentum in the character's local space
     ControllerState currentControllerState = ControllerState::Falling;
     ju::Transform* cameraTransform = nullptr;  ///< steers input when set (editor-assigned)
 

@@ -39,21 +39,21 @@ public:
     playerColidcheck();
 
     // ---- the match's numbers, as designed ----
-    static constexpr float k_pointsPerCleanTry = 550.0f;          ///< added to a side's total by each clean try (points)
+    static constexpr float k_pointsPerCleanTry = 550.0f;  ///< added to a side's total by each clean try (points)
     static constexpr float k_superHeroBonusPerCleanTry = 100.0f;  ///< SuperHero bonus of a clean user try (points)
     static constexpr float k_allGreenBonusPerCleanTry = 150.0f;   ///< All-green bonus of a clean user try (points)
     static constexpr int32_t k_countdownStart = 6;                ///< where both countdowns start (whole seconds)
     static constexpr double k_countdownTick = 1.0;                ///< one countdown step (s)
     static constexpr double k_releasePollInterval = 0.5;          ///< the release-key loop's period (s)
-    static constexpr double k_fallCheckDelay = 0.06;   ///< from a try's first gate entry to its fall check (s)
-    static constexpr double k_tryResetDelay = 3.2;     ///< from a user try's outcome to its reset (s)
+    static constexpr double k_fallCheckDelay = 0.06;  ///< from a try's first gate entry to its fall check (s)
+    static constexpr double k_tryResetDelay = 3.2;    ///< from a user try's outcome to its reset (s)
     // the rival's try, from its release
-    static constexpr double k_rivalTurnDelay = 0.008;  ///< until it turns toward the stair (s)
-    static constexpr double k_rivalTurnLength = 0.009; ///< how long the turn's parameter stays set (s)
-    static constexpr double k_rivalFallDelay = 3.15;   ///< from the turn to a fall's pose (s)
-    static constexpr double k_rivalRearmDelay = 3.6;   ///< until it can be released again (s)
-    static constexpr double k_rivalResultDelay = 3.8;  ///< until its try is scored and its bulb lit (s)
-    static constexpr double k_rivalResetDelay = 2.0;   ///< after its try's last step, until it is back on its mark (s)
+    static constexpr double k_rivalTurnDelay = 0.008;   ///< until it turns toward the stair (s)
+    static constexpr double k_rivalTurnLength = 0.009;  ///< how long the turn's parameter stays set (s)
+    static constexpr double k_rivalFallDelay = 3.15;    ///< from the turn to a fall's pose (s)
+    static constexpr double k_rivalRearmDelay = 3.6;    ///< until it can be released again (s)
+    static constexpr double k_rivalResultDelay = 3.8;   ///< until its try is scored and its bulb lit (s)
+    static constexpr double k_rivalResetDelay = 2.0;    ///< after its try's last step, until it is back on its mark (s)
     /// the rival's countdown value that releases it is drawn from [first, end): 3 or 4
     static constexpr int32_t k_rivalReleaseFirst = 3;
     static constexpr int32_t k_rivalReleaseEnd = 5;
@@ -63,13 +63,13 @@ public:
     ju::Object* PassingTestObjTwo = nullptr;
     ju::Object* mainCharacter = nullptr;
     ju::Object* DummyCharacter = nullptr;
-    int32_t Functiongate = 1;  ///< 1 until this try's fall check has begun (it sets 0); the try reset sets 1
+    int32_t Functiongate = 1;        ///< 1 until this try's fall check has begun (it sets 0); the try reset sets 1
     bool HitButWinGatePass = false;  ///< true once "Midgate" is crossed; every trigger entry and the try reset clear it
     bool HitDead = false;  ///< true once "Stair" or "StairFront" is touched; "Midgate" and the try reset clear it
     ju::Object* OriginalCharacter = nullptr;
-    int32_t PosLockGate = 1;  ///< 1 until a stair touch places the dummy figure (0); the try reset sets 1
+    int32_t PosLockGate = 1;      ///< 1 until a stair touch places the dummy figure (0); the try reset sets 1
     int32_t WinPoseLockGate = 1;  ///< 1 until a "WonGate" entry is handled in this try (0); the try reset sets 1
-    int32_t FrontBackGate = 1;  ///< stair part touched last (trigger handler): 1 front face, 0 the stair; reset: 1
+    int32_t FrontBackGate = 1;    ///< stair part touched last (trigger handler): 1 front face, 0 the stair; reset: 1
     ju::Object* DummyAnimCharacter = nullptr;
     ju::Object* WinCameraPass = nullptr;
     ju::Object* WindetectorPAss = nullptr;
@@ -80,8 +80,8 @@ public:
     ju::Object* AIWrapPass = nullptr;
     ju::Object* AICharacterPass = nullptr;
     ju::Object* AIFInalWinChar = nullptr;
-    int32_t BackDeathGateAI = 0;   ///< 1: this rival try ends in the backward fall (patterns 1, 2), else 0; drawn
-    int32_t FrontDeathGateAI = 0;  ///< 1: this rival try ends with "FrontDeathGate" (patterns 3-5), else 0; drawn
+    int32_t BackDeathGateAI = 0;      ///< 1: this rival try ends in the backward fall (patterns 1, 2), else 0; drawn
+    int32_t FrontDeathGateAI = 0;     ///< 1: this rival try ends with "FrontDeathGate" (patterns 3-5), else 0; drawn
     int32_t PassingGameOverGate = 1;  ///< "GameOverGate" as last read: 0 match on, 1 ended by the result page
     int32_t AIRandomID = 1;
     int32_t AIRandomPlayerRank = 1;
@@ -100,9 +100,9 @@ public:
     int32_t GamehasStartedGate = 0;  ///< "StartedGameGateDone" as read: 0, then 1 once the jump key is released
     ju::Object* StartingButtonPass = nullptr;
     ju::Object* TimesUpPanelPass = nullptr;
-    int32_t TimerFuncGate = 0;  ///< 1 from a timeout until the end of the try reset that follows, else 0
+    int32_t TimerFuncGate = 0;      ///< 1 from a timeout until the end of the try reset that follows, else 0
     int32_t randompickAistart = 0;  ///< rival countdown value that releases it: 3 or 4, drawn at start and release
-    int32_t AiRealseGate = 0;  ///< 1 from the rival's release until "AIStartingRandomCall" re-arms it (0)
+    int32_t AiRealseGate = 0;       ///< 1 from the rival's release until "AIStartingRandomCall" re-arms it (0)
     int32_t TimerCountTwo = k_countdownStart;  ///< the rival's countdown (whole seconds)
     float UserMissionScoreTotal = 6.0f;
     float AIMissionScoreTotal = 6.0f;

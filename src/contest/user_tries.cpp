@@ -1,9 +1,9 @@
 // The user's tries: the four gate volumes, the fall check, scoring with its bonuses, and the
 // try reset that puts the stage back and re-arms the countdown.
 
+#include "character/advanced_walker_controller.h"
 #include "contest/contest_access.h"
 #include "contest/player_colidcheck.h"
-#include "character/advanced_walker_controller.h"
 #include "platform/physics.h"
 #include "results/result_page_script.h"
 

@@ -13,7 +13,6 @@
 #include "platform/ui.h"
 #include "platform/ui_events.h"
 
-
 namespace ju::flow {
 
 namespace {
@@ -69,7 +68,8 @@ enum class Phase {
 class AutoplayBot final : public Subsystem {
 public:
     AutoplayBot(Engine& engine, const AutoplaySettings& settings, uint64_t seed, std::ostream& out)
-        : m_engine(engine), m_hand(engine, k_tapFinger, settings.reaction), m_settings(settings), m_random(seed ^ 0x6a756d7075702d62ull), m_out(out) {
+        : m_engine(engine), m_hand(engine, k_tapFinger, settings.reaction), m_settings(settings),
+          m_random(seed ^ 0x6a756d7075702d62ull), m_out(out) {
         enter(Phase::ToMenu);
     }
 
@@ -150,8 +150,10 @@ private:
                 Button* target = close ? close : button("PlayButtonMainMenuFunc");
                 if (noticed(target != nullptr) && target) {
                     tap(*target);
-                    if (close) m_hand.forget();
-                    else enter(Phase::ToContest);
+                    if (close)
+                        m_hand.forget();
+                    else
+                        enter(Phase::ToContest);
                 } else if (now() - m_since > m_settings.stepLimit) {
                     stop("the main menu's play button did not appear within " + seconds(m_settings.stepLimit));
                 }
@@ -205,9 +207,7 @@ private:
                 }
                 scoreTry();
                 return;
-            case Phase::Flying:
-                scoreTry();
-                return;
+            case Phase::Flying: scoreTry(); return;
             case Phase::ToVerdict: {
                 Button* next = button("NextButtonBeforeCall");
                 Button* restart = next ? nullptr : button("RestartButtonBeforeCall");
@@ -277,7 +277,8 @@ private:
         }
         char text[160];
         std::snprintf(text, sizeof text, "  level %d try %d: rival %-8s %ld points%s", m_level, tries,
-                      counted ? (clean ? "clean" : "fall") : "-", points(m_engine.prefs().getFloat("AIMissionTotalScore")),
+                      counted ? (clean ? "clean" : "fall") : "-",
+                      points(m_engine.prefs().getFloat("AIMissionTotalScore")),
                       counted ? "" : " (after the fourth: not counted)");
         line(text);
     }

@@ -16,8 +16,8 @@ Vec3 AnimTrack::sample(float time) const {
     if (time <= keys.front().time) return keys.front().value;
     if (time >= keys.back().time) return keys.back().value;
     // First key strictly after the time; the one before it starts the segment.
-    const auto after = std::upper_bound(keys.begin(), keys.end(), time,
-                                        [](float t, const Vec3Key& k) { return t < k.time; });
+    const auto after =
+        std::upper_bound(keys.begin(), keys.end(), time, [](float t, const Vec3Key& k) { return t < k.time; });
     const Vec3Key& b = *after;
     const Vec3Key& a = *(after - 1);
     const float span = b.time - a.time;
@@ -46,7 +46,8 @@ const char* kindName(AnimParamKind kind) {
 }  // namespace
 
 AnimTransition& AnimTransition::whenBool(std::string param, bool value) {
-    conditions.push_back(AnimCondition{std::move(param), AnimParamKind::Bool, AnimCompare::Equals, value ? 1.0f : 0.0f});
+    conditions.push_back(
+        AnimCondition{std::move(param), AnimParamKind::Bool, AnimCompare::Equals, value ? 1.0f : 0.0f});
     owner->resolve(conditions.back());
     return *this;
 }
@@ -108,8 +109,8 @@ void AnimatorController::resolve(AnimCondition& condition) {
     }
     const AnimParamKind declared = m_params[static_cast<size_t>(i)].kind;
     // A trigger read as a bool is fine (it is one); every other mix is a content mistake.
-    const bool fits = declared == condition.kind ||
-                      (declared == AnimParamKind::Trigger && condition.kind == AnimParamKind::Bool);
+    const bool fits =
+        declared == condition.kind || (declared == AnimParamKind::Trigger && condition.kind == AnimParamKind::Bool);
     if (fits) {
         condition.paramIndex = i;
         return;
@@ -259,7 +260,8 @@ void Animator::setTrigger(std::string_view name) {
 
 void Animator::resetTrigger(std::string_view name) {
     const int i = findParam(name);
-    if (i >= 0 && m_params[static_cast<size_t>(i)].kind == AnimParamKind::Trigger) m_params[static_cast<size_t>(i)].b = false;
+    if (i >= 0 && m_params[static_cast<size_t>(i)].kind == AnimParamKind::Trigger)
+        m_params[static_cast<size_t>(i)].b = false;
 }
 
 bool Animator::getBool(std::string_view name) const {

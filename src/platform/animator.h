@@ -284,7 +284,7 @@ private:
 
     std::shared_ptr<const AnimatorController> m_controller;
     std::vector<Param> m_params;
-    int m_state = -1;        ///< playing state, -1 until entered
+    int m_state = -1;          ///< playing state, -1 until entered
     bool m_needsEntry = true;  ///< set by activation: the next step enters the entry state
     double m_stateTime = 0.0;  ///< seconds in the state, not wrapped
     class AnimationSystem* m_system = nullptr;

@@ -161,13 +161,18 @@ struct AssetBundleManager::Build {
             } else if (key == "position" || key == "rotation" || key == "scale") {
                 if (!numbers(value, 3)) return bad("\"" + key + "\" should be [x, y, z]");
                 const Vec3 v = vec3(value);
-                if (key == "position") object.transform().setLocalPosition(v);
-                else if (key == "rotation") object.transform().setLocalEulerAngles(v);
-                else object.transform().setLocalScale(v);
+                if (key == "position")
+                    object.transform().setLocalPosition(v);
+                else if (key == "rotation")
+                    object.transform().setLocalEulerAngles(v);
+                else
+                    object.transform().setLocalScale(v);
             } else if (key == "layer") {
                 int layer = -1;
-                if (value.is_number_integer()) layer = value.get<int>();
-                else if (value.is_string()) layer = Layers::nameToLayer(value.get<std::string>());
+                if (value.is_number_integer())
+                    layer = value.get<int>();
+                else if (value.is_string())
+                    layer = Layers::nameToLayer(value.get<std::string>());
                 if (layer < 0 || layer > 31) return bad("\"layer\" should be 0 to 31 or a layer's name");
                 object.setLayer(layer);
             } else if (key == "tag") {
@@ -179,7 +184,8 @@ struct AssetBundleManager::Build {
                 return bad("unknown key '" + key + "'");
             }
         }
-        if (auto c = d.find("components"); c != d.end() && !c->is_array()) return bad("\"components\" should be a list");
+        if (auto c = d.find("components"); c != d.end() && !c->is_array())
+            return bad("\"components\" should be a list");
         objects.emplace_back(&object, &d);
         if (auto children = d.find("children"); children != d.end())
             for (const auto& child : *children)
@@ -197,7 +203,8 @@ struct AssetBundleManager::Build {
         for (const auto& c : *list) {
             if (!c.is_object()) return fail(where(asset, object), "a component should be a JSON object");
             auto type = c.find("type");
-            if (type == c.end() || !type->is_string()) return fail(where(asset, object), "a component needs a \"type\" string");
+            if (type == c.end() || !type->is_string())
+                return fail(where(asset, object), "a component needs a \"type\" string");
             auto it = manager.m_types.find(type->get<std::string>());
             if (it == manager.m_types.end())
                 return fail(where(asset, object), "unknown component class '" + type->get<std::string>() + "'");
@@ -223,40 +230,50 @@ public:
 
     void field(std::string_view name, bool& value) override {
         if (const json* j = take(name)) {
-            if (j->is_boolean()) value = j->get<bool>();
-            else fail(name, "should be true or false");
+            if (j->is_boolean())
+                value = j->get<bool>();
+            else
+                fail(name, "should be true or false");
         }
     }
     void field(std::string_view name, int32_t& value) override {
         if (const json* j = take(name)) {
             if (j->is_number_integer() && j->get<int64_t>() >= INT32_MIN && j->get<int64_t>() <= INT32_MAX)
                 value = static_cast<int32_t>(j->get<int64_t>());
-            else fail(name, "should be a whole number");
+            else
+                fail(name, "should be a whole number");
         }
     }
     void field(std::string_view name, float& value) override {
         if (const json* j = take(name)) {
-            if (isFloat(*j)) value = j->get<float>();
-            else fail(name, "should be a number");
+            if (isFloat(*j))
+                value = j->get<float>();
+            else
+                fail(name, "should be a number");
         }
     }
     void field(std::string_view name, std::string& value) override {
         if (const json* j = take(name)) {
-            if (j->is_string()) value = j->get<std::string>();
-            else fail(name, "should be a string");
+            if (j->is_string())
+                value = j->get<std::string>();
+            else
+                fail(name, "should be a string");
         }
     }
     void field(std::string_view name, Vec3& value) override {
         if (const json* j = take(name)) {
-            if (numbers(*j, 3)) value = vec3(*j);
-            else fail(name, "should be [x, y, z]");
+            if (numbers(*j, 3))
+                value = vec3(*j);
+            else
+                fail(name, "should be [x, y, z]");
         }
     }
     void field(std::string_view name, Vec4& value) override {
         if (const json* j = take(name)) {
             if (numbers(*j, 4))
                 value = Vec4((*j)[0].get<float>(), (*j)[1].get<float>(), (*j)[2].get<float>(), (*j)[3].get<float>());
-            else fail(name, "should be [r, g, b, a]");
+            else
+                fail(name, "should be [r, g, b, a]");
         }
     }
     void reference(std::string_view name, const RefSlot& ref) override {
@@ -374,8 +391,9 @@ private:
 };
 
 const std::map<std::string_view, AnimProperty>& propertyNames() {
-    static const std::map<std::string_view, AnimProperty> names{
-        {"position", AnimProperty::LocalPosition}, {"rotation", AnimProperty::LocalRotation}, {"scale", AnimProperty::LocalScale}};
+    static const std::map<std::string_view, AnimProperty> names{{"position", AnimProperty::LocalPosition},
+                                                                {"rotation", AnimProperty::LocalRotation},
+                                                                {"scale", AnimProperty::LocalScale}};
     return names;
 }
 
@@ -384,9 +402,12 @@ const std::map<std::string_view, AnimProperty>& propertyNames() {
 bool AssetBundleManager::Build::readClip(const json& j, AnimClip& clip, std::string& what) {
     if (!j.is_object()) return what = "a clip should be an object", false;
     for (const auto& [key, value] : j.items()) {
-        if (key == "name" && value.is_string()) clip.name = value.get<std::string>();
-        else if (key == "length" && value.is_number() && value.get<float>() >= 0.0f) clip.length = value.get<float>();
-        else if (key == "loop" && value.is_boolean()) clip.loop = value.get<bool>();
+        if (key == "name" && value.is_string())
+            clip.name = value.get<std::string>();
+        else if (key == "length" && value.is_number() && value.get<float>() >= 0.0f)
+            clip.length = value.get<float>();
+        else if (key == "loop" && value.is_boolean())
+            clip.loop = value.get<bool>();
         else if (key == "tracks" && value.is_array()) {
             for (const auto& t : value) {
                 auto path = t.is_object() ? t.find("path") : t.end();
@@ -396,11 +417,13 @@ bool AssetBundleManager::Build::readClip(const json& j, AnimClip& clip, std::str
                     keys == t.end() || !keys->is_array())
                     return what = "a clip track needs \"path\", \"property\" and \"keys\"", false;
                 auto p = propertyNames().find(property->get<std::string>());
-                if (p == propertyNames().end()) return what = "a track's property is position, rotation or scale", false;
+                if (p == propertyNames().end())
+                    return what = "a track's property is position, rotation or scale", false;
                 std::vector<Vec3Key> frames;
                 for (const auto& k : *keys) {
                     if (!numbers(k, 4)) return what = "a key should be [time, x, y, z]", false;
-                    frames.push_back(Vec3Key{k[0].get<float>(), Vec3(k[1].get<float>(), k[2].get<float>(), k[3].get<float>())});
+                    frames.push_back(
+                        Vec3Key{k[0].get<float>(), Vec3(k[1].get<float>(), k[2].get<float>(), k[3].get<float>())});
                 }
                 clip.track(path->get<std::string>(), p->second, std::move(frames));
             }
@@ -414,7 +437,8 @@ bool AssetBundleManager::Build::readClip(const json& j, AnimClip& clip, std::str
 bool AssetBundleManager::Build::readController(const json& j, AnimatorController& controller, std::string& what) {
     if (!j.is_object()) return what = "\"controller\" should be an object", false;
     for (const auto& item : j.items())
-        if (item.key() != "parameters" && item.key() != "states" && item.key() != "transitions" && item.key() != "entry")
+        if (item.key() != "parameters" && item.key() != "states" && item.key() != "transitions" &&
+            item.key() != "entry")
             return what = "the controller has no key '" + item.key() + "'", false;
     if (auto params = j.find("parameters"); params != j.end()) {
         if (!params->is_array()) return what = "\"parameters\" should be a list", false;
@@ -425,15 +449,21 @@ bool AssetBundleManager::Build::readController(const json& j, AnimatorController
                 return what = "a parameter needs a \"name\" and a \"type\"", false;
             const std::string t = type->get<std::string>();
             const float def = p.contains("default") && p["default"].is_number() ? p["default"].get<float>() : 0.0f;
-            if (t == "bool") controller.addBool(name->get<std::string>(), def != 0.0f);
-            else if (t == "int") controller.addInteger(name->get<std::string>(), static_cast<int32_t>(def));
-            else if (t == "float") controller.addFloat(name->get<std::string>(), def);
-            else if (t == "trigger") controller.addTrigger(name->get<std::string>());
-            else return what = "a parameter's type is bool, int, float or trigger", false;
+            if (t == "bool")
+                controller.addBool(name->get<std::string>(), def != 0.0f);
+            else if (t == "int")
+                controller.addInteger(name->get<std::string>(), static_cast<int32_t>(def));
+            else if (t == "float")
+                controller.addFloat(name->get<std::string>(), def);
+            else if (t == "trigger")
+                controller.addTrigger(name->get<std::string>());
+            else
+                return what = "a parameter's type is bool, int, float or trigger", false;
         }
     }
     auto states = j.find("states");
-    if (states == j.end() || !states->is_array() || states->empty()) return what = "the controller needs a list of \"states\"", false;
+    if (states == j.end() || !states->is_array() || states->empty())
+        return what = "the controller needs a list of \"states\"", false;
     for (const auto& s : *states) {
         auto name = s.is_object() ? s.find("name") : s.end();
         if (name == s.end() || !name->is_string()) return what = "a state needs a \"name\"", false;
@@ -458,22 +488,26 @@ bool AssetBundleManager::Build::readController(const json& j, AnimatorController
                 auto type = b.is_object() ? b.find("type") : b.end();
                 if (type == b.end() || !type->is_string()) return what = "a behaviour needs a \"type\"", false;
                 auto make = manager.m_behaviours.find(type->get<std::string>());
-                if (make == manager.m_behaviours.end()) return what = "unknown behaviour class '" + type->get<std::string>() + "'", false;
+                if (make == manager.m_behaviours.end())
+                    return what = "unknown behaviour class '" + type->get<std::string>() + "'", false;
                 auto behaviour = make->second();
                 static const json k_none = json::object();
                 auto fields = b.find("fields");
-                ContentReader reader(fields == b.end() ? k_none : *fields,
-                                     [](const json&, std::string& w) -> Object* { return w = "behaviours hold no references", nullptr; });
+                ContentReader reader(fields == b.end() ? k_none : *fields, [](const json&, std::string& w) -> Object* {
+                    return w = "behaviours hold no references", nullptr;
+                });
                 behaviour->visitFields(reader);
                 reader.finish();
                 if (!reader.error().empty())
-                    return what = "behaviour " + type->get<std::string>() + ", field '" + reader.errorField() + "': " + reader.error(), false;
+                    return what = "behaviour " + type->get<std::string>() + ", field '" + reader.errorField() +
+                                  "': " + reader.error(),
+                           false;
                 controller.state(index).behaviours.push_back(std::move(behaviour));
             }
         }
         for (const auto& item : s.items())
-            if (item.key() != "name" && item.key() != "clip" && item.key() != "speed" && item.key() != "speedParameter" &&
-                item.key() != "behaviours")
+            if (item.key() != "name" && item.key() != "clip" && item.key() != "speed" &&
+                item.key() != "speedParameter" && item.key() != "behaviours")
                 return what = "a state has no key '" + item.key() + "'", false;
     }
     if (auto entry = j.find("entry"); entry != j.end()) {
@@ -488,10 +522,13 @@ bool AssetBundleManager::Build::readController(const json& j, AnimatorController
             auto to = t.is_object() ? t.find("to") : t.end();
             if (from == t.end() || !from->is_string() || to == t.end() || !to->is_string())
                 return what = "a transition needs \"from\" and \"to\"", false;
-            const int f = from->get<std::string>() == "any" ? AnimatorController::k_anyState : controller.findState(from->get<std::string>());
+            const int f = from->get<std::string>() == "any" ? AnimatorController::k_anyState
+                                                            : controller.findState(from->get<std::string>());
             const int k = controller.findState(to->get<std::string>());
             if ((f < 0 && f != AnimatorController::k_anyState) || k < 0)
-                return what = "the transition from '" + from->get<std::string>() + "' to '" + to->get<std::string>() + "' names no state", false;
+                return what = "the transition from '" + from->get<std::string>() + "' to '" + to->get<std::string>() +
+                              "' names no state",
+                       false;
             AnimTransition& transition = controller.addTransition(f, k);
             if (auto exit = t.find("exitTime"); exit != t.end()) {
                 if (!exit->is_number()) return what = "a transition's exitTime should be a number", false;
@@ -502,25 +539,37 @@ bool AssetBundleManager::Build::readController(const json& j, AnimatorController
                 for (const auto& c : *conditions) {
                     if (c.contains("trigger") && c["trigger"].is_string()) {
                         transition.whenTrigger(c["trigger"].get<std::string>());
-                    } else if (c.contains("bool") && c["bool"].is_array() && c["bool"].size() == 2 && c["bool"][0].is_string() &&
-                               c["bool"][1].is_boolean()) {
+                    } else if (c.contains("bool") && c["bool"].is_array() && c["bool"].size() == 2 &&
+                               c["bool"][0].is_string() && c["bool"][1].is_boolean()) {
                         transition.whenBool(c["bool"][0].get<std::string>(), c["bool"][1].get<bool>());
                     } else if ((c.contains("int") || c.contains("float"))) {
                         const bool isInt = c.contains("int");
                         const json& spec = isInt ? c["int"] : c["float"];
-                        if (!spec.is_array() || spec.size() != 3 || !spec[0].is_string() || !spec[1].is_string() || !spec[2].is_number())
-                            return what = "a condition should be [parameter, \"==\" \"!=\" \">\" or \"<\", value]", false;
+                        if (!spec.is_array() || spec.size() != 3 || !spec[0].is_string() || !spec[1].is_string() ||
+                            !spec[2].is_number())
+                            return what = "a condition should be [parameter, \"==\" \"!=\" \">\" or \"<\", value]",
+                                   false;
                         const std::string op = spec[1].get<std::string>();
                         AnimCompare compare;
-                        if (op == "==") compare = AnimCompare::Equals;
-                        else if (op == "!=") compare = AnimCompare::NotEqual;
-                        else if (op == ">") compare = AnimCompare::Greater;
-                        else if (op == "<") compare = AnimCompare::Less;
-                        else return what = "a condition compares with ==, !=, > or <", false;
-                        if (isInt) transition.whenInt(spec[0].get<std::string>(), compare, spec[2].get<int32_t>());
-                        else transition.whenFloat(spec[0].get<std::string>(), compare, spec[2].get<float>());
+                        if (op == "==")
+                            compare = AnimCompare::Equals;
+                        else if (op == "!=")
+                            compare = AnimCompare::NotEqual;
+                        else if (op == ">")
+                            compare = AnimCompare::Greater;
+                        else if (op == "<")
+                            compare = AnimCompare::Less;
+                        else
+                            return what = "a condition compares with ==, !=, > or <", false;
+                        if (isInt)
+                            transition.whenInt(spec[0].get<std::string>(), compare, spec[2].get<int32_t>());
+                        else
+                            transition.whenFloat(spec[0].get<std::string>(), compare, spec[2].get<float>());
                     } else {
-                        return what = "a condition is {\"trigger\": name}, {\"bool\": [name, value]}, {\"int\": [...]} or {\"float\": [...]}", false;
+                        return what =
+                                   "a condition is {\"trigger\": name}, {\"bool\": [name, value]}, {\"int\": [...]} or "
+                                   "{\"float\": [...]}",
+                               false;
                     }
                 }
             }
@@ -530,7 +579,8 @@ bool AssetBundleManager::Build::readController(const json& j, AnimatorController
     return true;
 }
 
-bool AssetBundleManager::Build::readComponent(const std::string& asset, Object& root, Component& component, const json& d) {
+bool AssetBundleManager::Build::readComponent(const std::string& asset, Object& root, Component& component,
+                                              const json& d) {
     const std::string_view type = component.className();
     auto refuse = [&](const std::string& field, const std::string& what) {
         return fail(where(asset, component.object(), type, field), what);
@@ -539,14 +589,18 @@ bool AssetBundleManager::Build::readComponent(const std::string& asset, Object& 
     for (const auto& [key, value] : d.items()) {
         if (key == "type" || key == "fields") continue;
         if (key == "shape" && type == ShapeRenderer::k_className) {
-            static const std::map<std::string, ShapeKind, std::less<>> kinds{
-                {"box", ShapeKind::Box}, {"sphere", ShapeKind::Sphere}, {"capsule", ShapeKind::Capsule}, {"plane", ShapeKind::Plane},
-                {"disc", ShapeKind::Disc}};
+            static const std::map<std::string, ShapeKind, std::less<>> kinds{{"box", ShapeKind::Box},
+                                                                             {"sphere", ShapeKind::Sphere},
+                                                                             {"capsule", ShapeKind::Capsule},
+                                                                             {"plane", ShapeKind::Plane},
+                                                                             {"disc", ShapeKind::Disc}};
             auto k = value.is_string() ? kinds.find(value.get<std::string>()) : kinds.end();
             if (k == kinds.end()) return refuse(key, "should be box, sphere, capsule, plane or disc");
             static_cast<ShapeRenderer&>(component).kind = k->second;
         } else if (key == "clip" && type == AudioSource::k_className) {
-            const AudioClip* clip = value.is_string() ? manager.m_engine.service<AudioSystem>().findClip(value.get<std::string>()) : nullptr;
+            const AudioClip* clip = value.is_string()
+                                        ? manager.m_engine.service<AudioSystem>().findClip(value.get<std::string>())
+                                        : nullptr;
             if (!clip) return refuse(key, "names no clip of the bundle's \"clips\"");
             static_cast<AudioSource&>(component).clip = clip;
         } else if (key == "clip" && type == LegacyAnimation::k_className) {
@@ -638,7 +692,8 @@ bool AssetBundleManager::isSafeBundleName(std::string_view name) {
     return true;
 }
 
-void AssetBundleManager::registerComponentType(std::string type, std::function<Component&(Object&)> make, ComponentCheck check) {
+void AssetBundleManager::registerComponentType(std::string type, std::function<Component&(Object&)> make,
+                                               ComponentCheck check) {
     m_types[std::move(type)] = ComponentType{std::move(make), std::move(check)};
 }
 
@@ -686,7 +741,8 @@ void AssetBundleManager::complete(Request& request) {
     }
 }
 
-bool AssetBundleManager::readContained(const std::filesystem::path& relative, std::string& text, std::string& error) const {
+bool AssetBundleManager::readContained(const std::filesystem::path& relative, std::string& text,
+                                       std::string& error) const {
     namespace fs = std::filesystem;
     const fs::path file = m_base / relative;
     // Every step below the bundle folder must be a plain folder or file: a symlink could lead anywhere.
@@ -699,7 +755,8 @@ bool AssetBundleManager::readContained(const std::filesystem::path& relative, st
         walk /= part;
         std::error_code ec;
         if (fs::is_symlink(fs::symlink_status(walk, ec))) {
-            error = "the file '" + file.string() + "' is reached through the symlink '" + walk.string() + "', which is refused";
+            error = "the file '" + file.string() + "' is reached through the symlink '" + walk.string() +
+                    "', which is refused";
             return false;
         }
     }
@@ -749,7 +806,8 @@ void AssetBundleManager::completeInitialize(AssetBundleInitOperation& op) {
     op.ok = true;
 }
 
-const std::map<std::string, Object*, std::less<>>* AssetBundleManager::loadBundle(const std::string& name, std::string& error) {
+const std::map<std::string, Object*, std::less<>>* AssetBundleManager::loadBundle(const std::string& name,
+                                                                                  std::string& error) {
     if (auto it = m_bundles.find(name); it != m_bundles.end()) {
         error = it->second->error;
         return it->second->ok ? &it->second->assets : nullptr;
@@ -774,7 +832,8 @@ const std::map<std::string, Object*, std::less<>>* AssetBundleManager::loadBundl
     if (auto clips = j.find("clips"); clips != j.end()) {
         if (!clips->is_object()) return refuse("\"clips\" should map clip names to lengths (s)");
         for (const auto& [clip, length] : clips->items()) {
-            if (!length.is_number() || length.get<float>() <= 0.0f) return refuse("the clip '" + clip + "' needs a positive length (s)");
+            if (!length.is_number() || length.get<float>() <= 0.0f)
+                return refuse("the clip '" + clip + "' needs a positive length (s)");
             m_engine.service<AudioSystem>().makeClip(clip, length.get<float>());
         }
     }
@@ -794,7 +853,8 @@ const std::map<std::string, Object*, std::less<>>* AssetBundleManager::loadBundl
     return &b.assets;
 }
 
-void AssetBundleManager::completeLoad(const std::string& bundleName, const std::string& assetName, AssetLoadOperation& op) {
+void AssetBundleManager::completeLoad(const std::string& bundleName, const std::string& assetName,
+                                      AssetLoadOperation& op) {
     auto fail = [&](const std::string& what) {
         op.error = "Asset bundles: cannot load '" + assetName + "' from the bundle '" + bundleName + "': " + what;
         m_engine.log().error(op.error);

@@ -92,7 +92,8 @@ public:
     /// Teaches content a component class: made by class name, its fields set through its field list.
     template <class T>
     void registerComponent(ComponentCheck check = {}) {
-        registerComponentType(T::k_className, [](Object& o) -> Component& { return o.addComponent<T>(); }, std::move(check));
+        registerComponentType(
+            T::k_className, [](Object& o) -> Component& { return o.addComponent<T>(); }, std::move(check));
     }
     void registerComponentType(std::string type, std::function<Component&(Object&)> make, ComponentCheck check = {});
     /// Teaches content a behaviour of animation states, by class name.

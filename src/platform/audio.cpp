@@ -114,25 +114,21 @@ void RecordingAudioBackend::startVoice(const VoiceStart& voice) {
     }
     // room for every record at the first play, so that keeping plays never reallocates mid-run
     if (m_plays.capacity() == 0) m_plays.reserve(k_maxRecords);
-    m_plays.push_back(AudioPlayRecord{std::string(voice.objectName), voice.clip ? voice.clip->name : std::string(),
-                                      voice.gameTime});
+    m_plays.push_back(
+        AudioPlayRecord{std::string(voice.objectName), voice.clip ? voice.clip->name : std::string(), voice.gameTime});
 }
 
 int RecordingAudioBackend::count(std::string_view clip) const {
-    return static_cast<int>(std::count_if(m_plays.begin(), m_plays.end(), [&](const AudioPlayRecord& r) { return r.clip == clip; }));
+    return static_cast<int>(
+        std::count_if(m_plays.begin(), m_plays.end(), [&](const AudioPlayRecord& r) { return r.clip == clip; }));
 }
 
 // ----------------------------------------------------------------- source
 
 // A copy (a template instance) takes the settings; it plays nothing until told or activated.
 AudioSource::AudioSource(const AudioSource& other)
-    : ComponentOf<AudioSource>(other),
-      clip(other.clip),
-      playOnAwake(other.playOnAwake),
-      loop(other.loop),
-      volume(other.volume),
-      m_mute(other.m_mute),
-      m_output(other.m_output) {}
+    : ComponentOf<AudioSource>(other), clip(other.clip), playOnAwake(other.playOnAwake), loop(other.loop),
+      volume(other.volume), m_mute(other.m_mute), m_output(other.m_output) {}
 
 AudioSource::~AudioSource() {
     if (m_system) m_system->stopVoicesOf(*this);
@@ -323,8 +319,8 @@ bool AudioSystem::ended(const Voice& v, double now) const {
     return !v.loop && now - v.start >= static_cast<double>(v.clip->length);
 }
 
-VoiceId AudioSystem::startVoice(AudioSource& source, const AudioClip& clip, double start, bool loop,
-                                float volumeScale, bool main) {
+VoiceId AudioSystem::startVoice(AudioSource& source, const AudioClip& clip, double start, bool loop, float volumeScale,
+                                bool main) {
     const VoiceId id = ++m_lastVoice;
     const float gain = source.gain() * std::max(volumeScale, 0.0f);
     m_voices.push_back(Voice{id, &source, &clip, start, volumeScale, gain, loop, false, main});

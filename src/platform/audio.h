@@ -227,8 +227,8 @@ private:
 
     bool m_mute = false;
     AudioMixerGroup* m_output = nullptr;
-    VoiceId m_voice = 0;       ///< the main voice, 0 when none
-    double m_start = 0.0;      ///< audio clock (s) at which the main voice begins
+    VoiceId m_voice = 0;   ///< the main voice, 0 when none
+    double m_start = 0.0;  ///< audio clock (s) at which the main voice begins
     const AudioClip* m_playingClip = nullptr;
     bool m_playingLoop = false;
     AudioSystem* m_system = nullptr;

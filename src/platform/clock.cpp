@@ -12,8 +12,17 @@ bool PlatformClock::isLeapYear(int year) { return (year % 4 == 0 && year % 100 !
 
 int PlatformClock::daysInMonth(int year, int month) {
     switch (month) {
-        case 1: case 3: case 5: case 7: case 8: case 10: case 12: return 31;
-        case 4: case 6: case 9: case 11: return 30;
+        case 1:
+        case 3:
+        case 5:
+        case 7:
+        case 8:
+        case 10:
+        case 12: return 31;
+        case 4:
+        case 6:
+        case 9:
+        case 11: return 30;
         case 2: return isLeapYear(year) ? 29 : 28;
         default: return 0;
     }
@@ -21,8 +30,8 @@ int PlatformClock::daysInMonth(int year, int month) {
 
 bool PlatformClock::isValid(const DateTime& m) {
     return m.year >= 1 && m.year <= 9999 && m.month >= 1 && m.month <= 12 && m.day >= 1 &&
-           m.day <= daysInMonth(m.year, m.month) && m.hour >= 0 && m.hour <= 23 && m.minute >= 0 &&
-           m.minute <= 59 && m.second >= 0 && m.second <= 59;
+           m.day <= daysInMonth(m.year, m.month) && m.hour >= 0 && m.hour <= 23 && m.minute >= 0 && m.minute <= 59 &&
+           m.second >= 0 && m.second <= 59;
 }
 
 std::optional<DateTime> PlatformClock::parseDate(std::string_view text) {

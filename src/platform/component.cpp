@@ -50,6 +50,8 @@ SequenceHandle Component::restartSequence(std::string_view name, Sequence sequen
 
 void Component::stopAllSequences() { engine().scheduler().stopAll(*this); }
 
-bool Component::isSequenceRunning(std::string_view name) const { return m_object->engine().scheduler().isRunning(*this, name); }
+bool Component::isSequenceRunning(std::string_view name) const {
+    return m_object->engine().scheduler().isRunning(*this, name);
+}
 
 }  // namespace ju

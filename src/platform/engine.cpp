@@ -60,7 +60,7 @@ std::shared_ptr<AsyncOperation> Engine::loadSceneAsync(std::string_view name) {
     auto op = std::make_shared<AsyncOperation>();
     if (!hasScene(name)) {
         requestScene(SceneRequest::Kind::Replace, name, nullptr);  // logs the unknown name
-        return op;                                                  // never completes
+        return op;                                                 // never completes
     }
     requestScene(SceneRequest::Kind::Replace, name, op);
     return op;
@@ -147,7 +147,8 @@ void Engine::tearDown(size_t count, At at, bool markDestroyPending) {
 
 void Engine::destroySceneObjects(Scene& scene) {
     for (Subsystem* s : m_subsystems) s->onSceneUnloading(scene);
-    tearDown(scene.objects().size(), [&](size_t i) -> Object& { return *scene.objects()[i]; }, true);
+    tearDown(
+        scene.objects().size(), [&](size_t i) -> Object& { return *scene.objects()[i]; }, true);
     sweepComponents();
     std::erase_if(m_destroyQueue, [&](Object* o) { return &o->scene() == &scene; });
     scene.m_live = false;
@@ -173,9 +174,7 @@ void Engine::keepAlive(Object& object) {
     for (Object* o : tree) m_keptScene->adopt(from.take(*o));
 }
 
-Scene* Engine::activeScene() const {
-    return m_scenes.empty() ? m_keptScene.get() : m_scenes.back().get();
-}
+Scene* Engine::activeScene() const { return m_scenes.empty() ? m_keptScene.get() : m_scenes.back().get(); }
 
 Scene* Engine::findScene(std::string_view name) const {
     for (const auto& s : m_scenes)
@@ -356,7 +355,8 @@ void Engine::destroyObjectNow(Object& root) {
         for (Transform* child : o.transform().children()) self(self, child->object());
     };
     collect(collect, root);
-    tearDown(m_destroyTree.size() - base, [&](size_t i) -> Object& { return *m_destroyTree[base + i]; }, false);
+    tearDown(
+        m_destroyTree.size() - base, [&](size_t i) -> Object& { return *m_destroyTree[base + i]; }, false);
     m_destroyTree.resize(base);
     if (Transform* p = root.transform().parent()) p->detachChild(&root.transform());
     root.m_transform.m_parent = nullptr;

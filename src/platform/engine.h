@@ -229,7 +229,7 @@ private:
 
     Log m_log;
     std::vector<std::unique_ptr<Service>> m_services;  ///< by service index; destroyed after the scenes (see ~Engine)
-    std::vector<size_t> m_serviceOrder;                 ///< service indices in the order the services were made
+    std::vector<size_t> m_serviceOrder;                ///< service indices in the order the services were made
     GameTime m_time;
     Scheduler m_scheduler{m_time};
     Random m_random;
@@ -253,8 +253,8 @@ private:
     std::vector<Component*> m_lateFrameComponents;
     std::vector<Component*> m_startQueue;
     std::vector<Object*> m_destroyQueue;
-    std::vector<Object*> m_destroying;    ///< the queue being worked through
-    std::vector<Object*> m_destroyTree;   ///< objects of the trees being destroyed
+    std::vector<Object*> m_destroying;   ///< the queue being worked through
+    std::vector<Object*> m_destroyTree;  ///< objects of the trees being destroyed
     uint64_t m_lastObjectId = 0;
 };
 

@@ -11,13 +11,14 @@ RefSlot makeRef(Object*& ref) {
 }
 
 RefSlot makeRef(Transform*& ref) {
-    return RefSlot{&ref,
-                   [](void* s) -> Object* {
-                       Transform* t = *static_cast<Transform**>(s);
-                       return t ? &t->object() : nullptr;
-                   },
-                   [](void*) -> Component* { return nullptr; },
-                   [](void* s, Object* o, Component*) { *static_cast<Transform**>(s) = o ? &o->transform() : nullptr; }};
+    return RefSlot{
+        &ref,
+        [](void* s) -> Object* {
+            Transform* t = *static_cast<Transform**>(s);
+            return t ? &t->object() : nullptr;
+        },
+        [](void*) -> Component* { return nullptr; },
+        [](void* s, Object* o, Component*) { *static_cast<Transform**>(s) = o ? &o->transform() : nullptr; }};
 }
 
 }  // namespace ju

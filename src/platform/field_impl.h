@@ -8,16 +8,15 @@ namespace ju {
 template <class T>
 RefSlot makeComponentRef(T*& ref) {
     static_assert(std::is_base_of_v<Component, T>);
-    return RefSlot{
-        &ref,
-        [](void* s) -> Object* {
-            T* c = *static_cast<T**>(s);
-            return c ? &static_cast<Component*>(c)->object() : nullptr;
-        },
-        [](void* s) -> Component* { return *static_cast<T**>(s); },
-        [](void* s, Object*, Component* sameKindOn) {
-            *static_cast<T**>(s) = sameKindOn ? dynamic_cast<T*>(sameKindOn) : nullptr;
-        }};
+    return RefSlot{&ref,
+                   [](void* s) -> Object* {
+                       T* c = *static_cast<T**>(s);
+                       return c ? &static_cast<Component*>(c)->object() : nullptr;
+                   },
+                   [](void* s) -> Component* { return *static_cast<T**>(s); },
+                   [](void* s, Object*, Component* sameKindOn) {
+                       *static_cast<T**>(s) = sameKindOn ? dynamic_cast<T*>(sameKindOn) : nullptr;
+                   }};
 }
 
 namespace detail {
@@ -27,7 +26,9 @@ template <class T, class A>
 struct IsVector<std::vector<T, A>> : std::true_type {};
 /// A plain struct that lists its fields as a component does (a zone of a theme, a music stem).
 template <class T>
-concept FieldRecord = !std::is_base_of_v<Component, T> && requires(T& t, FieldVisitor& v) { t.visitFields(v); };
+concept FieldRecord = !std::is_base_of_v<Component, T> && requires(T & t, FieldVisitor& v) {
+    t.visitFields(v);
+};
 }  // namespace detail
 
 template <class T>

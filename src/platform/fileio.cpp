@@ -44,8 +44,7 @@ bool writeFileAtomically(const std::filesystem::path& file, std::string_view byt
 }
 
 AtomicFileWriter::AtomicFileWriter(const std::filesystem::path& file)
-    : m_file(file),
-      m_temp(withSuffix(file, ".tmp")),
+    : m_file(file), m_temp(withSuffix(file, ".tmp")),
       m_folder(file.parent_path().empty() ? std::string(".") : file.parent_path().string()) {}
 
 bool AtomicFileWriter::write(std::string_view bytes, std::string* error) const {

@@ -37,9 +37,12 @@ void appendShortestOf(std::string& out, T value, FloatForm form) {
     int zeros = 0;    // leading zeros written
     size_t i = 0;
     for (; i < plain.size() && plain[i] != 'e'; ++i) {
-        if (plain[i] == '.') before = count + zeros;
-        else if (count == 0 && plain[i] == '0') ++zeros;
-        else digits[count++] = plain[i];
+        if (plain[i] == '.')
+            before = count + zeros;
+        else if (count == 0 && plain[i] == '0')
+            ++zeros;
+        else
+            digits[count++] = plain[i];
     }
     if (before < 0) before = count + zeros;
     if (count == 0) {  // zero
@@ -98,7 +101,8 @@ std::optional<T> parse(std::string_view text) {
     buffer[text.size()] = '\0';
     char* end = nullptr;
     errno = 0;
-    const T value = sizeof(T) == sizeof(float) ? static_cast<T>(std::strtof(buffer, &end)) : static_cast<T>(std::strtod(buffer, &end));
+    const T value = sizeof(T) == sizeof(float) ? static_cast<T>(std::strtof(buffer, &end))
+                                               : static_cast<T>(std::strtod(buffer, &end));
     if (end != buffer + text.size()) return std::nullopt;
     // too large, or too small to be anything but zero; the smallest (subnormal) values read fine
     if (errno == ERANGE && (std::isinf(value) || value == 0)) return std::nullopt;

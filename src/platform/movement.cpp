@@ -21,7 +21,9 @@ constexpr float k_probeSlack = 0.05f;
 float TouchCharacterInput::horizontalInput() {
     return enabled() ? engine().service<TouchInput>().axis("Horizontal") : 0.0f;
 }
-float TouchCharacterInput::verticalInput() { return enabled() ? engine().service<TouchInput>().axis("Vertical") : 0.0f; }
+float TouchCharacterInput::verticalInput() {
+    return enabled() ? engine().service<TouchInput>().axis("Vertical") : 0.0f;
+}
 bool TouchCharacterInput::isJumpKeyPressed() { return enabled() && engine().service<TouchInput>().jumpKeyHeld(); }
 
 // ---------------------------------------------------------------- ground mover

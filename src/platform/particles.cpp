@@ -44,8 +44,10 @@ void ParticleEmitter::onFrame() {
     m_time += engine().time().deltaTime();
     if (loop || m_time < totalLifetime()) return;
     m_playing = false;
-    if (destroyWhenDone) object().destroy();
-    else if (deactivateWhenDone) object().setActive(false);
+    if (destroyWhenDone)
+        object().destroy();
+    else if (deactivateWhenDone)
+        object().setActive(false);
 }
 
 }  // namespace ju

@@ -14,10 +14,10 @@ namespace ju {
 
 namespace {
 
-constexpr float k_gravity = 9.81f;            ///< (units/s²)
-constexpr float k_touchDistance = 0.01f;      ///< contact points closer than this touch (units)
-constexpr float k_defaultMargin = 0.04f;      ///< Bullet's rounding of box edges (units)
-constexpr float k_smallestExtent = 0.0001f;   ///< shapes never shrink below this (units)
+constexpr float k_gravity = 9.81f;           ///< (units/s²)
+constexpr float k_touchDistance = 0.01f;     ///< contact points closer than this touch (units)
+constexpr float k_defaultMargin = 0.04f;     ///< Bullet's rounding of box edges (units)
+constexpr float k_smallestExtent = 0.0001f;  ///< shapes never shrink below this (units)
 
 btVector3 bt(const Vec3& v) { return {v.x, v.y, v.z}; }
 btQuaternion bt(const Quat& q) { return {q.x, q.y, q.z, q.w}; }
@@ -67,12 +67,12 @@ struct ColliderProxy {
     PhysicsWorld* world = nullptr;
     Collider* collider = nullptr;
     Transform* transform = nullptr;  ///< the collider's object's
-    Rigidbody* body = nullptr;  ///< the rigid body the collider belongs to
-    bool drivesBody = false;    ///< it is that body's own collider (a btRigidBody)
-    bool dynamic = false;       ///< drives a body that is not kinematic
-    bool inBullet = false;      ///< part of Bullet's dynamics world
-    bool removed = false;       ///< left the world during a delivery; freed after it
-    uint64_t order = 0;         ///< creation order: object id, then component index
+    Rigidbody* body = nullptr;       ///< the rigid body the collider belongs to
+    bool drivesBody = false;         ///< it is that body's own collider (a btRigidBody)
+    bool dynamic = false;            ///< drives a body that is not kinematic
+    bool inBullet = false;           ///< part of Bullet's dynamics world
+    bool removed = false;            ///< left the world during a delivery; freed after it
+    uint64_t order = 0;              ///< creation order: object id, then component index
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btCollisionObject> object;
     // What the shape and the body were built from, to notice changes.
@@ -180,12 +180,8 @@ void CapsuleCollider::visitFields(FieldVisitor& v) {
 }
 
 Rigidbody::Rigidbody(const Rigidbody& other)
-    : ComponentOf(other),
-      mass(other.mass),
-      useGravity(other.useGravity),
-      isKinematic(other.isKinematic),
-      freezeRotation(other.freezeRotation),
-      m_velocity(other.velocity()) {}
+    : ComponentOf(other), mass(other.mass), useGravity(other.useGravity), isKinematic(other.isKinematic),
+      freezeRotation(other.freezeRotation), m_velocity(other.velocity()) {}
 
 Vec3 Rigidbody::velocity() const {
     if (m_body && m_body->dynamic) return glmOf(m_body->rigid()->getLinearVelocity());
@@ -323,8 +319,8 @@ void PhysicsWorld::rebuild(ColliderProxy& p) {
     Collider& c = *p.collider;
     Transform& t = c.transform();
     Rigidbody* rb = p.drivesBody ? p.body : nullptr;
-    const Vec3 velocity = p.object && p.dynamic ? glmOf(p.rigid()->getLinearVelocity())
-                                                : (rb ? rb->m_velocity : Vec3(0.0f));
+    const Vec3 velocity =
+        p.object && p.dynamic ? glmOf(p.rigid()->getLinearVelocity()) : (rb ? rb->m_velocity : Vec3(0.0f));
     if (p.inBullet) m_bullet->world.removeCollisionObject(p.object.get());
     p.inBullet = false;
     p.syncedStamp = t.chainStamp();
@@ -395,8 +391,7 @@ void PhysicsWorld::rebuild(ColliderProxy& p) {
     place(p, p.position, p.rotation, true);
     if (rb) {
         btRigidBody& body = *p.rigid();
-        if (p.builtKinematic)
-            body.setCollisionFlags(body.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+        if (p.builtKinematic) body.setCollisionFlags(body.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
         if (rb->freezeRotation) body.setAngularFactor(0.0f);
         // Code drives these bodies; a sleeping body would ignore the velocity it is given.
         body.setActivationState(DISABLE_DEACTIVATION);
@@ -538,9 +533,7 @@ bool pairBefore(const Pair& a, const Pair& b) {
     if (a.volume->order != b.volume->order) return a.volume->order < b.volume->order;
     return a.other->order < b.other->order;
 }
-bool samePair(const Pair& a, const Pair& b) {
-    return a.volume == b.volume && a.other == b.other;
-}
+bool samePair(const Pair& a, const Pair& b) { return a.volume == b.volume && a.other == b.other; }
 }  // namespace
 
 void PhysicsWorld::findTriggerPairs() {

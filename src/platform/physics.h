@@ -18,14 +18,13 @@
 // same body. Overlap is tested on the poses at the end of the step, not swept: a volume the
 // character must not cross unseen has to be thicker than one step's travel at its top speed, less
 // the character's own extent along its path. The player character's fastest is its 10 units/s
-// jump rise with a 7 units/s run, 0.25 units a step; the stages make their gates thicker. When a pair starts to overlap, both sides get one onTriggerEntry with
-// the other collider: first the side that is not the volume (for two volumes, the one created
-// later), then the volume's side. A side is every active component of the collider's object, then
-// of its rigid body's object when that is another object, then every component listening to
-// either of those objects (listenToTriggers), in the order they started listening.
-// The new pairs of one step are delivered ordered by the volume's creation order, then by the
-// other collider's creation order (objects by creation, colliders of one object in component
-// order). An object activated while entries are delivered joins at the next step, and a collider
+// jump rise with a 7 units/s run, 0.25 units a step; the stages make their gates thicker. When a pair starts to
+// overlap, both sides get one onTriggerEntry with the other collider: first the side that is not the volume (for two
+// volumes, the one created later), then the volume's side. A side is every active component of the collider's object,
+// then of its rigid body's object when that is another object, then every component listening to either of those
+// objects (listenToTriggers), in the order they started listening. The new pairs of one step are delivered ordered by
+// the volume's creation order, then by the other collider's creation order (objects by creation, colliders of one
+// object in component order). An object activated while entries are delivered joins at the next step, and a collider
 // already inside a volume then gets its entry; one deactivated during delivery gets none of the
 // entries still to come in that step.
 //
@@ -196,8 +195,8 @@ struct ContactPoint {
 
 /// One pair of touching colliders in one step, seen from the receiving side.
 struct Collision {
-    Collider* collider = nullptr;       ///< the other collider
-    Collider* thisCollider = nullptr;   ///< the receiving side's collider
+    Collider* collider = nullptr;      ///< the other collider
+    Collider* thisCollider = nullptr;  ///< the receiving side's collider
     int contactCount = 0;
     std::array<ContactPoint, 4> contacts{};
 };

@@ -1,9 +1,9 @@
 #include "platform/prefs.h"
 
-#include "platform/bit_cast.h"
 #include <cmath>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include "platform/bit_cast.h"
 
 #include "platform/fileio.h"
 #include "platform/log.h"
@@ -53,8 +53,7 @@ std::optional<int32_t> intFromJson(const nlohmann::json& value) {
     }
     if (!value.is_number_integer()) return std::nullopt;
     const auto wide = value.get<int64_t>();
-    if (wide < std::numeric_limits<int32_t>::min() || wide > std::numeric_limits<int32_t>::max())
-        return std::nullopt;
+    if (wide < std::numeric_limits<int32_t>::min() || wide > std::numeric_limits<int32_t>::max()) return std::nullopt;
     return static_cast<int32_t>(wide);
 }
 

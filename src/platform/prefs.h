@@ -108,9 +108,9 @@ private:
     std::filesystem::path m_file;
     Log* m_log = nullptr;
     bool m_dirty = false;
-    bool m_failing = false;  ///< the last write failed; its error was logged already
-    double m_now = 0.0;             ///< time of the latest tick (s)
-    double m_lastWriteOut = 0.0;    ///< time of the latest write-out or attempt (s)
+    bool m_failing = false;       ///< the last write failed; its error was logged already
+    double m_now = 0.0;           ///< time of the latest tick (s)
+    double m_lastWriteOut = 0.0;  ///< time of the latest write-out or attempt (s)
     bool m_ticked = false;
 };
 

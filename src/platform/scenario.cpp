@@ -96,7 +96,9 @@ private:
         return nullptr;
     }
 
-    nlohmann::json nameOrNull(const Object* o) const { return o ? nlohmann::json(m_trace.nameOf(*o)) : nlohmann::json(nullptr); }
+    nlohmann::json nameOrNull(const Object* o) const {
+        return o ? nlohmann::json(m_trace.nameOf(*o)) : nlohmann::json(nullptr);
+    }
 
     void run(const ScenarioCommand& c) {
         nlohmann::json echo{{"cmd", verbName(c.verb)}, {"line", c.line}};
@@ -104,8 +106,8 @@ private:
         auto& ui = m_engine.service<UiEvents>();
         switch (c.verb) {
             case ScenarioVerb::Click: {
-                Button* button = findActive<Button>(
-                    [&](Object& o, Button& b) { return o.name() == c.name || b.boundTo(c.name); });
+                Button* button =
+                    findActive<Button>([&](Object& o, Button& b) { return o.name() == c.name || b.boundTo(c.name); });
                 echo["name"] = c.name;
                 echo["hit"] = button != nullptr;
                 if (!button) return m_trace.write("input", std::move(echo));
@@ -261,7 +263,8 @@ ScenarioOutcome runScenario(const ScenarioScript& script, const ScenarioOptions&
         if (!out) return failure("the trace could not be written");
         // The trace has the error itself; the run says it did not keep what it played.
         if (engine.prefs().writeFailing())
-            return failure("the data folder '" + options.dataFolder.string() + "' could not be written: the preferences were not saved");
+            return failure("the data folder '" + options.dataFolder.string() +
+                           "' could not be written: the preferences were not saved");
         return ScenarioOutcome{};
     } catch (const std::exception& e) {
         return failure(std::string("internal failure: ") + e.what());

@@ -46,8 +46,10 @@ bool parseNumber(std::string_view word, T& out) {
     if (word.empty() || word.front() == '+') return false;
     if constexpr (std::is_floating_point_v<T>) {
         std::optional<T> value;
-        if constexpr (std::is_same_v<T, float>) value = parseFloat(word);
-        else value = parseDouble(word);
+        if constexpr (std::is_same_v<T, float>)
+            value = parseFloat(word);
+        else
+            value = parseDouble(word);
         if (!value || !std::isfinite(*value)) return false;
         out = *value;
         return true;
@@ -71,7 +73,8 @@ public:
         size_t start = 0;
         for (;;) {
             const size_t nl = text.find('\n', start);
-            std::string_view line = text.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start);
+            std::string_view line =
+                text.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start);
             if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
             parseLine(++lineNo, line);
             if (nl == std::string_view::npos) break;

@@ -40,7 +40,7 @@ void* Sequence::promise_type::operator new(std::size_t size) {
         g_freeFrames[c] = f->next;
         return f;
     }
-    return ::operator new(c * k_frameClass);
+    return ::operator new(c* k_frameClass);
 }
 
 void Sequence::promise_type::operator delete(void* frame, std::size_t size) noexcept {

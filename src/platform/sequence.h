@@ -14,13 +14,13 @@
 // the owner cancels all of its sequences. A sequence cancelled while it runs finishes its
 // current step and is dropped at its next suspension; nothing is freed under it.
 
-#include "platform/coroutine.h"
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+#include "platform/coroutine.h"
 
 namespace ju {
 
@@ -102,7 +102,9 @@ class SequenceHandle {
 public:
     SequenceHandle() = default;
     SequenceHandle(SequenceRecord* r, uint32_t generation) : m_record(r), m_generation(generation) {}
-    bool running() const { return m_record && m_record->live && m_record->generation == m_generation && !m_record->cancelled; }
+    bool running() const {
+        return m_record && m_record->live && m_record->generation == m_generation && !m_record->cancelled;
+    }
     explicit operator bool() const { return m_record != nullptr; }
 
     /// awaiting a handle resumes when that sequence has ended

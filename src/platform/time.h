@@ -44,7 +44,9 @@ public:
     int64_t physicsStepTicks() const { return m_stepTicks; }
     /// exact seconds between a tick count taken earlier and now
     double secondsSince(int64_t earlierTicks) const { return ticksToSeconds(m_currentTicks - earlierTicks); }
-    double ticksToSeconds(int64_t ticks) const { return static_cast<double>(ticks) / static_cast<double>(m_ticksPerSecond); }
+    double ticksToSeconds(int64_t ticks) const {
+        return static_cast<double>(ticks) / static_cast<double>(m_ticksPerSecond);
+    }
     /// Seconds to ticks, rounded up; a value within a thousandth of a tick of a whole tick is that
     /// tick, so a float such as 0.1f (a hair above 0.1) waits exactly 30 ticks, not 31.
     int64_t secondsToTicks(double seconds) const;
@@ -55,7 +57,10 @@ public:
     /// true while a physics step is due; each call to beginPhysicsStep moves to the next one
     bool physicsStepDue() const { return m_physicsTicks + m_stepTicks <= m_gameTicks; }
     void beginPhysicsStep();
-    void endPhysicsStep() { m_currentTicks = m_gameTicks; m_inPhysicsStep = false; }
+    void endPhysicsStep() {
+        m_currentTicks = m_gameTicks;
+        m_inPhysicsStep = false;
+    }
     bool inPhysicsStep() const { return m_inPhysicsStep; }
 
 private:

@@ -20,8 +20,10 @@ float TouchInput::axis(std::string_view name) const {
 
 void TouchInput::setAxis(std::string_view name, float value) {
     value = std::clamp(value, -1.0f, 1.0f);
-    if (name == "Horizontal") m_horizontal = value;
-    else if (name == "Vertical") m_vertical = value;
+    if (name == "Horizontal")
+        m_horizontal = value;
+    else if (name == "Vertical")
+        m_vertical = value;
 }
 
 // ---------------------------------------------------------------- touches
@@ -96,10 +98,14 @@ Touch TouchInput::touch(int index) const {
     const int64_t now = frame();
     const bool movedNow = f.movedFrame == now;
     t.deltaPosition = movedNow ? f.position - f.frameStart : Vec2{0.0f};
-    if (f.endedFrame == now) t.phase = TouchPhase::Ended;
-    else if (f.beganFrame == now) t.phase = TouchPhase::Began;
-    else if (movedNow) t.phase = TouchPhase::Moved;
-    else t.phase = TouchPhase::Stationary;
+    if (f.endedFrame == now)
+        t.phase = TouchPhase::Ended;
+    else if (f.beganFrame == now)
+        t.phase = TouchPhase::Began;
+    else if (movedNow)
+        t.phase = TouchPhase::Moved;
+    else
+        t.phase = TouchPhase::Stationary;
     return t;
 }
 

@@ -21,8 +21,10 @@ void appendNumber(std::string& out, double value) {
     }
     const auto narrow = static_cast<float>(value);
     // A value that is exactly a float (every float field is) gets the float's shortest text.
-    if (static_cast<double>(narrow) == value) appendShortest(out, narrow);
-    else appendShortest(out, value);
+    if (static_cast<double>(narrow) == value)
+        appendShortest(out, narrow);
+    else
+        appendShortest(out, value);
 }
 
 /// length of the UTF-8 sequence starting at text[i], or 0 when it is not a valid one
@@ -31,10 +33,14 @@ size_t utf8Sequence(std::string_view text, size_t i) {
     size_t length = 0;
     uint32_t code = 0;
     if (c < 0x80) return 1;
-    if (c >= 0xC2 && c <= 0xDF) length = 2, code = c & 0x1F;
-    else if (c >= 0xE0 && c <= 0xEF) length = 3, code = c & 0x0F;
-    else if (c >= 0xF0 && c <= 0xF4) length = 4, code = c & 0x07;
-    else return 0;
+    if (c >= 0xC2 && c <= 0xDF)
+        length = 2, code = c & 0x1F;
+    else if (c >= 0xE0 && c <= 0xEF)
+        length = 3, code = c & 0x0F;
+    else if (c >= 0xF0 && c <= 0xF4)
+        length = 4, code = c & 0x07;
+    else
+        return 0;
     if (i + length > text.size()) return 0;
     for (size_t k = 1; k < length; ++k) {
         const auto cc = static_cast<unsigned char>(text[i + k]);
@@ -53,13 +59,34 @@ void appendString(std::string& out, std::string_view text) {
     for (size_t i = 0; i < text.size();) {
         const char c = text[i];
         switch (c) {
-            case '"': out += "\\\""; ++i; continue;
-            case '\\': out += "\\\\"; ++i; continue;
-            case '\n': out += "\\n"; ++i; continue;
-            case '\r': out += "\\r"; ++i; continue;
-            case '\t': out += "\\t"; ++i; continue;
-            case '\b': out += "\\b"; ++i; continue;
-            case '\f': out += "\\f"; ++i; continue;
+            case '"':
+                out += "\\\"";
+                ++i;
+                continue;
+            case '\\':
+                out += "\\\\";
+                ++i;
+                continue;
+            case '\n':
+                out += "\\n";
+                ++i;
+                continue;
+            case '\r':
+                out += "\\r";
+                ++i;
+                continue;
+            case '\t':
+                out += "\\t";
+                ++i;
+                continue;
+            case '\b':
+                out += "\\b";
+                ++i;
+                continue;
+            case '\f':
+                out += "\\f";
+                ++i;
+                continue;
             default: break;
         }
         const auto u = static_cast<unsigned char>(c);
@@ -230,8 +257,10 @@ public:
 private:
     void put(std::string_view name, nlohmann::json value) {
         nlohmann::json& top = *m_stack.back();
-        if (top.is_array()) top.push_back(std::move(value));
-        else top[std::string(name)] = std::move(value);
+        if (top.is_array())
+            top.push_back(std::move(value));
+        else
+            top[std::string(name)] = std::move(value);
     }
 
     const std::unordered_map<const Object*, std::string>& m_names;
@@ -277,7 +306,8 @@ nlohmann::json TraceWriter::dump() const {
         components[cls] = list.size() == 1 ? std::move(list.front()) : nlohmann::json(std::move(list));
 
     nlohmann::json store = nlohmann::json::object();
-    m_engine.prefs().forEach([&](std::string_view key, const PrefsValue& value) { store[std::string(key)] = prefsValueJson(value); });
+    m_engine.prefs().forEach(
+        [&](std::string_view key, const PrefsValue& value) { store[std::string(key)] = prefsValueJson(value); });
 
     const auto& scenes = m_engine.loadedScenes();
     return {{"scene", scenes.empty() ? nlohmann::json(nullptr) : nlohmann::json(scenes.front()->name())},
@@ -307,10 +337,14 @@ void TraceWriter::onColor(const Object& object, const Vec4& color) {
 void TraceWriter::onAnimParam(const Object& object, std::string_view param, const AnimValue& value) {
     if (!reported(object)) return;
     nlohmann::json v;
-    if (const bool* b = std::get_if<bool>(&value)) v = *b;
-    else if (const int32_t* i = std::get_if<int32_t>(&value)) v = *i;
-    else if (const float* f = std::get_if<float>(&value)) v = static_cast<double>(*f);
-    else v = "trigger";
+    if (const bool* b = std::get_if<bool>(&value))
+        v = *b;
+    else if (const int32_t* i = std::get_if<int32_t>(&value))
+        v = *i;
+    else if (const float* f = std::get_if<float>(&value))
+        v = static_cast<double>(*f);
+    else
+        v = "trigger";
     write("anim", {{"obj", nameOf(object)}, {"param", std::string(param)}, {"value", std::move(v)}});
 }
 

@@ -102,7 +102,7 @@ private:
         ObjectRef press;
         ObjectRef hit;
         std::vector<ObjectRef> hovered;  ///< the hit object and its parents
-        bool lifted = false;  ///< gone; its place is given up at the next frame's input slot
+        bool lifted = false;             ///< gone; its place is given up at the next frame's input slot
     };
 
     Pointer* find(int pointerId);

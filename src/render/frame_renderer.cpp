@@ -19,9 +19,7 @@ namespace {
 
 constexpr float k_pi = 3.14159265358979f;
 
-void push(std::vector<float>& v, Vec3 p, Vec3 n) {
-    v.insert(v.end(), {p.x, p.y, p.z, n.x, n.y, n.z});
-}
+void push(std::vector<float>& v, Vec3 p, Vec3 n) { v.insert(v.end(), {p.x, p.y, p.z, n.x, n.y, n.z}); }
 
 /// A unit cube centred on the origin, each face a grid of cells: the world's bend moves vertices,
 /// so a long block of track needs points along its length to follow the curve.
@@ -37,7 +35,8 @@ std::vector<float> boxVertices(int cells = 4) {
             for (int j = 0; j < cells; ++j) {
                 const float u0 = -0.5f + step * static_cast<float>(i), u1 = u0 + step;
                 const float w0 = -0.5f + step * static_cast<float>(j), w1 = w0 + step;
-                const Vec3 corners[4] = {c + a * u0 + b * w0, c + a * u1 + b * w0, c + a * u1 + b * w1, c + a * u0 + b * w1};
+                const Vec3 corners[4] = {c + a * u0 + b * w0, c + a * u1 + b * w0, c + a * u1 + b * w1,
+                                         c + a * u0 + b * w1};
                 for (int k : {0, 1, 2, 0, 2, 3}) push(v, corners[k], n);
             }
     }
@@ -118,8 +117,12 @@ Vec4 iconColour(const std::string& sprite) {
     const float hue = static_cast<float>(h % 360u) / 60.0f;
     const float x = 1.0f - std::abs(std::fmod(hue, 2.0f) - 1.0f);
     const int sector = static_cast<int>(hue);
-    const Vec3 rgb = sector == 0 ? Vec3(1, x, 0) : sector == 1 ? Vec3(x, 1, 0) : sector == 2 ? Vec3(0, 1, x)
-                   : sector == 3 ? Vec3(0, x, 1) : sector == 4 ? Vec3(x, 0, 1) : Vec3(1, 0, x);
+    const Vec3 rgb = sector == 0   ? Vec3(1, x, 0)
+                     : sector == 1 ? Vec3(x, 1, 0)
+                     : sector == 2 ? Vec3(0, 1, x)
+                     : sector == 3 ? Vec3(0, x, 1)
+                     : sector == 4 ? Vec3(x, 0, 1)
+                                   : Vec3(1, 0, x);
     return Vec4(glm::mix(Vec3(0.25f), rgb, 0.6f) * 0.9f, 1.0f);
 }
 
@@ -271,7 +274,8 @@ Mat4 cameraViewProjection(const Camera& camera, const CanvasFit& fit) {
 
 bool FrameRenderer::inSight(const ShapeRenderer& shape, const Mat4& world) const {
     Vec3 centre = Vec3(world * Vec4(shape.offset, 1.0f));
-    const float scale = std::max({glm::length(Vec3(world[0])), glm::length(Vec3(world[1])), glm::length(Vec3(world[2]))});
+    const float scale =
+        std::max({glm::length(Vec3(world[0])), glm::length(Vec3(world[1])), glm::length(Vec3(world[2]))});
     const float radius = glm::length(shape.size) * 0.5f * scale;
     // where the bend puts it (the vertex shader's drop at its centre)
     const float ahead = std::max(glm::dot(Vec2(centre.x - m_eye.x, centre.z - m_eye.z), m_ahead), 0.0f);
@@ -308,7 +312,9 @@ void FrameRenderer::drawShape(const ShapeRenderer& shape) {
     switch (shape.kind) {
         case ShapeKind::Box: drawMesh(bent(s) ? m_gridBox : m_box, glm::scale(base, s), shape.color); break;
         case ShapeKind::Sphere: drawMesh(m_sphere, glm::scale(base, sphereExtents(s)), shape.color); break;
-        case ShapeKind::Plane: drawMesh(bent(s) ? m_gridPlane : m_plane, glm::scale(base, Vec3(s.x, 1.0f, s.z)), shape.color); break;
+        case ShapeKind::Plane:
+            drawMesh(bent(s) ? m_gridPlane : m_plane, glm::scale(base, Vec3(s.x, 1.0f, s.z)), shape.color);
+            break;
         case ShapeKind::Disc: drawMesh(m_disc, glm::scale(base, s), shape.color); break;
         case ShapeKind::Capsule: {
             const float d = s.x;
@@ -453,8 +459,8 @@ void FrameRenderer::drawScene(Engine& engine, const CanvasFit& fit) {
         if (!placeLabel(at, Vec2(w, h), m_viewport, m_panels)) continue;
         // a dark halo first so the text reads on any background
         for (const Vec2 shift : {Vec2(-1.5f, -1.5f), Vec2(1.5f, -1.5f), Vec2(-1.5f, 1.5f), Vec2(1.5f, 1.5f)})
-            quadPixels(at.x - w * 0.5f + shift.x, at.y - h * 0.5f + shift.y, w, h, Vec4(0.05f, 0.05f, 0.08f, 0.55f),
-                       1, tex.texture);
+            quadPixels(at.x - w * 0.5f + shift.x, at.y - h * 0.5f + shift.y, w, h, Vec4(0.05f, 0.05f, 0.08f, 0.55f), 1,
+                       tex.texture);
         quadPixels(at.x - w * 0.5f, at.y - h * 0.5f, w, h, b.text->color, 1, tex.texture);
     }
 }

@@ -26,9 +26,9 @@ namespace ju::render {
 
 /// Where the reference canvas sits in the window: scaled to fit, centred, aspect kept.
 struct CanvasFit {
-    float scale = 1.0f;     ///< pixels per canvas unit
-    Vec2 origin{0.0f};      ///< pixel position of the canvas's bottom-left corner (from bottom-left)
-    int width = 720;        ///< framebuffer (pixels)
+    float scale = 1.0f;  ///< pixels per canvas unit
+    Vec2 origin{0.0f};   ///< pixel position of the canvas's bottom-left corner (from bottom-left)
+    int width = 720;     ///< framebuffer (pixels)
     int height = 1280;
 
     static CanvasFit of(int width, int height);

@@ -41,7 +41,8 @@ private:
 /// whether a shape's bounding sphere reaches into the camera's view
 bool inView(const Mat4& viewProjection, const ShapeRenderer& shape, const Mat4& world) {
     const Vec3 centre = Vec3(world * Vec4(shape.offset, 1.0f));
-    const float scale = std::max({glm::length(Vec3(world[0])), glm::length(Vec3(world[1])), glm::length(Vec3(world[2]))});
+    const float scale =
+        std::max({glm::length(Vec3(world[0])), glm::length(Vec3(world[1])), glm::length(Vec3(world[2]))});
     const float radius = glm::length(shape.size) * 0.5f * scale;
     // Gribb and Hartmann: the six planes straight from the matrix's rows
     const glm::mat4 m = glm::transpose(viewProjection);

@@ -3,8 +3,8 @@
 // browser WebGL 2, which is OpenGL ES 3.0. The only place the window includes GL from.
 
 #ifdef __EMSCRIPTEN__
-#include <GLES3/gl3.h>
 #include <GLES2/gl2ext.h>
+#include <GLES3/gl3.h>
 #else
 #include <epoxy/gl.h>
 #endif

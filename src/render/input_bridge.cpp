@@ -101,8 +101,10 @@ void InputBridge::queue(const SDL_Event& e) {
             if (it == m_fingers.end()) {
                 if (e.type != SDL_FINGERDOWN) return;
                 it = std::find(m_fingers.begin(), m_fingers.end(), SDL_FingerID(-1));
-                if (it == m_fingers.end()) it = m_fingers.insert(m_fingers.end(), e.tfinger.fingerId);
-                else *it = e.tfinger.fingerId;
+                if (it == m_fingers.end())
+                    it = m_fingers.insert(m_fingers.end(), e.tfinger.fingerId);
+                else
+                    *it = e.tfinger.fingerId;
             }
             p.pointer = k_firstFinger + static_cast<int>(it - m_fingers.begin());
             p.kind = e.type == SDL_FINGERDOWN ? Pending::Kind::Down
@@ -245,9 +247,8 @@ std::string InputBridge::clickName(const Object& buttonObject) const {
     // The runner presses the first active button of that name or bound to that operation: use
     // the object's name when that finds this button, else an operation that does.
     auto finds = [&](const std::string& name) {
-        Button* b = firstActive<Button>(m_engine, [&](Object& o, Button& button) {
-            return o.name() == name || button.boundTo(name);
-        });
+        Button* b = firstActive<Button>(
+            m_engine, [&](Object& o, Button& button) { return o.name() == name || button.boundTo(name); });
         return b && &b->object() == &buttonObject;
     };
     if (finds(buttonObject.name())) return buttonObject.name();
@@ -283,8 +284,10 @@ void InputBridge::releasePointer(int pointerId) {
 void InputBridge::key(SDL_Keycode k, bool pressed) {
     if (m_editField) {
         if (!pressed) return;
-        if (k == SDLK_RETURN || k == SDLK_KP_ENTER) commitEdit();
-        else if (k == SDLK_ESCAPE) cancelEdit();
+        if (k == SDLK_RETURN || k == SDLK_KP_ENTER)
+            commitEdit();
+        else if (k == SDLK_ESCAPE)
+            cancelEdit();
         else if (k == SDLK_BACKSPACE && !m_editText.empty())
             m_editText = std::string(utf8Prefix(m_editText, utf8Length(m_editText) - 1));
         return;
@@ -325,8 +328,10 @@ void InputBridge::key(SDL_Keycode k, bool pressed) {
     for (size_t i = 0; i < keys.size(); ++i) {
         if (keys[i].key != k) continue;
         const int finger = k_firstButtonKeyFinger + static_cast<int>(i);
-        if (pressed) pressControlKey(keys[i].control, finger);
-        else releasePointer(finger);
+        if (pressed)
+            pressControlKey(keys[i].control, finger);
+        else
+            releasePointer(finger);
         return;
     }
 }

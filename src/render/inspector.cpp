@@ -1,9 +1,9 @@
 #include "render/inspector.h"
 
-#include <imgui.h>
-#include <imgui_stdlib.h>
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
+#include <imgui.h>
+#include <imgui_stdlib.h>
 
 #include <string>
 
@@ -131,8 +131,8 @@ void Inspector::draw(Engine& engine) {
             for (const auto& object : scene->objects())
                 if (!object->parent()) objectNode(*object);
         }
-        if (Scene* kept = engine.keptScene(); kept && !kept->objects().empty() &&
-                                              ImGui::CollapsingHeader("kept alive")) {
+        if (Scene* kept = engine.keptScene();
+            kept && !kept->objects().empty() && ImGui::CollapsingHeader("kept alive")) {
             for (const auto& object : kept->objects())
                 if (!object->parent()) objectNode(*object);
         }

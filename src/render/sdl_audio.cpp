@@ -32,8 +32,7 @@ SdlAudio::~SdlAudio() {
 bool SdlAudio::open(bool mute) {
     AudioSystem& audio = m_engine.service<AudioSystem>();
     if (mute) return false;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 ||
-        Mix_OpenAudio(k_synthRate, AUDIO_S16SYS, 1, 1024) != 0) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || Mix_OpenAudio(k_synthRate, AUDIO_S16SYS, 1, 1024) != 0) {
         m_engine.log().warning(std::string("audio: no sound device, playing silently (") + SDL_GetError() + ")");
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
@@ -99,8 +98,10 @@ void SdlAudio::setVoiceGain(VoiceId id, float gain) {
 
 void SdlAudio::setPaused(bool paused) {
     if (!m_open) return;
-    if (paused) Mix_Pause(-1);
-    else Mix_Resume(-1);
+    if (paused)
+        Mix_Pause(-1);
+    else
+        Mix_Resume(-1);
 }
 
 }  // namespace ju::render

@@ -4,8 +4,8 @@
 // frame's unscaled time (written exactly enough to land on the same frame).
 
 #include <cstdint>
-#include <fstream>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <string_view>
 

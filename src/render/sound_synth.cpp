@@ -56,7 +56,8 @@ double musicPart(double t, double len, int part, Noise& n, double& memory) {
     const double inBeat = std::fmod(inBar, beat);
     switch (part) {
         case 0: {  // kick on every beat, a noisy hat between
-            const double kick = std::sin(k_tau * (55.0 + 90.0 * std::exp(-inBeat * 30.0)) * inBeat) * std::exp(-inBeat * 9.0);
+            const double kick =
+                std::sin(k_tau * (55.0 + 90.0 * std::exp(-inBeat * 30.0)) * inBeat) * std::exp(-inBeat * 9.0);
             const double half = std::fmod(inBar, beat * 0.5);
             memory = 0.6 * memory + 0.4 * n.next();
             const double hat = (n.next() - memory) * std::exp(-half * 60.0) * (inBeat > beat * 0.4 ? 1.0 : 0.3);
@@ -108,7 +109,8 @@ const Named* findRunnerSound(std::string_view name) {
              static const int k_up[] = {3, 7, 10, 15, 19};
              const int i = std::min(4, static_cast<int>(t / (len / 5.0)));
              const double f = note(k_up[i] + 12);
-             return 0.3 * (std::sin(k_tau * f * t) + 0.3 * std::sin(k_tau * 2.0 * f * t)) * envelope(t, len, 0.003, 0.15);
+             return 0.3 * (std::sin(k_tau * f * t) + 0.3 * std::sin(k_tau * 2.0 * f * t)) *
+                    envelope(t, len, 0.003, 0.15);
          }},
         // a power-up taken or used: a rising sweep with a shimmer
         {"powerup", 0.6,
@@ -198,8 +200,8 @@ const Named* find(std::string_view name) {
         {"yell", 0.7,
          [](double t, double len, Noise& n, double&) {
              const double f = 320.0 - 120.0 * t / len + 12.0 * std::sin(k_tau * 7.0 * t);
-             const double voice = std::sin(k_tau * f * t) + 0.5 * std::sin(k_tau * 2.0 * f * t) +
-                                  0.3 * std::sin(k_tau * 3.0 * f * t);
+             const double voice =
+                 std::sin(k_tau * f * t) + 0.5 * std::sin(k_tau * 2.0 * f * t) + 0.3 * std::sin(k_tau * 3.0 * f * t);
              return 0.28 * (voice + 0.15 * n.next()) * envelope(t, len, 0.03, 0.2);
          }},
         // the crowd's cheer: bright noise swelling, with a rising major arpeggio on top

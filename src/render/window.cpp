@@ -4,8 +4,8 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
-#include "render/gl.h"
 #include <unistd.h>
+#include "render/gl.h"
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 #else
@@ -23,13 +23,13 @@
 
 #include "platform/app_setup.h"
 #include "platform/data_folder.h"
-#include "platform/headless_session.h"
 #include "platform/engine.h"
+#include "platform/headless_session.h"
 #include "platform/scenario_script.h"
 #include "render/frame_renderer.h"
 #include "render/frame_signature.h"
-#include "render/inspector.h"
 #include "render/input_bridge.h"
+#include "render/inspector.h"
 #include "render/play.h"
 #include "render/screenshot.h"
 #include "render/sdl_audio.h"
@@ -50,7 +50,8 @@ EM_JS(int, viewportWidth, (), { return window.innerWidth | 0; });
 EM_JS(int, viewportHeight, (), { return window.innerHeight | 0; });
 // Hands the thread back to the browser until its next display frame, so it can composite what
 // was drawn and deliver events; the game's loop carries on from here (Asyncify).
-EM_ASYNC_JS(void, waitForDisplayFrame, (), { await new Promise(function(resolve) { requestAnimationFrame(resolve); }); });
+EM_ASYNC_JS(void, waitForDisplayFrame, (),
+            { await new Promise(function(resolve) { requestAnimationFrame(resolve); }); });
 // Lets the browser run its other tasks (events, drawing the page) and comes straight back: a
 // message to ourselves, which browsers do not hold back as they hold back nested timeouts.
 EM_ASYNC_JS(void, yieldToBrowser, (), {
@@ -387,11 +388,11 @@ int playGame(const PlayOptions& o, const PlayGame& game) {
 #ifndef __EMSCRIPTEN__
             if (std::getenv("JUMPUP_FRAME_TIME"))
 #endif
-            if (timed > 0 && timedFrom != 0)
-                std::fprintf(stderr, "jumpup play: %.3f ms a frame over %lld frames\n",
-                             1000.0 * static_cast<double>(SDL_GetPerformanceCounter() - timedFrom) /
-                                 static_cast<double>(frequency) / static_cast<double>(timed),
-                             static_cast<long long>(timed));
+                if (timed > 0 && timedFrom != 0)
+                    std::fprintf(stderr, "jumpup play: %.3f ms a frame over %lld frames\n",
+                                 1000.0 * static_cast<double>(SDL_GetPerformanceCounter() - timedFrom) /
+                                     static_cast<double>(frequency) / static_cast<double>(timed),
+                                 static_cast<long long>(timed));
             if (!render::writeScreenshot(o.screenshotFile, pw, ph, &error)) {
                 std::fprintf(stderr, "jumpup play: %s\n", error.c_str());
                 status = k_playFailed;
@@ -416,16 +417,20 @@ int playGame(const PlayOptions& o, const PlayGame& game) {
         if (o.maxFrames > 0 && engine.time().frameCount() + 1 >= o.maxFrames) running = false;
 #ifdef __EMSCRIPTEN__
         // The browser's display frames pace real play; a scripted run only lets the page breathe.
-        if (paced) waitForDisplayFrame();
-        else yieldToBrowser();
+        if (paced)
+            waitForDisplayFrame();
+        else
+            yieldToBrowser();
 #else
         if (paced) {
             // vsync does the pacing where the driver honours it and a frame was presented; this
             // keeps 60 frames a second where it does not
             nextFrame += frequency / 60;
             const Uint64 now = SDL_GetPerformanceCounter();
-            if (now < nextFrame) SDL_Delay(static_cast<Uint32>((nextFrame - now) * 1000 / frequency));
-            else if (now - nextFrame > frequency / 4) nextFrame = now;  // fell behind: do not race to catch up
+            if (now < nextFrame)
+                SDL_Delay(static_cast<Uint32>((nextFrame - now) * 1000 / frequency));
+            else if (now - nextFrame > frequency / 4)
+                nextFrame = now;  // fell behind: do not race to catch up
         }
 #endif
     }

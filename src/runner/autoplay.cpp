@@ -59,17 +59,17 @@ enum class Phase {
 
 /// What one lane holds ahead of the runner.
 struct LaneView {
-    float distance = 1e9f;        ///< to the nearest obstacle ahead (units); huge when none
-    bool tall = false;            ///< it reaches over a jump
-    bool missile = false;         ///< it flies toward the runner
+    float distance = 1e9f;  ///< to the nearest obstacle ahead (units); huge when none
+    bool tall = false;      ///< it reaches over a jump
+    bool missile = false;   ///< it flies toward the runner
     const Collider* collider = nullptr;
 };
 
 class RunnerBot final : public Subsystem {
 public:
     RunnerBot(Engine& engine, const RunnerAutoplaySettings& settings, uint64_t seed, std::ostream& out)
-        : m_engine(engine), m_hand(engine, k_tapFinger, settings.reaction), m_settings(settings), m_random(seed ^ 0x72756e6e65722d62ull),
-          m_out(out) {
+        : m_engine(engine), m_hand(engine, k_tapFinger, settings.reaction), m_settings(settings),
+          m_random(seed ^ 0x72756e6e65722d62ull), m_out(out) {
         enter(Phase::ToRun);
     }
 
@@ -114,7 +114,8 @@ private:
     }
 
     void overdue(const char* what) {
-        if (now() - m_since > m_settings.stepLimit) stop(std::string(what) + " within " + secondsText(m_settings.stepLimit));
+        if (now() - m_since > m_settings.stepLimit)
+            stop(std::string(what) + " within " + secondsText(m_settings.stepLimit));
     }
 
     /// presses the first of the buttons (by operation) that is in view, after the reaction time;
@@ -171,7 +172,8 @@ private:
                 overdue("the second-chance popup did not offer its way out");
                 return;
             case Phase::GameOver:
-                if (m_totals.runs >= m_settings.runs || (m_settings.sessionLimit > 0.0 && now() >= m_settings.sessionLimit)) {
+                if (m_totals.runs >= m_settings.runs ||
+                    (m_settings.sessionLimit > 0.0 && now() >= m_settings.sessionLimit)) {
                     enter(Phase::Done);
                     return;
                 }
@@ -309,7 +311,8 @@ private:
 
 std::string runnerSummaryLine(const RunnerAutoplayTotals& t) {
     std::string causes;
-    for (const auto& [cause, count] : t.causes) causes += (causes.empty() ? "" : ", ") + cause + " " + std::to_string(count);
+    for (const auto& [cause, count] : t.causes)
+        causes += (causes.empty() ? "" : ", ") + cause + " " + std::to_string(count);
     const double runs = t.runs > 0 ? static_cast<double>(t.runs) : 1.0;
     char text[320];
     std::snprintf(text, sizeof text,

@@ -34,7 +34,8 @@ std::string checkSegment(const Component& c) {
 
 std::string checkPatrol(const Component& c) {
     const auto& patrol = static_cast<const PatrollingObstacle&>(c);
-    if (!(patrol.minTime > 0.0f) || !(patrol.maxTime > 0.0f)) return "a patrol needs a cycle time above 0 (minTime, maxTime)";
+    if (!(patrol.minTime > 0.0f) || !(patrol.maxTime > 0.0f))
+        return "a patrol needs a cycle time above 0 (minTime, maxTime)";
     if (patrol.minTime > patrol.maxTime) return "minTime is above maxTime";
     return {};
 }
@@ -47,7 +48,8 @@ std::string checkTheme(const Component& c) {
         for (const TrackSegment* s : theme.zones[i].segmentTemplates)
             if (!s) return "zone " + std::to_string(i) + " names a missing segment";
     }
-    if (!theme.collectibleTemplate || !theme.collectibleTemplate->getComponent<Coin>()) return "the coin template has no Coin";
+    if (!theme.collectibleTemplate || !theme.collectibleTemplate->getComponent<Coin>())
+        return "the coin template has no Coin";
     if (theme.cloudNumber < 0) return "cloudNumber is below 0";
     for (const Object* cloud : theme.cloudTemplates)
         if (!cloud) return "a cloud template is missing";

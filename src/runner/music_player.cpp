@@ -62,7 +62,8 @@ void MusicPlayer::onStart() {
 }
 
 std::string MusicPlayer::GetStem(int index) const {
-    return index >= 0 && static_cast<size_t>(index) < stems.size() ? stems[static_cast<size_t>(index)].clip : std::string();
+    return index >= 0 && static_cast<size_t>(index) < stems.size() ? stems[static_cast<size_t>(index)].clip
+                                                                   : std::string();
 }
 
 void MusicPlayer::SetStem(int index, std::string clip) {

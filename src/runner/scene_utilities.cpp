@@ -15,7 +15,8 @@ void AssignOutputChannel::visitFields(FieldVisitor& v) { visit(v, "mixerGroup", 
 void AssignOutputChannel::onCreate() {
     auto* source = object().getComponent<AudioSource>();
     if (!source) {
-        engine().log().error("That object don't have any audio source, can't change it's output (" + object().name() + ")");
+        engine().log().error("That object don't have any audio source, can't change it's output (" + object().name() +
+                             ")");
         setEnabled(false);
         return;
     }

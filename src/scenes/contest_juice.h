@@ -28,13 +28,13 @@ public:
     static constexpr const char* k_className = "ContestJuice";
 
     ju::contest::playerColidcheck* contest = nullptr;
-    ju::Object* character = nullptr;           ///< where the sparks go off
+    ju::Object* character = nullptr;  ///< where the sparks go off
     ju::ParticleEmitter* landingBurst = nullptr;
-    ju::Object* shakenCamera = nullptr;        ///< a camera under its rig, shaken about its rest place
-    ju::Label* countdown = nullptr;            ///< the user's countdown
+    ju::Object* shakenCamera = nullptr;  ///< a camera under its rig, shaken about its rest place
+    ju::Label* countdown = nullptr;      ///< the user's countdown
     ju::AudioSource* countdownTick = nullptr;
-    std::vector<ju::Object*> bulbs;            ///< every green and red bulb of both rows
-    std::vector<ju::Image*> bulbFlashes;       ///< one over each bulb, clear until it lights
+    std::vector<ju::Object*> bulbs;       ///< every green and red bulb of both rows
+    std::vector<ju::Image*> bulbFlashes;  ///< one over each bulb, clear until it lights
 
     /// how long each effect lasts (s) and how far the camera swings (units)
     float shakeTime = 0.45f;
@@ -55,12 +55,12 @@ private:
     void pulse(float dt);
     void flash(float dt);
 
-    int32_t m_wins = 0;          ///< the user's clean tries seen
-    bool m_fallen = false;       ///< the fallen figure was up last frame
-    float m_shakeLeft = 0.0f;    ///< (s)
-    std::string m_lastCount;     ///< the countdown's text last frame
-    float m_pulseLeft = 0.0f;    ///< (s)
-    std::vector<bool> m_lit;     ///< each bulb's state last frame
+    int32_t m_wins = 0;        ///< the user's clean tries seen
+    bool m_fallen = false;     ///< the fallen figure was up last frame
+    float m_shakeLeft = 0.0f;  ///< (s)
+    std::string m_lastCount;   ///< the countdown's text last frame
+    float m_pulseLeft = 0.0f;  ///< (s)
+    std::vector<bool> m_lit;   ///< each bulb's state last frame
     std::vector<float> m_flashLeft;
 };
 

@@ -19,15 +19,15 @@ struct Kit;
 
 /// The stage's objects the result page takes over.
 struct ResultPageLinks {
-    ju::results::ResultPageScript& page;          ///< on an object nothing deactivates
-    ju::Object& screenCanvas;        ///< the contest screen
+    ju::results::ResultPageScript& page;  ///< on an object nothing deactivates
+    ju::Object& screenCanvas;             ///< the contest screen
     /// the jump key, the boost button, the cover and the pad: they join the in-play set
     std::vector<ju::Object*> playControls;
-    ju::Object& topBar;              ///< the top bar of the contest screen
-    ju::Object& cameraRig;           ///< the play camera rig
-    ju::Object& finishingCamera;     ///< the contest's camera on a clean landing
-    ju::Object& characterModel;      ///< the user's figure, hidden in the winner view
-    ju::Object& dummyFigure;         ///< the fallen figure, first shown at the first fall
+    ju::Object& topBar;           ///< the top bar of the contest screen
+    ju::Object& cameraRig;        ///< the play camera rig
+    ju::Object& finishingCamera;  ///< the contest's camera on a clean landing
+    ju::Object& characterModel;   ///< the user's figure, hidden in the winner view
+    ju::Object& dummyFigure;      ///< the fallen figure, first shown at the first fall
     ju::AudioSource& cheer;
     ju::AudioSource& groan;
 };

@@ -30,11 +30,11 @@ class ContestScreen : public ju::ComponentOf<ContestScreen> {
 public:
     static constexpr const char* k_className = "ContestScreen";
 
-    ju::Label* levelLabel = nullptr;            ///< gets "Level N" at the start
-    ju::Object* scoreBoard = nullptr;           ///< shown while one of the result views is
-    std::vector<ju::Object*> resultViews;       ///< the win and loss button sets
-    std::vector<ju::Label*> countdowns;         ///< both countdown labels
-    ju::Object* steeringHint = nullptr;         ///< "Steer with the pad!"
+    ju::Label* levelLabel = nullptr;       ///< gets "Level N" at the start
+    ju::Object* scoreBoard = nullptr;      ///< shown while one of the result views is
+    std::vector<ju::Object*> resultViews;  ///< the win and loss button sets
+    std::vector<ju::Label*> countdowns;    ///< both countdown labels
+    ju::Object* steeringHint = nullptr;    ///< "Steer with the pad!"
     ju::character::AdvancedWalkerController* walker = nullptr;
     ju::CharacterInput* walkerInput = nullptr;  ///< the character's pad and jump key, cut off after a fall
     ju::Object* jumpButton = nullptr;           ///< the boost button, gone after a fall
@@ -51,10 +51,10 @@ public:
 
 private:
     std::vector<ju::Vec4> m_countdownColours;
-    float m_standing = 0.0f;    ///< time on the ground since the key was let go (s)
-    int32_t m_triesSeen = 0;    ///< the user's tries when the hint was brought back
-    bool m_hintShown = false;   ///< the hint is up because of this component
-    bool m_fallen = false;      ///< the fallen figure is shown and the character held
+    float m_standing = 0.0f;   ///< time on the ground since the key was let go (s)
+    int32_t m_triesSeen = 0;   ///< the user's tries when the hint was brought back
+    bool m_hintShown = false;  ///< the hint is up because of this component
+    bool m_fallen = false;     ///< the fallen figure is shown and the character held
 };
 
 }  // namespace ju::scenes

@@ -49,7 +49,7 @@ private:
     ju::Transform* m_legR = nullptr;
     ju::Vec3 m_last{0.0f};
     bool m_hasLast = false;
-    float m_phase = 0.0f;  ///< the run cycle (radians)
+    float m_phase = 0.0f;    ///< the run cycle (radians)
     float m_downFor = 0.0f;  ///< time in the fallen pose (s)
 };
 

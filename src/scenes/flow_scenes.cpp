@@ -41,10 +41,10 @@ struct FlowTexts {
     const char* loading[3];
 };
 
-constexpr FlowTexts k_english{"JumpUp", "PLAY", "SETTINGS", "Your name", "SAVE", "CLOSE", "Name saved!",
-                              {"Loading.", "Loading..", "Loading..."}};
-constexpr FlowTexts k_german{"JumpUp", "SPIELEN", "EINSTELLUNGEN", "Dein Name", "SPEICHERN", "SCHLIESSEN",
-                             "Name gespeichert!", {"Lädt.", "Lädt..", "Lädt..."}};
+constexpr FlowTexts k_english{"JumpUp", "PLAY",  "SETTINGS",    "Your name",
+                              "SAVE",   "CLOSE", "Name saved!", {"Loading.", "Loading..", "Loading..."}};
+constexpr FlowTexts k_german{"JumpUp",    "SPIELEN",    "EINSTELLUNGEN",     "Dein Name",
+                             "SPEICHERN", "SCHLIESSEN", "Name gespeichert!", {"Lädt.", "Lädt..", "Lädt..."}};
 
 const FlowTexts& textsFor(const Scene& scene) {
     const std::string& locale = scene.engine().app().locale();
@@ -107,8 +107,8 @@ void buildMainMenu(Scene& scene) {
     save.onClick.bind("PlayerNameUpdateButtonFunc", [m = &menu] { m->PlayerNameUpdateButtonFunc(); });
     Button& close = kit.button("CloseSettingsButton", &page, k_centre, {0, -150}, {320, 110}, texts.close, k_grey);
     close.onClick.bind("SettingPageOffFunc", [m = &menu] { m->SettingPageOffFunc(); });
-    Label& done = kit.label("DoneTextNameUpdate", &page, k_centre, {0, -290}, {560, 70}, texts.saved, 40.0f,
-                            colour::k_green);
+    Label& done =
+        kit.label("DoneTextNameUpdate", &page, k_centre, {0, -290}, {560, 70}, texts.saved, 40.0f, colour::k_green);
     done.object().setActive(false);
     page.setActive(false);
 

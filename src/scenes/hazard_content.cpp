@@ -56,12 +56,11 @@ std::shared_ptr<AnimClip> holeCycle(const std::string& name, const char* lane, f
     for (int i = 0; i < k_holeCount; ++i) {
         const Vec3 down = plugAt(laneX, i, k_plugDownY);
         const Vec3 up = plugAt(laneX, i, k_plugUpY);
-        std::vector<Vec3Key> keys = {{0.0f, down},          {period * 0.3f, up}, {period * 0.5f, up},
-                                     {period * 0.8f, down}, {period, down}};
+        std::vector<Vec3Key> keys = {
+            {0.0f, down}, {period * 0.3f, up}, {period * 0.5f, up}, {period * 0.8f, down}, {period, down}};
         if (i % 2 == 1) {
             // the same shape, half a period on
-            keys = {{0.0f, up},          {period * 0.3f, down}, {period * 0.5f, down}, {period * 0.8f, up},
-                    {period, up}};
+            keys = {{0.0f, up}, {period * 0.3f, down}, {period * 0.5f, down}, {period * 0.8f, up}, {period, up}};
         }
         c->tracks.push_back(track(holeName(lane, i), k_pos, std::move(keys)));
     }
@@ -82,13 +81,13 @@ Object& buildHoles(Kit& kit, const char* objectName, const char* lane, float lan
     for (int i = 0; i < k_holeCount; ++i) {
         kit.shape(std::string(lane) + "HoleMouth" + std::to_string(i + 1), &set, ShapeKind::Box,
                   plugAt(laneX, i, 0.022f), {k_plugSize.x + 0.2f, 0.01f, k_plugSize.z + 0.2f}, k_holeMouth);
-        Object& plug = kit.shape(holeName(lane, i), &set, ShapeKind::Box, plugAt(laneX, i, k_plugDownY), k_plugSize,
-                                 k_plug);
+        Object& plug =
+            kit.shape(holeName(lane, i), &set, ShapeKind::Box, plugAt(laneX, i, k_plugDownY), k_plugSize, k_plug);
         if (solid) plug.addComponent<BoxCollider>().size = k_plugSize;
     }
-    set.addComponent<Animator>(gatedController(holesAtRest(lane, laneX),
-                                               {{slow, holeCycle(std::string(lane) + "HolesSlow", lane, laneX, 4.0f)},
-                                                {fast, holeCycle(std::string(lane) + "HolesFast", lane, laneX, 1.6f)}}));
+    set.addComponent<Animator>(gatedController(
+        holesAtRest(lane, laneX), {{slow, holeCycle(std::string(lane) + "HolesSlow", lane, laneX, 4.0f)},
+                                   {fast, holeCycle(std::string(lane) + "HolesFast", lane, laneX, 1.6f)}}));
     return set;
 }
 
@@ -130,19 +129,19 @@ Object& buildFloor(Kit& kit) {
     const float a = k_slideAcross, l = k_slideAlong;
     // Shaking jitters across and along, and only ever dips: the plate never lifts what stands on it.
     std::vector<std::pair<float, Vec3>> shake;
-    const Vec3 jitter[] = {{0.06f, -0.02f, 0.0f},  {-0.05f, 0.0f, 0.04f}, {0.03f, -0.03f, -0.06f},
+    const Vec3 jitter[] = {{0.06f, -0.02f, 0.0f},   {-0.05f, 0.0f, 0.04f}, {0.03f, -0.03f, -0.06f},
                            {-0.06f, -0.01f, 0.02f}, {0.04f, 0.0f, 0.05f},  {-0.02f, -0.03f, -0.04f},
                            {0.05f, -0.01f, -0.02f}, {0.0f, 0.0f, 0.0f}};
     shake.push_back({0.0f, Vec3(0.0f)});
     for (int i = 0; i < 8; ++i) shake.push_back({0.05f * static_cast<float>(i + 1), jitter[i]});
     floor.addComponent<Animator>(gatedController(
         plateMotion("FloorRest", 0.0f, false, {{0.0f, Vec3(0.0f)}}),
-        {{"FloorMovingGate", plateMotion("FloorLeftRight", 3.0f, true,
-                                         {{0.0f, Vec3(0.0f)}, {0.75f, Vec3(a, 0, 0)}, {2.25f, Vec3(-a, 0, 0)},
-                                          {3.0f, Vec3(0.0f)}})},
-         {"FloorMovingFrontBack", plateMotion("FloorFrontBack", 3.0f, true,
-                                              {{0.0f, Vec3(0.0f)}, {0.75f, Vec3(0, 0, l)}, {2.25f, Vec3(0, 0, -l)},
-                                               {3.0f, Vec3(0.0f)}})},
+        {{"FloorMovingGate",
+          plateMotion("FloorLeftRight", 3.0f, true,
+                      {{0.0f, Vec3(0.0f)}, {0.75f, Vec3(a, 0, 0)}, {2.25f, Vec3(-a, 0, 0)}, {3.0f, Vec3(0.0f)}})},
+         {"FloorMovingFrontBack",
+          plateMotion("FloorFrontBack", 3.0f, true,
+                      {{0.0f, Vec3(0.0f)}, {0.75f, Vec3(0, 0, l)}, {2.25f, Vec3(0, 0, -l)}, {3.0f, Vec3(0.0f)}})},
          {"FloorShakingANimGate", plateMotion("FloorShake", 0.4f, true, shake)}}));
     return floor;
 }
@@ -150,8 +149,8 @@ Object& buildFloor(Kit& kit) {
 }  // namespace
 
 void buildHazards(Kit& kit) {
-    Object& userHoles =
-        buildHoles(kit, "UserHolePass", "User", k_userLaneX, true, "HoleUpandDownGateUser", "HoleUpandDownGateUserFast");
+    Object& userHoles = buildHoles(kit, "UserHolePass", "User", k_userLaneX, true, "HoleUpandDownGateUser",
+                                   "HoleUpandDownGateUserFast");
     Object& rivalHoles =
         buildHoles(kit, "AIHolePass", "Rival", k_rivalLaneX, false, "HoleUpandDownGateAI", "HoleUpandDownGateAIFast");
     Object& floor = buildFloor(kit);

@@ -158,12 +158,12 @@ void buildResultPage(Kit& kit, const ResultPageLinks& links) {
         &operationButton(kit, "AudioButton", &menu, {0, 130}, {440, 120}, "AUDIO", colour::k_user, "GoAudioFunc",
                          [p] { p->GoAudioFunc(); })
              .object(),
-        &operationButton(kit, "LeadersButton", &menu, {0, -20}, {440, 120}, "LEADERS", colour::k_user,
-                         "GoLeadersFunc", [p] { p->GoLeadersFunc(); })
+        &operationButton(kit, "LeadersButton", &menu, {0, -20}, {440, 120}, "LEADERS", colour::k_user, "GoLeadersFunc",
+                         [p] { p->GoLeadersFunc(); })
              .object(),
-        &operationButton(kit, "HomeButton", &menu, {0, -200}, {300, 100}, "HOME", colour::k_slot, "GoHomeFunc",
-                         [p] { p->GoHomeFunc(); })
-             .object()};
+        &operationButton(kit, "HomeButton", &menu, {0, -200}, {300, 100}, "HOME", colour::k_slot, "GoHomeFunc", [p] {
+             p->GoHomeFunc();
+         }).object()};
     operationButton(kit, "GameMenuCloseButton", &menu, {0, -470}, {300, 100}, "CLOSE", colour::k_red,
                     "GameMenuCloseFunc", [p] { p->GameMenuCloseFunc(); });
     menu.setActive(false);
@@ -179,8 +179,8 @@ void buildResultPage(Kit& kit, const ResultPageLinks& links) {
     for (int i = 0; i < 8; ++i)
         kit.label("HelpLine" + std::to_string(i + 1), &helpText, {0.5f, 1.0f}, {0, -20.0f - 60.0f * i}, {580, 56},
                   lines[i], 34, colour::k_white);
-    operationButton(kit, "HelpCloseButton", &help, k_pageClose, {260, 90}, "CLOSE", colour::k_red,
-                    "CloseHelpPageFunc", [p] { p->CloseHelpPageFunc(); });
+    operationButton(kit, "HelpCloseButton", &help, k_pageClose, {260, 90}, "CLOSE", colour::k_red, "CloseHelpPageFunc",
+                    [p] { p->CloseHelpPageFunc(); });
     page.HelpPagepass = &help;
 
     Object& audio = menuPage(kit, canvas, "AudioSettingsPagePass", "Audio");

@@ -30,7 +30,6 @@
 #include "runner/ui/setting_popup.h"
 #include "scenes/game_scenes.h"
 #include "scenes/runner_ui_kit.h"
-#include "scenes/runner_ui_kit.h"
 #include "scenes/scene_kit.h"
 
 using namespace ju::runner;
@@ -65,7 +64,9 @@ constexpr const char* k_mixerName = "RunnerMixer";
 constexpr float k_curveStrength = 0.002f;
 
 /// a full-screen rectangle without a picture: it groups a screen and takes no presses itself
-Object& screen(Kit& kit, std::string name, Object* parent) { return kit.ui(std::move(name), parent, k_centre, Vec2{0.0f}, k_screen); }
+Object& screen(Kit& kit, std::string name, Object* parent) {
+    return kit.ui(std::move(name), parent, k_centre, Vec2{0.0f}, k_screen);
+}
 
 /// a full-screen picture; later siblings draw over it and it takes every press under it
 Object& backdrop(Kit& kit, std::string name, Object* parent, Vec4 colour) {
@@ -307,8 +308,10 @@ void buildLoadoutScreen(Kit& kit, Object& ui, LoadoutState& loadout) {
     loadout.charSelect = &charSelect;
 
     Object& accessories = kit.ui("accessoriesSelector", &canvas, k_centre, {0, 100}, {720, 100});
-    loadout.accesoryNameDisplay = &text(kit, "accesoryNameDisplay", &accessories, k_centre, {40, 0}, {380, 70}, "None", 34.0f);
-    loadout.accessoryIconDisplay = &kit.image("accessoryIconDisplay", &accessories, k_centre, {-190, 0}, {80, 80}, colour::k_white);
+    loadout.accesoryNameDisplay =
+        &text(kit, "accesoryNameDisplay", &accessories, k_centre, {40, 0}, {380, 70}, "None", 34.0f);
+    loadout.accessoryIconDisplay =
+        &kit.image("accessoryIconDisplay", &accessories, k_centre, {-190, 0}, {80, 80}, colour::k_white);
     arrows(kit, &accessories, "Accessory", "ChangeAccessory", 0, [l = &loadout](int d) { l->ChangeAccessory(d); });
     loadout.accessoriesSelector = &accessories;
 
@@ -361,17 +364,20 @@ void buildLoadoutScreen(Kit& kit, Object& ui, LoadoutState& loadout) {
         s.onValueChanged.bind(name, std::move(call));
         return &s;
     };
-    popup.masterSlider = slider("MasterVolumeChangeValue", "Volume", 220, [p = &popup](float v) { p->MasterVolumeChangeValue(v); });
-    popup.musicSlider = slider("MusicVolumeChangeValue", "Music", 60, [p = &popup](float v) { p->MusicVolumeChangeValue(v); });
-    popup.masterSFXSlider =
-        slider("MasterSFXVolumeChangeValue", "Sounds", -100, [p = &popup](float v) { p->MasterSFXVolumeChangeValue(v); });
-    action(kit, "DeleteDataButton", &settings, k_centre, {0, -260}, {380, 100}, "DELETE DATA", colour::k_red, "DeleteData",
-           [p = &popup] { p->DeleteData(); });
+    popup.masterSlider =
+        slider("MasterVolumeChangeValue", "Volume", 220, [p = &popup](float v) { p->MasterVolumeChangeValue(v); });
+    popup.musicSlider =
+        slider("MusicVolumeChangeValue", "Music", 60, [p = &popup](float v) { p->MusicVolumeChangeValue(v); });
+    popup.masterSFXSlider = slider("MasterSFXVolumeChangeValue", "Sounds", -100,
+                                   [p = &popup](float v) { p->MasterSFXVolumeChangeValue(v); });
+    action(kit, "DeleteDataButton", &settings, k_centre, {0, -260}, {380, 100}, "DELETE DATA", colour::k_red,
+           "DeleteData", [p = &popup] { p->DeleteData(); });
     action(kit, "CloseSettingsButton", &settings, k_centre, {0, -420}, {320, 100}, "CLOSE", k_grey, "Close",
            [p = &popup] { p->Close(); });
     Object& confirm = backdrop(kit, "confirmationPopup", &settings, Vec4(Vec3(k_dark), 0.98f));
     auto& confirmation = confirm.addComponent<DataDeleteConfirmation>();
-    text(kit, "ConfirmText", &confirm, k_centre, {0, 200}, {600, 140}, "Delete every coin, character and mission?", 36.0f);
+    text(kit, "ConfirmText", &confirm, k_centre, {0, 200}, {600, 140}, "Delete every coin, character and mission?",
+         36.0f);
     action(kit, "ConfirmButton", &confirm, k_centre, {0, 0}, {320, 110}, "DELETE", colour::k_red, "Confirm",
            [c = &confirmation] { c->Confirm(); });
     action(kit, "DenyButton", &confirm, k_centre, {0, -160}, {320, 110}, "KEEP", k_grey, "Deny",
@@ -434,8 +440,9 @@ void buildRunScreen(Kit& kit, Object& ui, GameState& game, CharacterInputControl
     text(kit, "SecondChanceLabel", &popup, k_centre, {0, 360}, {640, 100}, "Second chance?", 56.0f);
     kit.image("PremiumOwnedIcon", &popup, k_centre, {-80, 220}, {70, 70}, k_violet, runnerui::k_premiumSprite);
     game.premiumCurrencyOwned = &text(kit, "premiumCurrencyOwned", &popup, k_centre, {40, 220}, {160, 70}, "0", 48.0f);
-    game.premiumForLifeButton = &action(kit, "premiumForLifeButton", &popup, k_centre, {0, 40}, {440, 130},
-                                        "3 PREMIUM: LIFE", k_violet, "PremiumForLife", [g = &game] { g->PremiumForLife(); });
+    game.premiumForLifeButton =
+        &action(kit, "premiumForLifeButton", &popup, k_centre, {0, 40}, {440, 130}, "3 PREMIUM: LIFE", k_violet,
+                "PremiumForLife", [g = &game] { g->PremiumForLife(); });
     Button& ads = kit.button("adsForLifeButton", &popup, k_centre, {0, -120}, {440, 110}, "WATCH FOR A LIFE", k_blue);
     game.adsForLifeButton = &ads.object();
     action(kit, "DeclineButton", &popup, k_centre, {0, -300}, {440, 110}, "NO, THANKS", k_grey, "ShowRewardedAd",
@@ -469,8 +476,8 @@ void buildGameOverScreen(Kit& kit, Object& ui, GameOverState& over) {
            [o = &over] { o->RunAgain(); });
     action(kit, "LoadoutButton", &canvas, k_centre, {0, -340}, {420, 110}, "LOADOUT", k_blue, "GoToLoadout",
            [o = &over] { o->GoToLoadout(); });
-    action(kit, "FullLeaderboardButton", &canvas, k_bottom, {-170, 110}, {300, 100}, "SCORES", k_blue, "OpenLeaderboard",
-           [o = &over] { o->OpenLeaderboard(); });
+    action(kit, "FullLeaderboardButton", &canvas, k_bottom, {-170, 110}, {300, 100}, "SCORES", k_blue,
+           "OpenLeaderboard", [o = &over] { o->OpenLeaderboard(); });
     action(kit, "GameOverStoreButton", &canvas, k_bottom, {170, 110}, {300, 100}, "SHOP", k_gold, "GoToStore",
            [o = &over] { o->GoToStore(); });
 
@@ -495,10 +502,10 @@ void buildMain(Scene& scene) {
     auto& menuSky = kit.object("menuSkyMeshFilter").addComponent<MeshFilter>();
     auto& ground = kit.object("UIGroundFilter").addComponent<MeshFilter>();
     // the pedestal itself shows with the loadout's ground only
-    kit.shape("Pedestal", &ground.object(), ShapeKind::Disc, pedestalAt - Vec3(0.0f, 0.06f, 0.0f), Vec3(1.5f, 0.12f, 1.5f),
-              Vec4(0.93f, 0.93f, 0.96f, 1.0f));
-    kit.shape("PedestalRim", &ground.object(), ShapeKind::Disc, pedestalAt - Vec3(0.0f, 0.16f, 0.0f), Vec3(1.7f, 0.1f, 1.7f),
-              Vec4(0.25f, 0.42f, 0.78f, 1.0f));
+    kit.shape("Pedestal", &ground.object(), ShapeKind::Disc, pedestalAt - Vec3(0.0f, 0.06f, 0.0f),
+              Vec3(1.5f, 0.12f, 1.5f), Vec4(0.93f, 0.93f, 0.96f, 1.0f));
+    kit.shape("PedestalRim", &ground.object(), ShapeKind::Disc, pedestalAt - Vec3(0.0f, 0.16f, 0.0f),
+              Vec3(1.7f, 0.1f, 1.7f), Vec4(0.25f, 0.42f, 0.78f, 1.0f));
 
     Object& ui = kit.object("Canvas");
     ui.addComponent<Canvas>();

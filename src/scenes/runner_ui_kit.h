@@ -47,7 +47,8 @@ struct ScrollList {
 /// A window of `size` placed in `parent` (anchor, offset as in Kit::ui) with a background, and
 /// a content object anchored to its top that stacks rows `spacing` apart.
 inline ScrollList scrollList(Kit& kit, std::string name, Object& parent, Vec2 anchor, Vec2 offset, Vec2 size,
-                             float spacing = 12.0f, Vec4 background = colour::k_listBack, std::string contentName = {}) {
+                             float spacing = 12.0f, Vec4 background = colour::k_listBack,
+                             std::string contentName = {}) {
     Object& window = kit.ui(name, &parent, anchor, offset, size);
     window.addComponent<ju::Image>(background);
     auto& view = window.addComponent<ju::ScrollView>();

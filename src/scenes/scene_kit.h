@@ -146,7 +146,8 @@ struct Kit {
     // ---- sound ----
     /// an audio source on an object of its own, with a short clip of its own
     ju::AudioSource& sound(std::string name, std::string clip, float length, Object* parent = nullptr) {
-        auto& s = object(std::move(name), parent).addComponent<ju::AudioSource>(&audio.makeClip(std::move(clip), length));
+        auto& s =
+            object(std::move(name), parent).addComponent<ju::AudioSource>(&audio.makeClip(std::move(clip), length));
         s.playOnAwake = false;
         return s;
     }

@@ -40,8 +40,8 @@ Object& rowTemplate(Kit& kit, Object& templates) {
     Object& premium = kit.ui("Premium", &row, {0.0f, 0.5f}, {340.0f, -26.0f}, {100.0f, 40.0f});
     kit.image("PremiumIcon", &premium, {0.0f, 0.5f}, {15.0f, 0.0f}, {28.0f, 28.0f}, rc::k_premium,
               runnerui::k_premiumSprite);
-    item.premiumText = &kit.label("PremiumText", &premium, {0.0f, 0.5f}, {62.0f, 0.0f}, {64.0f, 40.0f}, "", 28.0f,
-                                  rc::k_ink);
+    item.premiumText =
+        &kit.label("PremiumText", &premium, {0.0f, 0.5f}, {62.0f, 0.0f}, {64.0f, 40.0f}, "", 28.0f, rc::k_ink);
     // how many a power-up row's player holds, by the icon's corner (other rows leave it empty)
     item.countText = &kit.label("Count", &row, {0.0f, 0.5f}, {126.0f, -44.0f}, {48.0f, 36.0f}, "", 30.0f, rc::k_badge);
     Button& buy = kit.button("BuyButton", &row, {1.0f, 0.5f}, {-92.0f, 0.0f}, {152.0f, 76.0f}, "Buy", rc::k_buy);
@@ -90,15 +90,16 @@ void buildShop(Scene& scene) {
     Object& bar = kit.ui("TitleBar", &canvas, k_top, {0.0f, -56.0f}, {720.0f, 112.0f});
     bar.addComponent<Image>(rc::k_bar);
     kit.label("Title", &bar, {0.0f, 0.5f}, {150.0f, 0.0f}, {260.0f, 70.0f}, "Shop", 52.0f, colour::k_white);
-    Button& close = kit.button("CloseButton", &bar, {1.0f, 0.5f}, {-96.0f, 0.0f}, {160.0f, 72.0f}, "Close", rc::k_close);
+    Button& close =
+        kit.button("CloseButton", &bar, {1.0f, 0.5f}, {-96.0f, 0.0f}, {160.0f, 72.0f}, "Close", rc::k_close);
     close.onClick.bind("CloseScene", [&ui] { ui.CloseScene(); });
 
     // The purse.
     Object& purse = kit.ui("Purse", &canvas, k_top, {0.0f, -166.0f}, {680.0f, 84.0f});
     purse.addComponent<Image>(rc::k_panel);
     kit.image("CoinIcon", &purse, {0.0f, 0.5f}, {60.0f, 0.0f}, {48.0f, 48.0f}, rc::k_coin, runnerui::k_coinSprite);
-    ui.coinCounter = &kit.label("CoinCounter", &purse, {0.0f, 0.5f}, {190.0f, 0.0f}, {200.0f, 60.0f}, "0", 40.0f,
-                                colour::k_white);
+    ui.coinCounter =
+        &kit.label("CoinCounter", &purse, {0.0f, 0.5f}, {190.0f, 0.0f}, {200.0f, 60.0f}, "0", 40.0f, colour::k_white);
     kit.image("PremiumIcon", &purse, {0.5f, 0.5f}, {60.0f, 0.0f}, {44.0f, 44.0f}, rc::k_premium,
               runnerui::k_premiumSprite);
     ui.premiumCounter = &kit.label("PremiumCounter", &purse, {0.5f, 0.5f}, {180.0f, 0.0f}, {180.0f, 60.0f}, "0", 40.0f,

@@ -95,9 +95,10 @@ std::shared_ptr<AnimClip> restPose(const char* name, Vec3 position = Vec3(0.0f))
 
 /// A fall about the feet: forward tips over +X rotation, backward over -X.
 std::shared_ptr<AnimClip> fall(const char* name, float degrees, Vec3 base = Vec3(0.0f)) {
-    return clip(name, 0.6f, false,
-                {track("", k_rot, {{0.0f, Vec3(0.0f)}, {0.45f, Vec3(degrees, 0.0f, 0.0f)}, {0.6f, Vec3(degrees, 0, 0)}}),
-                 track("", k_pos, {{0.0f, base}, {0.6f, base}})});
+    return clip(
+        name, 0.6f, false,
+        {track("", k_rot, {{0.0f, Vec3(0.0f)}, {0.45f, Vec3(degrees, 0.0f, 0.0f)}, {0.6f, Vec3(degrees, 0, 0)}}),
+         track("", k_pos, {{0.0f, base}, {0.6f, base}})});
 }
 
 /// The rival lane's five runs, each a run-up and an attempt of a little over 3 seconds, in the
@@ -111,24 +112,40 @@ std::shared_ptr<AnimClip> rivalRun(int pattern) {
     const float top = k_stairHeight;
     switch (pattern) {
         case 1:  // runs in, bounces off the front face and goes down backwards
-            keys = {{0.0f, at(0, 0)}, {1.2f, at(-1.0f, 0)}, {2.5f, at(face, 0)}, {2.75f, at(face - 0.4f, 0.5f)},
+            keys = {{0.0f, at(0, 0)},
+                    {1.2f, at(-1.0f, 0)},
+                    {2.5f, at(face, 0)},
+                    {2.75f, at(face - 0.4f, 0.5f)},
                     {3.2f, at(face - 0.9f, 0)}};
             break;
         case 2:  // a hop too low, straight into the face, then back down
-            keys = {{0.0f, at(0, 0)}, {1.2f, at(-1.5f, 0)}, {2.1f, at(2.5f, 0)}, {2.6f, at(face, top - 1.2f)},
+            keys = {{0.0f, at(0, 0)},
+                    {1.2f, at(-1.5f, 0)},
+                    {2.1f, at(2.5f, 0)},
+                    {2.6f, at(face, top - 1.2f)},
                     {3.2f, at(face - 0.6f, 0)}};
             break;
         case 3:  // jumps short and lands on the stair, tipping forward
-            keys = {{0.0f, at(0, 0)}, {1.4f, at(-1.2f, 0)}, {2.1f, at(2.6f, 0)}, {2.7f, at(face, top + 1.4f)},
+            keys = {{0.0f, at(0, 0)},
+                    {1.4f, at(-1.2f, 0)},
+                    {2.1f, at(2.6f, 0)},
+                    {2.7f, at(face, top + 1.4f)},
                     {3.2f, at(k_stairFrontZ + 0.2f, top)}};
             break;
         case 4:  // jumps late and catches the top edge
-            keys = {{0.0f, at(0, 0)}, {1.8f, at(-0.8f, 0)}, {2.4f, at(2.8f, 0)}, {2.9f, at(face, top - 0.3f)},
+            keys = {{0.0f, at(0, 0)},
+                    {1.8f, at(-0.8f, 0)},
+                    {2.4f, at(2.8f, 0)},
+                    {2.9f, at(face, top - 0.3f)},
                     {3.2f, at(k_stairFrontZ, top)}};
             break;
         default:  // the clean jump over the stair
-            keys = {{0.0f, at(0, 0)}, {1.4f, at(-1.2f, 0)}, {1.9f, at(1.8f, 0)}, {2.5f, at(k_stairBackZ, top + 1.6f)},
-                    {3.0f, at(k_stairBackZ + 4.0f, 0)}, {3.2f, at(k_stairBackZ + 4.6f, 0)}};
+            keys = {{0.0f, at(0, 0)},
+                    {1.4f, at(-1.2f, 0)},
+                    {1.9f, at(1.8f, 0)},
+                    {2.5f, at(k_stairBackZ, top + 1.6f)},
+                    {3.0f, at(k_stairBackZ + 4.0f, 0)},
+                    {3.2f, at(k_stairBackZ + 4.6f, 0)}};
             break;
     }
     return clip("RivalRun" + std::to_string(pattern), 3.2f, false, {track("", k_pos, std::move(keys))});
@@ -171,13 +188,13 @@ void bulbRow(Kit& kit, Object& parent, bool user, Screen& sc) {
         const Vec2 offset = user ? Vec2(56.0f + 76.0f * i, -150.0f) : Vec2(-56.0f - 76.0f * (3 - i), -150.0f);
         kit.image((user ? "UserTrySlot" : "RivalTrySlot") + std::to_string(i), &parent, anchor, offset, {64, 64},
                   colour::k_slot, "bulb_slot");
-        Object& marker = kit.image(indexed(markers, i), &parent, anchor, offset, {64, 64}, colour::k_white, "bulb_ring")
-                             .object();
+        Object& marker =
+            kit.image(indexed(markers, i), &parent, anchor, offset, {64, 64}, colour::k_white, "bulb_ring").object();
         marker.setActive(false);
-        Object& g = kit.image(indexed(greens, i), &parent, anchor, offset, {52, 52}, colour::k_green, "bulb_check")
-                        .object();
-        Object& r = kit.image(indexed(reds, i), &parent, anchor, offset, {52, 52}, colour::k_red, "bulb_cross")
-                        .object();
+        Object& g =
+            kit.image(indexed(greens, i), &parent, anchor, offset, {52, 52}, colour::k_green, "bulb_check").object();
+        Object& r =
+            kit.image(indexed(reds, i), &parent, anchor, offset, {52, 52}, colour::k_red, "bulb_cross").object();
         // over the bulb, clear until the bulb lights
         Image& glow = kit.image((user ? "UserBulbFlash" : "RivalBulbFlash") + std::to_string(i), &parent, anchor,
                                 offset, {72, 72}, Vec4(1.0f, 1.0f, 0.85f, 0.0f), "bulb_ring");
@@ -209,15 +226,16 @@ Screen buildScreen(Kit& kit) {
 
     // Hints over the pad, left of the jump key and the button above it, under the stage's
     // action; "Your jump!" over them.
-    sc.jumpText = &kit.label("JumpTextPass", &canvas, {0.0f, 0.0f}, {245, 395}, {450, 48},
-                             "Hold JUMP and push forward", 32, colour::k_white)
+    sc.jumpText = &kit.label("JumpTextPass", &canvas, {0.0f, 0.0f}, {245, 395}, {450, 48}, "Hold JUMP and push forward",
+                             32, colour::k_white)
                        .object();
     sc.jumpText->setActive(false);
     sc.moveText = &kit.label("MoveTextPass", &canvas, {0.0f, 0.0f}, {245, 345}, {450, 48}, "Steer with the pad!", 32,
                              colour::k_white)
                        .object();
     sc.moveText->setActive(false);  // the start button is all there is to press before the start
-    Object& timesUp = kit.image("TimesUpPanelPass", &canvas, {0.5f, 0.5f}, {0, 0}, {520, 200}, colour::k_panel).object();
+    Object& timesUp =
+        kit.image("TimesUpPanelPass", &canvas, {0.5f, 0.5f}, {0, 0}, {520, 200}, colour::k_panel).object();
     kit.label("TimesUpLabel", &timesUp, {0.5f, 0.5f}, {0, 0}, {480, 120}, "Time's up!", 64, colour::k_orange);
     timesUp.setActive(false);
     sc.timesUp = &timesUp;
@@ -239,27 +257,27 @@ Screen buildScreen(Kit& kit) {
     sc.holdTime = &kit.label("passingtestSpeed", &side, {0.5f, 0.0f}, {-20, -28}, {110, 44}, "0", 30, colour::k_white);
 
     // Controls at the bottom, within thumb reach: the pad on the left, the jump key on the right.
-    Object& pad = kit.image("MovementPad", &canvas, {0.0f, 0.0f}, {170, 190}, {260, 260}, colour::k_slot, "pad").object();
+    Object& pad =
+        kit.image("MovementPad", &canvas, {0.0f, 0.0f}, {170, 190}, {260, 260}, colour::k_slot, "pad").object();
     pad.addComponent<MovementControl>();
-    Object& pushUp = kit.image("PuchUpButtonPass", &canvas, {1.0f, 0.0f}, {-170, 190}, {240, 240}, colour::k_user,
-                               "jump_key")
-                         .object();
+    Object& pushUp =
+        kit.image("PuchUpButtonPass", &canvas, {1.0f, 0.0f}, {-170, 190}, {240, 240}, colour::k_user, "jump_key")
+            .object();
     pushUp.addComponent<JumpKeyControl>();
     kit.label("PuchUpLabel", &pushUp, {0.5f, 0.5f}, {0, 0}, {220, 60}, "JUMP", 44, colour::k_white);
     sc.pushUp = &pushUp;
     // The jump button shows once the jump is under way, above the jump key and clear of the cover
     // that goes over the key at the release, so a thumb reaches it while the character is in the air.
-    Button& jump = kit.button("JumpButtonPass", &canvas, {1.0f, 0.0f}, {-150, 380}, {180, 110}, "BOOST",
-                              colour::k_orange);
+    Button& jump =
+        kit.button("JumpButtonPass", &canvas, {1.0f, 0.0f}, {-150, 380}, {180, 110}, "BOOST", colour::k_orange);
     sc.jumpButton = &jump.object();
     // The cover sits over the jump key only; the jump button and the pad stay usable beside it.
     // It only takes the touches: the key itself leaves at the release, and nothing grey stays behind.
-    Object& cover = kit.image("ButtonCoverPass", &canvas, {1.0f, 0.0f}, {-170, 190}, {250, 250}, Vec4(0.0f))
-                        .object();
+    Object& cover = kit.image("ButtonCoverPass", &canvas, {1.0f, 0.0f}, {-170, 190}, {250, 250}, Vec4(0.0f)).object();
     cover.setActive(false);
     sc.cover = &cover;
-    Button& start = kit.button("StartingButtonPass", &canvas, {0.5f, 0.5f}, {0, 0}, {360, 130}, "START",
-                               colour::k_green);
+    Button& start =
+        kit.button("StartingButtonPass", &canvas, {0.5f, 0.5f}, {0, 0}, {360, 130}, "START", colour::k_green);
     sc.startButton = &start.object();
     return sc;
 }
@@ -335,8 +353,8 @@ void buildTopDownScene(Scene& scene) {
     Object& dummyModel = kit.object("DummyAnimCharacter", &dummy);
     kit.figure(dummyModel, Vec4(0.35f, 0.55f, 0.95f, 1.0f));
     dummyModel.addComponent<Animator>(gatedController(
-        restPose("DummyRest"), {{"DeadFrontGate", fall("DummyFallOffTheFace", -90.0f)},
-                                {"DeadBackGate", fall("DummyFallOnTheTop", 90.0f)}}));
+        restPose("DummyRest"),
+        {{"DeadFrontGate", fall("DummyFallOffTheFace", -90.0f)}, {"DeadBackGate", fall("DummyFallOnTheTop", 90.0f)}}));
     pose(kit, dummyModel, "", "", "DeadFrontGate", "DeadBackGate");
     dummy.setActive(false);
 
@@ -351,8 +369,8 @@ void buildTopDownScene(Scene& scene) {
     kit.figure(rivalModel, colour::k_rival);
     rivalModel.addComponent<Animator>(gatedController(
         restPose("RivalRest"),
-        {{"AiRotateGate", clip("RivalTurn", 0.3f, false,
-                               {track("", k_rot, {{0, Vec3(0)}, {0.15f, Vec3(0, 25, 0)}, {0.3f, Vec3(0)}})})},
+        {{"AiRotateGate",
+          clip("RivalTurn", 0.3f, false, {track("", k_rot, {{0, Vec3(0)}, {0.15f, Vec3(0, 25, 0)}, {0.3f, Vec3(0)}})})},
          {"BackDeathGate", fall("RivalFallBack", -90.0f)},
          {"FrontDeathGate", fall("RivalFallFront", 80.0f)}}));
     pose(kit, rivalModel, "", "", "FrontDeathGate", "BackDeathGate");
@@ -360,7 +378,8 @@ void buildTopDownScene(Scene& scene) {
     auto& rivalHeadText = rivalHead.addComponent<Text3D>("RIVAL");
     rivalHeadText.color = colour::k_rival;
     rivalHeadText.fontSize = 0.45f;
-    Object& rivalNameTag = kit.object("AiNameRollertextPass", nullptr, {k_rivalLaneX, k_stairHeight + 2.2f, k_stairBackZ});
+    Object& rivalNameTag =
+        kit.object("AiNameRollertextPass", nullptr, {k_rivalLaneX, k_stairHeight + 2.2f, k_stairBackZ});
     rivalNameTag.addComponent<Text3D>().fontSize = 0.6f;
     // The rival's reaction to a clean try, past the stair in its own lane, where the win camera sees it.
     Object& rivalWin = kit.object("AIFInalWinChar", nullptr, {k_rivalLaneX - 1.0f, 0.0f, k_stairBackZ + 6.0f});
@@ -382,8 +401,8 @@ void buildTopDownScene(Scene& scene) {
     Object& rig = kit.object("CammeraPass", nullptr, rigRest);
     rig.addComponent<Animator>(gatedController(
         restPose("RigRest", rigRest),
-        {{"CamSlowGate", clip("RigFollow", 2.5f, false,
-                              {track("", k_pos, {{0, rigRest}, {2.5f, Vec3(2.5f, 15.0f, -26.0f)}})})}}));
+        {{"CamSlowGate",
+          clip("RigFollow", 2.5f, false, {track("", k_pos, {{0, rigRest}, {2.5f, Vec3(2.5f, 15.0f, -26.0f)}})})}}));
     Object& mainCamera = kit.object("MainCamera", &rig);
     // Far back, so the start mark sits above the controls and the top of the jump under the bar.
     mainCamera.transform().setLocalEulerAngles({23.0f, 0.0f, 0.0f});
@@ -491,10 +510,17 @@ void buildTopDownScene(Scene& scene) {
     keys.bind(ControlKey::Enter, {"GameStartingCallFunc"});
 
     // ---- the result page, the in-game menu and the level hazards ----
-    buildResultPage(kit, {result, *sc.canvas,
+    buildResultPage(kit, {result,
+                          *sc.canvas,
                           {scene.find("MovementPad"), sc.pushUp, sc.jumpButton, sc.cover, sc.jumpText, sc.moveText,
                            sc.playerStep, sc.sideBar},
-                          *scene.find("TopBarPassing"), rig, winCamera, model, dummy, cheer, aww});
+                          *scene.find("TopBarPassing"),
+                          rig,
+                          winCamera,
+                          model,
+                          dummy,
+                          cheer,
+                          aww});
     buildHazards(kit);
 
     // ---- the screen's upkeep, after everything it looks after ----

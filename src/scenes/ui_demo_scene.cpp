@@ -84,7 +84,8 @@ public:
         } else if (m_swiping) {
             const Vec2 d = (touch.position - m_swipeStart) / TouchInput::screenSize().x;
             if (glm::length(d) > 0.01f) {
-                lastSwipe = std::abs(d.y) <= std::abs(d.x) ? (d.x >= 0.0f ? "right" : "left") : (d.y < 0.0f ? "down" : "up");
+                lastSwipe =
+                    std::abs(d.y) <= std::abs(d.x) ? (d.x >= 0.0f ? "right" : "left") : (d.y < 0.0f ? "down" : "up");
                 m_swiping = false;
             }
         }

@@ -23,7 +23,8 @@ AutoplayRun autoplay(const SimFolder& folder, const std::vector<std::string>& ar
     for (const auto& a : args) command += " '" + a + "'";
     command += " >'" + (folder / "out.txt").string() + "' 2>'" + (folder / "err.txt").string() + "'";
     const int raw = std::system(command.c_str());
-    return AutoplayRun{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, readFile(folder / "out.txt"), readFile(folder / "err.txt")};
+    return AutoplayRun{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, readFile(folder / "out.txt"),
+                       readFile(folder / "err.txt")};
 }
 
 TEST(AutoplayCommand, TheSameSeedPrintsTheSameTextAndEveryTryIsScored) {

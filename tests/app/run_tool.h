@@ -21,8 +21,8 @@ struct ToolRun {
 /// runs the tool; its stderr goes to `errFile` (read back into err) when one is given
 inline ToolRun runJumpup(const std::string& arguments, const std::filesystem::path& errFile = {}) {
     ToolRun run;
-    const std::string command =
-        std::string(JUMPUP_EXE) + " " + arguments + " 2>" + (errFile.empty() ? std::string("/dev/null") : errFile.string());
+    const std::string command = std::string(JUMPUP_EXE) + " " + arguments + " 2>" +
+                                (errFile.empty() ? std::string("/dev/null") : errFile.string());
     FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe) return run;
     char buffer[4096];

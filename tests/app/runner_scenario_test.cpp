@@ -47,7 +47,8 @@ TEST(RunnerScenario, TermsRunSecondChanceGameOverAndTheSaveKeepsWhatWasEarned) {
     const json& second = dumpAt(r, 35);
     EXPECT_EQ(runner(second)["m_CurrentLife"], 1);
     EXPECT_EQ(track(second)["m_Rerun"], true);
-    EXPECT_EQ(track(second)["m_TotalWorldDistance"], track(down)["m_TotalWorldDistance"]) << "the same place on the track";
+    EXPECT_EQ(track(second)["m_TotalWorldDistance"], track(down)["m_TotalWorldDistance"])
+        << "the same place on the track";
     EXPECT_EQ(second["components"]["GameManager"]["playerData.premium"], 2);
 
     const json& over = dumpAt(r, 48);
@@ -65,13 +66,14 @@ TEST(RunnerScenario, TermsRunSecondChanceGameOverAndTheSaveKeepsWhatWasEarned) {
     const json save = json::parse(saved.out);
     EXPECT_EQ(save["coins"], 120 + coins);
     EXPECT_EQ(save["premium"], 5 - 3 + premium);
-    EXPECT_EQ(save["highscores"], json::parse(R"([{"name":"Robin","score":)" + std::to_string(score) +
-                                              R"(},{"name":"Sam","score":40}])"));
+    EXPECT_EQ(save["highscores"],
+              json::parse(R"([{"name":"Robin","score":)" + std::to_string(score) + R"(},{"name":"Sam","score":40}])"));
     EXPECT_EQ(save["previousName"], "Robin");
     EXPECT_EQ(save["licenceAccepted"], true);
     EXPECT_EQ(save["ftueLevel"], 2);
 
-    const SimRun again = folder.sim({scenarioPath("runner_second_chance.txt"), "--data-dir", copyOfData(folder, "again")});
+    const SimRun again =
+        folder.sim({scenarioPath("runner_second_chance.txt"), "--data-dir", copyOfData(folder, "again")});
     ASSERT_EQ(again.status, 0) << again.err;
     EXPECT_TRUE(again.out == r.out) << "the same trace, byte for byte";
 }

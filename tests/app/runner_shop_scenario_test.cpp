@@ -69,7 +69,8 @@ TEST(RunnerShopScenario, AGameOverLeaderboardThenAPowerUpBoughtAndTakenIntoTheNe
     const json held = save["consumables"];
     EXPECT_TRUE(held.empty() || held.value("1", 0) == 0) << "the magnet went into the second run: " << held;
 
-    const SimRun again = folder.sim({scenarioPath("runner_shop_second_run.txt"), "--data-dir", copyOfScenarioData(folder, "runner_shop_second_run", "again")});
+    const SimRun again = folder.sim({scenarioPath("runner_shop_second_run.txt"), "--data-dir",
+                                     copyOfScenarioData(folder, "runner_shop_second_run", "again")});
     ASSERT_EQ(again.status, 0) << again.err;
     EXPECT_TRUE(again.out == r.out) << "the same trace, byte for byte";
 }

@@ -3,19 +3,19 @@
 #include <sys/wait.h>
 
 #include <bit>
-#include <limits>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <string>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include "platform/fileio.h"
-#include "runner/save_bytes.h"
 #include "run_tool.h"
+#include "runner/save_bytes.h"
 #include "temp_folder.h"
 
 namespace {
@@ -31,7 +31,8 @@ nlohmann::json parse(const ToolRun& run) {
 
 std::string i32(int32_t v) {
     std::string s;
-    for (int shift = 0; shift < 32; shift += 8) s.push_back(static_cast<char>((static_cast<uint32_t>(v) >> shift) & 0xFF));
+    for (int shift = 0; shift < 32; shift += 8)
+        s.push_back(static_cast<char>((static_cast<uint32_t>(v) >> shift) & 0xFF));
     return s;
 }
 std::string f32(float v) { return i32(static_cast<int32_t>(std::bit_cast<uint32_t>(v))); }
@@ -53,16 +54,17 @@ TEST(SaveTool, NewWritesASaveThatLoadReadsBackTheSame) {
     const ToolRun loaded = runJumpup("save load " + file);
     ASSERT_EQ(loaded.status, 0);
     EXPECT_EQ(parse(loaded), json);
-    EXPECT_EQ(runJumpup("save new " + (folder / "other.bin").string() + " --seed 5").out, made.out) << "a seed draws the same missions";
+    EXPECT_EQ(runJumpup("save new " + (folder / "other.bin").string() + " --seed 5").out, made.out)
+        << "a seed draws the same missions";
 }
 
 TEST(SaveTool, LoadPrintsAHandWrittenFileWithShortFloats) {
     ju::test::TempFolder folder;
     const auto file = folder / "save.bin";
-    std::string bytes = i32(10) + i32(42) + i32(1) + i32(4) + i32(2);         // version 10, coins, life x2
+    std::string bytes = i32(10) + i32(42) + i32(1) + i32(4) + i32(2);  // version 10, coins, life x2
     bytes += i32(1) + str("Rubbish Racoon") + i32(0) + i32(0) + i32(1) + str("Day") + i32(0);
-    bytes += i32(3) + i32(1) + str("Ann") + i32(900);                         // premium, high scores
-    bytes += i32(1) + i32(4) + f32(3) + f32(5) + i32(2);                      // a multiplier mission
+    bytes += i32(3) + i32(1) + str("Ann") + i32(900);     // premium, high scores
+    bytes += i32(1) + i32(4) + f32(3) + f32(5) + i32(2);  // a multiplier mission
     bytes += str("Ann") + std::string(1, '\1') + f32(0.1f) + f32(std::numeric_limits<float>::quiet_NaN()) + f32(-80);
     bytes += i32(1) + i32(2);
     ju::test::writeText(file, bytes);
@@ -76,7 +78,8 @@ TEST(SaveTool, LoadPrintsAHandWrittenFileWithShortFloats) {
     EXPECT_EQ(json["characters"][0], "Rubbish Raccoon");
     EXPECT_EQ(json["highscores"], nlohmann::json::array({{{"name", "Ann"}, {"score", 900}}}));
     EXPECT_EQ(json["missions"][0], nlohmann::json({{"type", 4}, {"progress", 3}, {"max", 5}, {"reward", 2}}));
-    EXPECT_EQ(json["musicVolume"].get<float>(), std::numeric_limits<float>::lowest()) << "not a number reads as not set";
+    EXPECT_EQ(json["musicVolume"].get<float>(), std::numeric_limits<float>::lowest())
+        << "not a number reads as not set";
     EXPECT_EQ(json["licenceAccepted"], true);
     EXPECT_EQ(json["rank"], 2);
     EXPECT_EQ(json["missions"].size(), 2u) << "topped up to two";
@@ -93,7 +96,8 @@ TEST(SaveTool, LoadSaysOnStderrWhatItMendedAndPrintsTheMendedData) {
         const char* kept = nullptr;  ///< the copy kept beside the file
     };
     const Case cases[] = {
-        {"character index", [](RecordFields& r) { r.usedCharacter = 9; }, "field 'usedCharacter' is 9", "usedCharacter", 0},
+        {"character index", [](RecordFields& r) { r.usedCharacter = 9; }, "field 'usedCharacter' is 9", "usedCharacter",
+         0},
         {"no characters",
          [](RecordFields& r) {
              r.characters.clear();
@@ -108,11 +112,12 @@ TEST(SaveTool, LoadSaysOnStderrWhatItMendedAndPrintsTheMendedData) {
          },
          "field 'themes' is empty", "themes", nlohmann::json::array({"Day"})},
         {"negative rank", [](RecordFields& r) { r.rank = -7; }, "field 'rank' is -7", "rank", 0},
-        {"negative tutorial level", [](RecordFields& r) { r.ftueLevel = -1; }, "field 'ftueLevel' is -1", "ftueLevel", 0},
+        {"negative tutorial level", [](RecordFields& r) { r.ftueLevel = -1; }, "field 'ftueLevel' is -1", "ftueLevel",
+         0},
         {"volume not a number", [](RecordFields& r) { r.volumes[2] = std::numeric_limits<float>::quiet_NaN(); },
          "field 'masterSFXVolume' is not a number", "masterSFXVolume", std::numeric_limits<float>::lowest()},
-        {"mission target", [](RecordFields& r) { r.missions[1].max = 0; }, "field 'missions' entry 1: its target 'max' is 0",
-         "coins", 120},
+        {"mission target", [](RecordFields& r) { r.missions[1].max = 0; },
+         "field 'missions' entry 1: its target 'max' is 0", "coins", 120},
         {"mission reward", [](RecordFields& r) { r.missions[0].reward = 2000000000; },
          "field 'missions' entry 0: its 'reward' is 2000000000", "coins", 120},
         {"later version", [](RecordFields& r) { r.version = 12; }, "save.bin.v12'", "coins", 120, "save.bin.v12"},

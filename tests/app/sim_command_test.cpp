@@ -43,7 +43,8 @@ TEST(SimCommand, ScriptErrorsAreReportedWithTheirLinesAndNothingRuns) {
 
 TEST(SimCommand, AnUnwritableTraceIsAnInternalFailure) {
     SimFolder folder;
-    const SimRun r = folder.sim({folder.script("s.txt", "at 0 end\n"), "--trace", (folder / "no/such/dir/t.jsonl").string()});
+    const SimRun r =
+        folder.sim({folder.script("s.txt", "at 0 end\n"), "--trace", (folder / "no/such/dir/t.jsonl").string()});
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("cannot write the trace"), std::string::npos);
 }
@@ -66,7 +67,8 @@ TEST(SimCommand, TheSameScriptGivesTheSameTraceByteForByte) {
 TEST(SimCommand, ADataFolderIsKeptAcrossRunsAndTheTemporaryOneIsRemoved) {
     SimFolder folder;
     const std::string data = (folder / "data").string();
-    const SimRun typed = folder.sim({folder.script("type.txt", "scene UiDemo\nat 0 type NameField Ann\n"), "--data-dir", data});
+    const SimRun typed =
+        folder.sim({folder.script("type.txt", "scene UiDemo\nat 0 type NameField Ann\n"), "--data-dir", data});
     ASSERT_EQ(typed.status, 0) << typed.err;
     EXPECT_TRUE(std::filesystem::exists(folder / "data" / "prefs.json"));
     // A second launch on the same folder finds what the first one stored.

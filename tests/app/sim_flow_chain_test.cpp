@@ -21,7 +21,7 @@ TEST(SimFlowChain, FromTheFirstSceneToASecondMatchAtLevelTwo) {
     const SimRun r = folder.sim({scenarioPath("flow_two_matches.txt")});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(sceneNames(r), (std::vector<std::string>{"Launch", "MainMenu", "StartingLoad", "TopDownScene",
-                                                        "GameReloader", "TopDownScene"}));
+                                                       "GameReloader", "TopDownScene"}));
     const auto dumps = r.dumps();
     ASSERT_EQ(dumps.size(), 4u);
     // The first match: four clean tries, a win.

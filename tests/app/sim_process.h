@@ -93,10 +93,13 @@ private:
     std::filesystem::path m_path;
 };
 
-inline std::string scenarioPath(const std::string& name) { return std::string(JUMPUP_SOURCE_DIR) + "/content/scenarios/" + name; }
+inline std::string scenarioPath(const std::string& name) {
+    return std::string(JUMPUP_SOURCE_DIR) + "/content/scenarios/" + name;
+}
 
 /// a fresh copy, under the test's folder, of a scenario's prepared data folder (so it is never written)
-inline std::string copyOfScenarioData(const SimFolder& folder, const std::string& scenarioFolder, const std::string& name) {
+inline std::string copyOfScenarioData(const SimFolder& folder, const std::string& scenarioFolder,
+                                      const std::string& name) {
     const std::filesystem::path to = folder / name;
     std::filesystem::copy(scenarioPath(scenarioFolder), to, std::filesystem::copy_options::recursive);
     return to.string();

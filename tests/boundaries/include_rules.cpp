@@ -50,7 +50,8 @@ std::vector<IncludeViolation> checkIncludes(const fs::path& root, const std::vec
 
     std::vector<IncludeViolation> out;
     for (const std::string& folder : folders) {
-        const auto rule = std::find_if(rules.begin(), rules.end(), [&](const IncludeRule& r) { return r.folder == folder; });
+        const auto rule =
+            std::find_if(rules.begin(), rules.end(), [&](const IncludeRule& r) { return r.folder == folder; });
         if (rule == rules.end()) {
             out.push_back({folder, 0, folder});
             continue;
@@ -66,7 +67,8 @@ std::vector<IncludeViolation> checkIncludes(const fs::path& root, const std::vec
                 if (slash == std::string::npos) continue;
                 const std::string target = name.substr(0, slash);
                 if (target == folder || !folders.count(target)) continue;
-                if (std::find(rule->mayInclude.begin(), rule->mayInclude.end(), target) != rule->mayInclude.end()) continue;
+                if (std::find(rule->mayInclude.begin(), rule->mayInclude.end(), target) != rule->mayInclude.end())
+                    continue;
                 out.push_back({fs::relative(file, root).generic_string(), number, target});
             }
         }

@@ -24,11 +24,12 @@ TEST(IncludeRules, AFixtureTreeShowsEveryKindOfBreach) {
     // allowed: own folder, a lower layer, a file beside the includer, library headers, comments
     writeTextInTree(root / "platform/engine.h", "#include \"platform/log.h\"\n#include <vector>\n");
     writeTextInTree(root / "contest/controller.cpp",
-                "#include \"character/walker.h\"\n#include \"results/page.h\"\n#include \"local.h\"\n");
+                    "#include \"character/walker.h\"\n#include \"results/page.h\"\n#include \"local.h\"\n");
     writeTextInTree(root / "runner/track/track.cpp", "#include \"runner/data/save.h\"\n// #include \"contest/x.h\"\n");
     writeTextInTree(root / "scenes/stage.cpp", "#include \"contest/controller.h\"\n#include \"external/lib.h\"\n");
     // breaches: upward, sideways between the runner and the contest, into the window
-    writeTextInTree(root / "character/walker.cpp", "#include \"platform/engine.h\"\n#include \"contest/controller.h\"\n");
+    writeTextInTree(root / "character/walker.cpp",
+                    "#include \"platform/engine.h\"\n#include \"contest/controller.h\"\n");
     writeTextInTree(root / "runner/data/save.cpp", "\n\n  #  include \"contest/controller.h\"\n");
     writeTextInTree(root / "contest/view.h", "#include \"render/play.h\"\n#include \"scenes/stage.h\"\n");
     writeTextInTree(root / "platform/loop.cpp", "#include\t\"scenes/stage.h\"\n");

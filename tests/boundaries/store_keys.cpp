@@ -88,11 +88,15 @@ void readCalls(const fs::path& root, const fs::path& file, std::vector<Use>& use
         const std::string name = method.name;
         for (size_t at = text.find(name); at != std::string::npos; at = text.find(name, at + 1)) {
             size_t dot = at;
-            if (dot >= 1 && text[dot - 1] == '.') dot -= 1;
-            else if (dot >= 2 && text.compare(dot - 2, 2, "->") == 0) dot -= 2;
-            else continue;
+            if (dot >= 1 && text[dot - 1] == '.')
+                dot -= 1;
+            else if (dot >= 2 && text.compare(dot - 2, 2, "->") == 0)
+                dot -= 2;
+            else
+                continue;
             if (!storeReceiver(text, dot)) continue;
-            const std::string where = relative + ":" + std::to_string(1 + std::count(text.begin(), text.begin() + at, '\n'));
+            const std::string where =
+                relative + ":" + std::to_string(1 + std::count(text.begin(), text.begin() + at, '\n'));
             size_t arg = text.find_first_not_of(" \t\r\n", at + name.size());
             const size_t close = arg == std::string::npos ? arg : text.find('"', arg + 1);
             if (arg == std::string::npos || text[arg] != '"' || close == std::string::npos) {
@@ -104,7 +108,8 @@ void readCalls(const fs::path& root, const fs::path& file, std::vector<Use>& use
     }
 }
 
-void readScript(const fs::path& folder, const fs::path& file, std::vector<Use>& uses, std::vector<StoreKeyProblem>& out) {
+void readScript(const fs::path& folder, const fs::path& file, std::vector<Use>& uses,
+                std::vector<StoreKeyProblem>& out) {
     std::ifstream in(file, std::ios::binary);
     std::string line;
     for (int number = 1; std::getline(in, line); ++number) {
@@ -113,11 +118,16 @@ void readScript(const fs::path& folder, const fs::path& file, std::vector<Use>& 
         words >> verb;
         if (verb != "store") continue;
         words >> type >> key;
-        const std::string where = fs::relative(file, folder.parent_path()).generic_string() + ":" + std::to_string(number);
-        if (type == "int") uses.push_back({where, {}, key, StoreType::Int, true});
-        else if (type == "float") uses.push_back({where, {}, key, StoreType::Float, true});
-        else if (type == "string") uses.push_back({where, {}, key, StoreType::String, true});
-        else out.push_back({where, "a store line with the type '" + type + "'"});
+        const std::string where =
+            fs::relative(file, folder.parent_path()).generic_string() + ":" + std::to_string(number);
+        if (type == "int")
+            uses.push_back({where, {}, key, StoreType::Int, true});
+        else if (type == "float")
+            uses.push_back({where, {}, key, StoreType::Float, true});
+        else if (type == "string")
+            uses.push_back({where, {}, key, StoreType::String, true});
+        else
+            out.push_back({where, "a store line with the type '" + type + "'"});
     }
 }
 
@@ -138,7 +148,8 @@ std::vector<StoreKeyProblem> checkStoreKeys(const fs::path& sourceRoot, const st
     }
     for (const fs::path& folder : scriptFolders)
         for (const auto& entry : fs::recursive_directory_iterator(folder))
-            if (entry.is_regular_file() && entry.path().extension() == ".txt") readScript(folder, entry.path(), uses, out);
+            if (entry.is_regular_file() && entry.path().extension() == ".txt")
+                readScript(folder, entry.path(), uses, out);
 
     // (key, folder, write) pairs seen in the code, for the table's side of the check
     std::set<std::tuple<std::string, std::string, bool>> seen;
@@ -166,9 +177,8 @@ std::vector<StoreKeyProblem> checkStoreKeys(const fs::path& sourceRoot, const st
                                                     (write ? "writer" : "reader") + " of \"" + std::string(row.key) +
                                                     "\" but never " + (write ? "writes" : "reads") + " it"});
     }
-    std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) {
-        return std::tie(a.where, a.what) < std::tie(b.where, b.what);
-    });
+    std::sort(out.begin(), out.end(),
+              [](const auto& a, const auto& b) { return std::tie(a.where, a.what) < std::tie(b.where, b.what); });
     return out;
 }
 

@@ -14,9 +14,8 @@ namespace fs = std::filesystem;
 
 TEST(StoreKeys, EveryLiteralKeyOfTheGameIsInTheTableAndTheTableIsTrue) {
     const fs::path root(JUMPUP_SOURCE_DIR);
-    const auto problems =
-        checkStoreKeys(root / "src", {root / "content" / "scenarios", root / "tests" / "render" / "scenarios"},
-                       storeKeyTable());
+    const auto problems = checkStoreKeys(
+        root / "src", {root / "content" / "scenarios", root / "tests" / "render" / "scenarios"}, storeKeyTable());
     EXPECT_TRUE(problems.empty()) << describe(problems);
 }
 
@@ -27,19 +26,21 @@ TEST(StoreKeys, AFixtureTreeShowsEveryKindOfMistake) {
         {"PlayerName", StoreType::String, {"flow"}, {"contest", "results"}},
     };
     writeTextInTree(root / "src/contest/match.cpp",
-              "void f(Prefs& store, Animator* a) {\n"
-              "    store.setInt(\"GameOverGate\", 1);\n"          // fine
-              "    if (store.getInt(\n        \"GameOverGate\")) {}\n"  // fine, over two lines
-              "    store.getFloat(\"GameOverGate\");\n"           // 5: wrong type
-              "    engine().prefs().setInt(\"GameOvrGate\", 0);\n"  // 6: a typo
-              "    store.setInt(key, 0);\n"                       // 7: not a literal
-              "    a->setFloat(\"Speed\", 1.0f);\n"               // not the store
-              "    store.getString(\"PlayerName\");\n"            // fine
-              "}\n");
-    writeTextInTree(root / "src/results/page.cpp", "int g() { return m_engine.prefs().getInt(\"GameOverGate\"); }\n");  // 1
-    writeTextInTree(root / "src/platform/prefs.cpp", "void Prefs::setInt(std::string_view key, int v) { setInt(key, v); }\n");
+                    "void f(Prefs& store, Animator* a) {\n"
+                    "    store.setInt(\"GameOverGate\", 1);\n"                // fine
+                    "    if (store.getInt(\n        \"GameOverGate\")) {}\n"  // fine, over two lines
+                    "    store.getFloat(\"GameOverGate\");\n"                 // 5: wrong type
+                    "    engine().prefs().setInt(\"GameOvrGate\", 0);\n"      // 6: a typo
+                    "    store.setInt(key, 0);\n"                             // 7: not a literal
+                    "    a->setFloat(\"Speed\", 1.0f);\n"                     // not the store
+                    "    store.getString(\"PlayerName\");\n"                  // fine
+                    "}\n");
+    writeTextInTree(root / "src/results/page.cpp",
+                    "int g() { return m_engine.prefs().getInt(\"GameOverGate\"); }\n");  // 1
+    writeTextInTree(root / "src/platform/prefs.cpp",
+                    "void Prefs::setInt(std::string_view key, int v) { setInt(key, v); }\n");
     writeTextInTree(root / "scripts/match.txt",
-              "store int GameOverGate 0\nstore float GameOverGate 1\nstore string Nobody x\nstore bool X 1\n");
+                    "store int GameOverGate 0\nstore float GameOverGate 1\nstore string Nobody x\nstore bool X 1\n");
 
     const std::vector<StoreKeyProblem> expected = {
         {"contest/match.cpp:5", "reads \"GameOverGate\" as float; the table says int"},

@@ -22,7 +22,8 @@ std::vector<Literal> literals(const std::string& text) {
     int line = 1;
     for (size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
-        if (c == '\n') ++line;
+        if (c == '\n')
+            ++line;
         else if (c == '/' && i + 1 < text.size() && text[i + 1] == '/') {
             while (i < text.size() && text[i] != '\n') ++i;
             --i;
@@ -54,7 +55,8 @@ void declaredOperations(const std::string& text, std::set<std::string>& out) {
         size_t begin = text.find_first_not_of(" \t", at + 5);
         size_t end = begin;
         while (end < text.size() && isIdentifierChar(text[end])) ++end;
-        if (end > begin && end < text.size() && text[end] == '(' && std::isupper(static_cast<unsigned char>(text[begin])))
+        if (end > begin && end < text.size() && text[end] == '(' &&
+            std::isupper(static_cast<unsigned char>(text[begin])))
             out.insert(text.substr(begin, end - begin));
     }
 }

@@ -14,7 +14,8 @@ TEST(WindowNames, TheWindowNamesNoOperationOfTheGame) {
     const fs::path src = fs::path(JUMPUP_SOURCE_DIR) / "src";
     const std::set<std::string> operations = gameOperationNames(src);
     // the names the window's keys used to carry, so an empty scan cannot pass for a clean one
-    for (const char* name : {"GameStartingCallFunc", "NextButtonBeforeCall", "GameMenuOpenFunc", "CallingJumpButtonFunc"})
+    for (const char* name :
+         {"GameStartingCallFunc", "NextButtonBeforeCall", "GameMenuOpenFunc", "CallingJumpButtonFunc"})
         EXPECT_TRUE(operations.count(name)) << name << " was not found among the game's operations";
     const auto uses = windowGameNames(src, operations);
     EXPECT_TRUE(uses.empty()) << describe(uses);
@@ -22,7 +23,8 @@ TEST(WindowNames, TheWindowNamesNoOperationOfTheGame) {
 
 TEST(WindowNames, AFixtureTreeShowsAGameNameInTheWindow) {
     TempFolder root;
-    writeTextInTree(root / "contest/start.h", "class Start {\npublic:\n    void BeginMatchFunc();\n    void slam();\n    int Score();\n};\n");
+    writeTextInTree(root / "contest/start.h",
+                    "class Start {\npublic:\n    void BeginMatchFunc();\n    void slam();\n    int Score();\n};\n");
     writeTextInTree(root / "scenes/stage.cpp",
                     "b.onClick.bind(\"RetryFunc\", [] {});\n"
                     "keys.bind(ControlKey::Enter, {\"BeginMatchFunc\", \"ShopFunc\"});\n");

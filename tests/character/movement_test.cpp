@@ -360,7 +360,7 @@ TEST(Ceiling, AHitWhileRisingKeepsTheHorizontalMomentumAndDropsTheRest) {
     EXPECT_EQ(c.currentControllerState, ControllerState::Falling);
     EXPECT_LT(c.secondsSinceJumpStart(), 0.2);  // cut short by the ceiling, not by the time limit
     const Vec3 after = c.GetMomentum();
-    EXPECT_GT(glm::length(horizontal(before)), 4.0f);  // the walk carried into the jump
+    EXPECT_GT(glm::length(horizontal(before)), 4.0f);     // the walk carried into the jump
     EXPECT_NEAR(after.x, before.x - 0.5f * k_dt, 1e-5f);  // air friction only
     EXPECT_NEAR(after.y, -30.0f * k_dt, 1e-5f);           // the rise is gone; this step's gravity
     EXPECT_LT(w.feet().y + 2.0f, 3.05f);                  // the head stayed under the ceiling

@@ -48,7 +48,8 @@ public:
     using Builder = std::function<void(Scene&)>;
 
     /// builds ground (and whatever `extra` adds) and the character with its feet at `feet`
-    ju::character::AdvancedWalkerController& build(const Vec3& feet, const Builder& extra = addDefaultGround, bool withInput = true) {
+    ju::character::AdvancedWalkerController& build(const Vec3& feet, const Builder& extra = addDefaultGround,
+                                                   bool withInput = true) {
         load("Stage", [&](Scene& s) {
             extra(s);
             walker = &addCharacter(s, feet, withInput);

@@ -16,9 +16,9 @@ class Rival : public ContestStage {};
 
 TEST_F(Rival, TheDrawFollowsTheRankTable) {
     // Seeded, 30,000 draws; the clean rate's standard error is about 0.003, so 0.01 is over 3 sigma.
-    const std::map<int, std::set<int>> allowed = {{1, {5, 6, 7}},          {2, {4, 5, 6, 7}}, {3, {1, 2, 3, 4, 5, 6, 7}},
-                                                  {4, {1, 2, 3, 4, 5}},    {5, {2, 3, 4, 5, 6, 7}},
-                                                  {6, {1, 2, 3, 4, 5, 6}}};
+    const std::map<int, std::set<int>> allowed = {
+        {1, {5, 6, 7}},       {2, {4, 5, 6, 7}},       {3, {1, 2, 3, 4, 5, 6, 7}},
+        {4, {1, 2, 3, 4, 5}}, {5, {2, 3, 4, 5, 6, 7}}, {6, {1, 2, 3, 4, 5, 6}}};
     std::set<std::pair<int, int>> seen;
     int clean = 0;
     const int draws = 30000;

@@ -23,7 +23,7 @@ namespace {
 
 struct FrameRate {
     int fps;
-    double resetAfterRelease;  ///< from the release to the rival's reset (s)
+    double resetAfterRelease;      ///< from the release to the rival's reset (s)
     const char* rivalTimerAtTick;  ///< the rival countdown's text after the tick 5.2 s after the release
 };
 

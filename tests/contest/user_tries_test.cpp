@@ -1,8 +1,8 @@
 // The user's tries as the gates report them: clean tries, falls, the fall check's window, the
 // SuperHero rule, and the try reset.
 
-#include "contest_fixture.h"
 #include "contest/unused_types.h"
+#include "contest_fixture.h"
 #include "results/result_page_fills.h"
 
 using namespace ju::character;
@@ -86,10 +86,12 @@ TEST_P(SuperHeroRule, GateAndTotalsAtTheEndOfTheMatch) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, SuperHeroRule,
-                         ::testing::Values(SuperHeroRow{"CCCC", 1, 400, 600, 2206}, SuperHeroRow{"CCCF", 1, 300, 450, 1656},
-                                           SuperHeroRow{"CCFF", 0, 200, 300, 1106}, SuperHeroRow{"CFFC", 1, 200, 300, 1106},
-                                           SuperHeroRow{"CFCF", 0, 200, 300, 1106}, SuperHeroRow{"FFFC", 1, 100, 150, 556},
-                                           SuperHeroRow{"FFFF", 0, 0, 0, 0}));
+                         ::testing::Values(SuperHeroRow{"CCCC", 1, 400, 600, 2206},
+                                           SuperHeroRow{"CCCF", 1, 300, 450, 1656},
+                                           SuperHeroRow{"CCFF", 0, 200, 300, 1106},
+                                           SuperHeroRow{"CFFC", 1, 200, 300, 1106},
+                                           SuperHeroRow{"CFCF", 0, 200, 300, 1106},
+                                           SuperHeroRow{"FFFC", 1, 100, 150, 556}, SuperHeroRow{"FFFF", 0, 0, 0, 0}));
 
 TEST_F(UserTries, AFallLightsTheRedBulbShowsTheDummyAndSlamsOnce) {
     pressStart();
@@ -110,9 +112,9 @@ TEST_F(UserTries, AFallLightsTheRedBulbShowsTheDummyAndSlamsOnce) {
     EXPECT_EQ(sounds.count("slam"), 1);
     EXPECT_EQ(sounds.count("yell"), 1);
     // The dummy stands where the character first touched the stair (it has not moved since).
-    EXPECT_LT(glm::length(find("DummyCharacter").transform().position() -
-                          find("OriginalCharacter").transform().position()),
-              1e-4f);
+    EXPECT_LT(
+        glm::length(find("DummyCharacter").transform().position() - find("OriginalCharacter").transform().position()),
+        1e-4f);
     // The finish after a fall scores nothing more and only cheers the model.
     enter("WonGate");
     EXPECT_EQ(contest->UserTryCount, 1);

@@ -41,14 +41,16 @@ struct Session {
     std::vector<double> holds() const {
         std::vector<double> found;
         for (const auto& line : userTries())
-            if (const size_t at = line.find(" hold "); at != std::string::npos) found.push_back(std::stod(line.substr(at + 6)));
+            if (const size_t at = line.find(" hold "); at != std::string::npos)
+                found.push_back(std::stod(line.substr(at + 6)));
         return found;
     }
 };
 
 Session play(const ju::flow::AutoplaySettings& settings, uint64_t seed = 1) {
     TempFolder data;
-    ju::flow::AutoplayGame game{ju::scenes::registerGameScenes, ju::scenes::firstSceneName(), data.path(), "en_US", 60, seed, {}};
+    ju::flow::AutoplayGame game{
+        ju::scenes::registerGameScenes, ju::scenes::firstSceneName(), data.path(), "en_US", 60, seed, {}};
     std::ostringstream out;
     Session s;
     s.result = ju::flow::playAutoplay(game, settings, out);
@@ -94,8 +96,10 @@ TEST(Autoplay, EveryVerdictLeadsToTheNextLevelOrBackToLevelOne) {
         int match = 0, level = 0, used = 0;
         if (std::sscanf(line.c_str(), "match %d, level %d%n", &match, &level, &used) != 2) continue;
         const std::string rest = line.substr(static_cast<size_t>(used));
-        if (rest.empty()) starts.push_back(level);
-        else if (rest.rfind(": won,", 0) == 0 || rest.rfind(": lost,", 0) == 0) verdicts.emplace_back(level, rest[2] == 'w');
+        if (rest.empty())
+            starts.push_back(level);
+        else if (rest.rfind(": won,", 0) == 0 || rest.rfind(": lost,", 0) == 0)
+            verdicts.emplace_back(level, rest[2] == 'w');
     }
     ASSERT_EQ(verdicts.size(), 6u) << s.text;
     ASSERT_EQ(starts.size(), 6u);

@@ -12,10 +12,21 @@ namespace {
 
 TEST(LocaleEnv, PosixValuesBecomeLocaleNamesOrNothing) {
     const std::pair<const char*, const char*> cases[] = {
-        {"en_US", "en_US"},      {"de_DE.UTF-8", "de_DE"}, {"tr_TR.utf8@euro", "tr_TR"}, {"fr-FR", "fr_FR"},
-        {"de", "de"},            {"pt_BR.ISO-8859-1", "pt_BR"}, {"C", ""},          {"POSIX", ""},
-        {"C.UTF-8", ""},         {"", ""},                 {"xx_YY", ""},            {"en_ZZ", ""},
-        {"klingon", ""},         {"de_DE ; rm", ""},       {"en_US_POSIX", ""},
+        {"en_US", "en_US"},
+        {"de_DE.UTF-8", "de_DE"},
+        {"tr_TR.utf8@euro", "tr_TR"},
+        {"fr-FR", "fr_FR"},
+        {"de", "de"},
+        {"pt_BR.ISO-8859-1", "pt_BR"},
+        {"C", ""},
+        {"POSIX", ""},
+        {"C.UTF-8", ""},
+        {"", ""},
+        {"xx_YY", ""},
+        {"en_ZZ", ""},
+        {"klingon", ""},
+        {"de_DE ; rm", ""},
+        {"en_US_POSIX", ""},
     };
     for (const auto& [value, expected] : cases) EXPECT_EQ(localeFromPosixValue(value), expected) << "'" << value << "'";
 }
@@ -27,8 +38,8 @@ TEST(LocaleEnv, TheFirstVariableSetDecidesAndAnUnusableOneFallsBackToEnglish) {
         {{{"LANG", "de_DE.UTF-8"}}, "de_DE"},
         {{{"LC_NUMERIC", "fr_FR.UTF-8"}, {"LANG", "de_DE.UTF-8"}}, "fr_FR"},
         {{{"LC_ALL", "tr_TR.UTF-8"}, {"LC_NUMERIC", "fr_FR"}, {"LANG", "de_DE"}}, "tr_TR"},
-        {{{"LC_ALL", ""}, {"LANG", "de_DE"}}, "de_DE"},              // empty counts as unset
-        {{{"LC_ALL", "C"}, {"LANG", "de_DE"}}, "en_US"},             // C decides, and means no locale
+        {{{"LC_ALL", ""}, {"LANG", "de_DE"}}, "de_DE"},   // empty counts as unset
+        {{{"LC_ALL", "C"}, {"LANG", "de_DE"}}, "en_US"},  // C decides, and means no locale
         {{{"LC_NUMERIC", "POSIX"}, {"LANG", "de_DE"}}, "en_US"},
         {{{"LANG", "xx_YY.UTF-8"}}, "en_US"},
     };

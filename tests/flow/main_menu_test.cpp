@@ -74,7 +74,7 @@ TEST_F(MainMenu, SavingUpperCasesOnlyTheFirstCharacterByTheLocalesRules) {
         {"en_US", "\U0001F600x", "\U0001F600x", "\U0001F600"},
         {"tr_TR", "istanbul", "İstanbul", "İ"},
         {"en_US", "istanbul", "Istanbul", "I"},
-        {"de_DE", "ßen", "SSen", "SS"},  // the full mapping: one character becomes two
+        {"de_DE", "ßen", "SSen", "SS"},    // the full mapping: one character becomes two
         {"en_US", "ǆemal", "Ǆemal", "Ǆ"},  // upper case, not title case
     };
     for (const Case& c : cases) {

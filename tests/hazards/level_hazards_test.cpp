@@ -16,8 +16,8 @@ using namespace ju::hazards;
 namespace ju::test {
 namespace {
 
-constexpr const char* k_params[] = {"HoleUpandDownGateUser", "HoleUpandDownGateUserFast", "HoleUpandDownGateAI",
-                                    "HoleUpandDownGateAIFast", "FloorMovingGate", "FloorMovingFrontBack",
+constexpr const char* k_params[] = {"HoleUpandDownGateUser",   "HoleUpandDownGateUserFast", "HoleUpandDownGateAI",
+                                    "HoleUpandDownGateAIFast", "FloorMovingGate",           "FloorMovingFrontBack",
                                     "FloorShakingANimGate"};
 constexpr const char* k_owners[] = {"UserHolePass", "UserHolePass", "AIHolePass", "AIHolePass",
                                     "FloorPass",    "FloorPass",    "FloorPass"};
@@ -68,8 +68,7 @@ INSTANTIATE_TEST_SUITE_P(Levels, Dispatch,
                          ::testing::Values(LevelRow{std::nullopt, -1, -1, -1}, LevelRow{0, -1, -1, -1},
                                            LevelRow{-3, -1, -1, -1}, LevelRow{1, -1, -1, -1}, LevelRow{2, 0, 2, -1},
                                            LevelRow{3, 1, 3, -1}, LevelRow{4, -1, -1, 4}, LevelRow{5, -1, -1, 5},
-                                           LevelRow{6, -1, -1, 6}, LevelRow{7, -1, -1, -1},
-                                           LevelRow{12, -1, -1, -1}));
+                                           LevelRow{6, -1, -1, 6}, LevelRow{7, -1, -1, -1}, LevelRow{12, -1, -1, -1}));
 
 /// Every hazard moves: the largest offset from the rest pose seen over a few seconds of each
 /// motion, per axis, for one moving child of the hazard's object.
@@ -100,14 +99,13 @@ TEST_P(Motion, TheHazardMovesItsObjects) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Hazards, Motion,
-                         ::testing::Values(MotionRow{2, "UserHole1", {0, 0.3f, 0}}, MotionRow{3, "UserHole2", {0, 0.3f, 0}},
-                                           MotionRow{2, "RivalHole1", {0, 0.3f, 0}},
-                                           MotionRow{3, "RivalHole2", {0, 0.3f, 0}},
-                                           MotionRow{4, "UserFloorPlate", {0.4f, 0, 0}},
-                                           MotionRow{4, "RivalFloorPlate", {0.4f, 0, 0}},
-                                           MotionRow{5, "UserFloorPlate", {0, 0, 0.45f}},
-                                           MotionRow{6, "UserFloorPlate", {0.04f, 0.02f, 0.04f}}));
+INSTANTIATE_TEST_SUITE_P(
+    Hazards, Motion,
+    ::testing::Values(MotionRow{2, "UserHole1", {0, 0.3f, 0}}, MotionRow{3, "UserHole2", {0, 0.3f, 0}},
+                      MotionRow{2, "RivalHole1", {0, 0.3f, 0}}, MotionRow{3, "RivalHole2", {0, 0.3f, 0}},
+                      MotionRow{4, "UserFloorPlate", {0.4f, 0, 0}}, MotionRow{4, "RivalFloorPlate", {0.4f, 0, 0}},
+                      MotionRow{5, "UserFloorPlate", {0, 0, 0.45f}},
+                      MotionRow{6, "UserFloorPlate", {0.04f, 0.02f, 0.04f}}));
 
 TEST_F(HazardStage, TheUserHolesAreSolidAndTheirCollidersFollowTheAnimation) {
     loadLevel(3);
@@ -158,14 +156,15 @@ TEST_P(Sweep, EveryHoldTimeEndsScoredAndIsResetAfterThreePointTwo) {
         bool wasClean = false;
         ASSERT_EQ(jump(hold, wasClean), 1) << "level " << level << ": hold " << hold << " s was never scored";
         clean += wasClean ? 1 : 0;
-        const std::string bulb = std::string(wasClean ? "GreenBulbsSetUser[" : "RedBulbsSetUser[") +
-                                 std::to_string(tries) + "]";
+        const std::string bulb =
+            std::string(wasClean ? "GreenBulbsSetUser[" : "RedBulbsSetUser[") + std::to_string(tries) + "]";
         EXPECT_TRUE(shown(bulb)) << "level " << level << " hold " << hold;
         ++tries;
         if (tries == 4) continue;
         // Not yet reset a little before 3.2 s, reset a little after.
         world.simulate(3.1);
-        EXPECT_TRUE(wasClean ? shown("WinCameraPass") : !shown("mainCharacter")) << "level " << level << " hold " << hold;
+        EXPECT_TRUE(wasClean ? shown("WinCameraPass") : !shown("mainCharacter"))
+            << "level " << level << " hold " << hold;
         world.simulate(0.2);
         EXPECT_TRUE(shown("mainCharacter"));
         EXPECT_FALSE(shown("WinCameraPass"));

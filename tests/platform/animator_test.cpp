@@ -78,8 +78,8 @@ TEST(AnimatorClip, MovesTheNamedChildAlongItsKeysAndEndsIntoTheNextState) {
         float yaw;
     };
     const At table[] = {
-        {1.0, {0, 0, 1}, 30.0f},    // halfway along the first segment
-        {2.5, {0, 1, 4}, 75.0f},    // halfway along the second
+        {1.0, {0, 0, 1}, 30.0f},  // halfway along the first segment
+        {2.5, {0, 1, 4}, 75.0f},  // halfway along the second
         {2.9, {0, 1.8f, 5.6f}, 87.0f},
     };
     double elapsed = 0.0;

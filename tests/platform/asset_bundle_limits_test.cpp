@@ -76,7 +76,8 @@ TEST_F(AssetBundleLimitsTest, ABadTemplateIsReportedAndNothingIsMade) {
         {"component type that is not text", R"({"components": [{"type": 5}]})", "a component needs a \"type\" string"},
         {"float past a float's range", R"({"components": [{"type": "LimitsProbe", "fields": {"speed": 1e300}}]})",
          "field 'speed': should be a number"},
-        {"vector past a float's range", R"({"components": [{"type": "LimitsProbe", "fields": {"offset": [0, -1e39, 0]}}]})",
+        {"vector past a float's range",
+         R"({"components": [{"type": "LimitsProbe", "fields": {"offset": [0, -1e39, 0]}}]})",
          "field 'offset': should be [x, y, z]"},
         {"children deeper than a template goes", nested(200), "nested deeper than 64"},
     };
@@ -95,7 +96,8 @@ TEST_F(AssetBundleLimitsTest, ABadTemplateIsReportedAndNothingIsMade) {
     }
 
     // Good ones next to the bad: the largest float, and the deepest tree a template may have.
-    const auto fast = load(R"({"assets": {"a": {"components": [{"type": "LimitsProbe", "fields": {"speed": 3.4e38}}]}}})");
+    const auto fast =
+        load(R"({"assets": {"a": {"components": [{"type": "LimitsProbe", "fields": {"speed": 3.4e38}}]}}})");
     ASSERT_NE(fast->asset, nullptr) << fast->error;
     EXPECT_EQ(fast->asset->getComponent<LimitsProbe>()->speed, 3.4e38f);
     freshManager();

@@ -67,7 +67,9 @@ protected:
         ju::test::writeText(file, text);
     }
     /// builds the bundle now: its assets, or nullptr with `error` set
-    const std::map<std::string, Object*, std::less<>>* load(const std::string& bundle) { return manager.loadBundle(bundle, error); }
+    const std::map<std::string, Object*, std::less<>>* load(const std::string& bundle) {
+        return manager.loadBundle(bundle, error);
+    }
 
     ju::test::TempFolder folder;
     ju::test::HeadlessWorld world;
@@ -143,21 +145,32 @@ TEST_F(AssetBundlesTest, ContentThatCannotBeReadRefusesTheWholeBundle) {
     };
     const std::string good = R"("fine": {"name": "Fine"}, )";
     const Case cases[] = {
-        {R"("a": {"name": "A", "components": [{"type": "Spaceship"}]})", {"asset 'a'", "object 'A'", "unknown component class 'Spaceship'"}},
-        {R"("a": {"name": "A", "components": [{"type": "Guard", "fields": {"strenght": 2}}]})", {"component Guard", "field 'strenght'", "no such field"}},
-        {R"("a": {"name": "A", "components": [{"type": "Guard", "fields": {"strength": "lots"}}]})", {"field 'strength'", "whole number"}},
+        {R"("a": {"name": "A", "components": [{"type": "Spaceship"}]})",
+         {"asset 'a'", "object 'A'", "unknown component class 'Spaceship'"}},
+        {R"("a": {"name": "A", "components": [{"type": "Guard", "fields": {"strenght": 2}}]})",
+         {"component Guard", "field 'strenght'", "no such field"}},
+        {R"("a": {"name": "A", "components": [{"type": "Guard", "fields": {"strength": "lots"}}]})",
+         {"field 'strength'", "whole number"}},
         {R"("a": {"name": 5})", {"\"name\" should be a string"}},
         {R"("a": {"components": [{"type": 5}]})", {"\"type\" string"}},
-        {R"("a": {"name": "A", "components": [{"type": "Guard", "fields": {"post": {"path": "Nowhere"}}}]})", {"field 'post'", "no object at the path 'Nowhere'"}},
-        {R"("a": {"name": "A", "components": [{"type": "Guard", "fields": {"partner": {"asset": "ghost"}}}]})", {"field 'partner'", "no asset 'ghost'"}},
-        {R"("a": {"name": "A", "components": [{"type": "Guard", "fields": {"shield": {"path": ""}}}]})", {"field 'shield'", "no component of the kind"}},
-        {R"("a": {"name": "A", "components": [{"type": "Guard", "fields": {"routes": [{"speed": 1, "points": [[0, 0]]}]}}]})", {"field 'routes[0].points[0]'", "[x, y, z]"}},
-        {R"("a": {"name": "A", "components": [{"type": "Guard", "fields": {"strength": -1}}]})", {"component Guard", "a guard needs strength"}},
+        {R"("a": {"name": "A", "components": [{"type": "Guard", "fields": {"post": {"path": "Nowhere"}}}]})",
+         {"field 'post'", "no object at the path 'Nowhere'"}},
+        {R"("a": {"name": "A", "components": [{"type": "Guard", "fields": {"partner": {"asset": "ghost"}}}]})",
+         {"field 'partner'", "no asset 'ghost'"}},
+        {R"("a": {"name": "A", "components": [{"type": "Guard", "fields": {"shield": {"path": ""}}}]})",
+         {"field 'shield'", "no component of the kind"}},
+        {R"("a": {"name": "A", "components": [{"type": "Guard", "fields": {"routes": [{"speed": 1, "points": [[0, 0]]}]}}]})",
+         {"field 'routes[0].points[0]'", "[x, y, z]"}},
+        {R"("a": {"name": "A", "components": [{"type": "Guard", "fields": {"strength": -1}}]})",
+         {"component Guard", "a guard needs strength"}},
         {R"("a": {"name": "A", "colour": "red"})", {"object 'A'", "unknown key 'colour'"}},
         {R"("a": {"name": "A", "layer": "Nowhere"})", {"\"layer\""}},
-        {R"("a": {"name": "A", "components": [{"type": "Guard", "fields": {"partner": {"asset": "a"}}}]})", {"refers back to itself"}},
-        {R"("a": {"name": "A", "components": [{"type": "AudioSource", "clip": "missing"}]})", {"component AudioSource", "field 'clip'"}},
-        {R"("a": {"name": "A", "components": [{"type": "Animator", "controller": {"states": [{"name": "S"}], "transitions": [{"from": "S", "to": "T"}]}}]})", {"names no state"}},
+        {R"("a": {"name": "A", "components": [{"type": "Guard", "fields": {"partner": {"asset": "a"}}}]})",
+         {"refers back to itself"}},
+        {R"("a": {"name": "A", "components": [{"type": "AudioSource", "clip": "missing"}]})",
+         {"component AudioSource", "field 'clip'"}},
+        {R"("a": {"name": "A", "components": [{"type": "Animator", "controller": {"states": [{"name": "S"}], "transitions": [{"from": "S", "to": "T"}]}}]})",
+         {"names no state"}},
     };
     int index = 0;
     for (const Case& c : cases) {
@@ -165,7 +178,8 @@ TEST_F(AssetBundlesTest, ContentThatCannotBeReadRefusesTheWholeBundle) {
         write(name, "{\"assets\": {" + good + c.content + "}}");
         const size_t objectsBefore = world.engine.keptScene() ? world.engine.keptScene()->objects().size() : 0;
         EXPECT_FALSE(load(name)) << c.content;
-        for (const char* piece : c.said) EXPECT_NE(error.find(piece), std::string::npos) << "'" << piece << "' in: " << error;
+        for (const char* piece : c.said)
+            EXPECT_NE(error.find(piece), std::string::npos) << "'" << piece << "' in: " << error;
         EXPECT_NE(error.find("'" + name + "'"), std::string::npos) << error;
         world.step();  // destroys are deferred to the end of the frame
         const size_t objectsAfter = world.engine.keptScene() ? world.engine.keptScene()->objects().size() : 0;

@@ -12,14 +12,19 @@ namespace {
 
 struct PlayObserver : EngineObserver {
     std::vector<std::string> plays;  // "object:clip"
-    void onAudioPlay(const Object& o, std::string_view clip) override { plays.push_back(o.name() + ":" + std::string(clip)); }
+    void onAudioPlay(const Object& o, std::string_view clip) override {
+        plays.push_back(o.name() + ":" + std::string(clip));
+    }
 };
 
 /// A backend that writes down what it is told, as the window's SDL backend would hear it.
 struct SpyBackend : AudioBackend {
     std::vector<std::string> calls;
     float lastGain = -1.0f;
-    void startVoice(const VoiceStart& v) override { calls.push_back("start " + v.clip->name); lastGain = v.gain; }
+    void startVoice(const VoiceStart& v) override {
+        calls.push_back("start " + v.clip->name);
+        lastGain = v.gain;
+    }
     void stopVoice(VoiceId) override { calls.push_back("stop"); }
     void setVoiceGain(VoiceId, float gain) override {
         calls.push_back("gain");
@@ -213,7 +218,8 @@ TEST(AudioMixer, ExposedVolumesGroupsAndTheBackendAgree) {
     f.world.simulate(0.6);
     f.audio.setPaused(false);
     f.world.simulate(0.6);
-    EXPECT_EQ(spy.calls, (std::vector<std::string>{"unpause", "start Slam", "gain", "gain", "pause", "unpause", "stop"}));
+    EXPECT_EQ(spy.calls,
+              (std::vector<std::string>{"unpause", "start Slam", "gain", "gain", "pause", "unpause", "stop"}));
     EXPECT_TRUE(f.audio.recorder().plays().empty());  // the window's backend took over
     f.audio.setBackend(nullptr);
 }

@@ -56,7 +56,7 @@ TEST(EngineLoop, FrameOrderIsAsDocumented) {
     world.step();  // frame 1: 5 ticks; the first physics step (6 ticks) is not due
     journal.clear();
     probe->object().destroy();  // deferred to the end of the next frame
-    world.step();  // frame 2: 10 ticks, one physics step
+    world.step();               // frame 2: 10 ticks, one physics step
     EXPECT_EQ(journal, (Journal{"physics", "world", "input", "frame", "sequence", "animate", "late", "end-of-frame",
                                 "destroy"}));
     world.engine.removeSubsystem(&subsystem);
@@ -141,7 +141,8 @@ TEST(EngineScenes, BackgroundLoadReplacesOnALaterFrameAndKeepsKeptObjects) {
     Journal journal;  // outlives the world, whose teardown still writes to it
     HeadlessWorld world;
     Object* kept = nullptr;
-    world.engine.registerScene("Next", [&](Scene& s) { s.createObject("NextThing").addComponent<Recorder>(&journal, "n"); });
+    world.engine.registerScene("Next",
+                               [&](Scene& s) { s.createObject("NextThing").addComponent<Recorder>(&journal, "n"); });
     world.load("First", [&](Scene& s) {
         s.createObject("OldThing").addComponent<Recorder>(&journal, "o");
         kept = &s.createObject("Music");

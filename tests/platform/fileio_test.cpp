@@ -147,7 +147,8 @@ TEST(FileIoTest, DataFilesAreReadOnlyWhenRegularAndWithinTheirCap) {
     EXPECT_TRUE(std::filesystem::is_fifo(dir / "fifo"));
 
     // Sparse files: the cap is checked before a byte is read.
-    for (const DataFileKind kind : {DataFileKind::Preferences, DataFileKind::Save, DataFileKind::Script, DataFileKind::Bundle}) {
+    for (const DataFileKind kind :
+         {DataFileKind::Preferences, DataFileKind::Save, DataFileKind::Script, DataFileKind::Bundle}) {
         const size_t cap = dataFileCap(kind);
         SCOPED_TRACE(cap);
         const auto file = dir / "big";

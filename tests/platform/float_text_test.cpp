@@ -19,8 +19,9 @@ template <class T>
 std::string standardText(T value, FloatForm form) {
     char buffer[1200];  // the fixed text of the smallest double
     const auto result = form == FloatForm::Shortest ? std::to_chars(buffer, buffer + sizeof buffer, value)
-                        : form == FloatForm::Fixed  ? std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed)
-                                                    : std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
+                        : form == FloatForm::Fixed
+                            ? std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed)
+                            : std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
     return std::string(buffer, result.ptr);
 }
 
@@ -34,9 +35,25 @@ T fromBits(Bits bits) {
 constexpr FloatForm k_forms[] = {FloatForm::Shortest, FloatForm::Fixed, FloatForm::Scientific};
 
 TEST(FloatText, MatchesToCharsOnChosenValues) {
-    const float floats[] = {0.0f, -0.0f, 1.0f, -3.0f, 0.1f, 0.016666668f, 1e-5f, 1.5e-7f, 12345678.0f, 123456.7f,
-                            1e10f, 1e15f, 2.5e20f, 100.0f, 1234567.0f, 0.001f, 9.999999e-5f,
-                            std::numeric_limits<float>::max(), std::numeric_limits<float>::min(),
+    const float floats[] = {0.0f,
+                            -0.0f,
+                            1.0f,
+                            -3.0f,
+                            0.1f,
+                            0.016666668f,
+                            1e-5f,
+                            1.5e-7f,
+                            12345678.0f,
+                            123456.7f,
+                            1e10f,
+                            1e15f,
+                            2.5e20f,
+                            100.0f,
+                            1234567.0f,
+                            0.001f,
+                            9.999999e-5f,
+                            std::numeric_limits<float>::max(),
+                            std::numeric_limits<float>::min(),
                             std::numeric_limits<float>::denorm_min()};
     for (float v : floats)
         for (FloatForm form : k_forms) EXPECT_EQ(shortestText(v, form), standardText(v, form)) << v;
@@ -78,10 +95,11 @@ TEST(FloatText, ParsesWhatFromCharsParses) {
         const char* text;
         bool ok;
     };
-    const Case cases[] = {{"1.5", true},   {"-0.25", true}, {"2e3", true},   {".5", true},   {"5.", true},
-                          {"1e-3", true},  {"inf", true},   {"0", true},     {"+1", false},  {" 1", false},
-                          {"1 ", false},   {"0x10", false}, {"", false},     {"-", false},   {"1e", false},
-                          {"abc", false},  {"1.2.3", false}, {"1e999", false}, {"1e-60", false}, {"1e-40", true}, {"--1", false}};
+    const Case cases[] = {{"1.5", true},  {"-0.25", true},  {"2e3", true},    {".5", true},     {"5.", true},
+                          {"1e-3", true}, {"inf", true},    {"0", true},      {"+1", false},    {" 1", false},
+                          {"1 ", false},  {"0x10", false},  {"", false},      {"-", false},     {"1e", false},
+                          {"abc", false}, {"1.2.3", false}, {"1e999", false}, {"1e-60", false}, {"1e-40", true},
+                          {"--1", false}};
     for (const Case& c : cases) {
         float expected = 0.0f;
         const char* end = c.text + std::strlen(c.text);

@@ -116,7 +116,8 @@ TEST(CeilingDetector, CountsContactsFromAboveWithinItsAngle) {
         float degrees;
         bool ceiling;
     };
-    for (const Case& c : {Case{0.0f, true}, Case{9.9f, true}, Case{10.5f, false}, Case{90.0f, false}, Case{180.0f, false}}) {
+    for (const Case& c :
+         {Case{0.0f, true}, Case{9.9f, true}, Case{10.5f, false}, Case{90.0f, false}, Case{180.0f, false}}) {
         SCOPED_TRACE(c.degrees);
         detector->resetFlags();
         touch(c.degrees);

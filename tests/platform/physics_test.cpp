@@ -17,7 +17,9 @@ class EntryLog : public ComponentOf<EntryLog> {
 public:
     static constexpr const char* k_className = "EntryLog";
     explicit EntryLog(Journal* journal = nullptr) : journal(journal) {}
-    void onTriggerEntry(Collider& other) override { journal->push_back(object().name() + "<-" + other.object().name()); }
+    void onTriggerEntry(Collider& other) override {
+        journal->push_back(object().name() + "<-" + other.object().name());
+    }
     Journal* journal;
 };
 
@@ -309,7 +311,8 @@ std::vector<Vec3> playPile() {
         addBox(s, "Ground", {0.0f, -0.5f, 0.0f}, {20.0f, 1.0f, 20.0f});
         for (int i = 0; i < 6; ++i) {
             Object& o = s.createObject("Body" + std::to_string(i));
-            o.transform().setPosition({0.3f * static_cast<float>(i % 3), 1.0f + 1.1f * static_cast<float>(i), 0.1f * i});
+            o.transform().setPosition(
+                {0.3f * static_cast<float>(i % 3), 1.0f + 1.1f * static_cast<float>(i), 0.1f * i});
             if (i % 2)
                 o.addComponent<SphereCollider>();
             else
@@ -373,16 +376,56 @@ TEST(Queries, RaycastFindsTheNearestHitWithItsPointNormalAndDistance) {
         Vec3 normal;
     };
     const Case cases[] = {
-        {"volumes count by default", {0, 0, 0}, {0, 0, 1}, 20, k_allLayers, QueryTriggers::Collide, "Volume", 1.5f, {0, 0, -1}},
-        {"volumes can be passed over", {0, 0, 0}, {0, 0, 1}, 20, k_allLayers, QueryTriggers::Ignore, "Near", 4.5f, {0, 0, -1}},
+        {"volumes count by default",
+         {0, 0, 0},
+         {0, 0, 1},
+         20,
+         k_allLayers,
+         QueryTriggers::Collide,
+         "Volume",
+         1.5f,
+         {0, 0, -1}},
+        {"volumes can be passed over",
+         {0, 0, 0},
+         {0, 0, 1},
+         20,
+         k_allLayers,
+         QueryTriggers::Ignore,
+         "Near",
+         4.5f,
+         {0, 0, -1}},
         {"out of range", {0, 0, 0}, {0, 0, 1}, 4.0f, k_allLayers, QueryTriggers::Ignore, "", 0, {}},
         {"from the far side", {0, 0, 20}, {0, 0, -3}, 20, k_allLayers, QueryTriggers::Ignore, "Far", 9.5f, {0, 0, 1}},
         {"the coin's layer only", {0, 0, 0}, {0, 0, 1}, 20, 1u << 8, QueryTriggers::Collide, "Coin", 6.7f, {0, 0, -1}},
         {"the other layers only", {0, 5, 7}, {0, -1, 0}, 20, ~(1u << 8), QueryTriggers::Collide, "", 0, {}},
         {"a sphere", {5, 10, 0}, {0, -1, 0}, 20, k_allLayers, QueryTriggers::Collide, "Sphere", 9.0f, {0, 1, 0}},
-        {"a capsule's side", {-10, 0, 0}, {1, 0, 0}, 20, k_allLayers, QueryTriggers::Collide, "Capsule", 4.5f, {-1, 0, 0}},
-        {"a capsule's end", {-5, 10, 0}, {0, -1, 0}, 20, k_allLayers, QueryTriggers::Collide, "Capsule", 9.0f, {0, 1, 0}},
-        {"a start inside a shape", {0, 0, 5}, {0, 0, 1}, 20, k_allLayers, QueryTriggers::Ignore, "Coin", 1.7f, {0, 0, -1}},
+        {"a capsule's side",
+         {-10, 0, 0},
+         {1, 0, 0},
+         20,
+         k_allLayers,
+         QueryTriggers::Collide,
+         "Capsule",
+         4.5f,
+         {-1, 0, 0}},
+        {"a capsule's end",
+         {-5, 10, 0},
+         {0, -1, 0},
+         20,
+         k_allLayers,
+         QueryTriggers::Collide,
+         "Capsule",
+         9.0f,
+         {0, 1, 0}},
+        {"a start inside a shape",
+         {0, 0, 5},
+         {0, 0, 1},
+         20,
+         k_allLayers,
+         QueryTriggers::Ignore,
+         "Coin",
+         1.7f,
+         {0, 0, -1}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -425,7 +468,8 @@ TEST(Queries, SphereAndBoxOverlapsFillABoundedBuffer) {
     n = q.physics->overlapBox({0.0f, 0.0f, 6.0f}, {0.1f, 0.1f, 6.0f}, Quat(1, 0, 0, 0), found.data(), 2);
     EXPECT_EQ(names(n), (Names{"Near", "Far"}));
     // Turned a quarter about y, the same box lies along x and meets the sphere and the capsule.
-    n = q.physics->overlapBox({0.0f, 0.0f, 0.0f}, {0.1f, 0.1f, 6.0f}, eulerDegrees({0.0f, 90.0f, 0.0f}), found.data(), 8);
+    n = q.physics->overlapBox({0.0f, 0.0f, 0.0f}, {0.1f, 0.1f, 6.0f}, eulerDegrees({0.0f, 90.0f, 0.0f}), found.data(),
+                              8);
     EXPECT_EQ(names(n), (Names{"Sphere", "Capsule"}));
     n = q.physics->overlapBox({0.0f, 0.0f, 6.0f}, {0.1f, 0.1f, 6.0f}, Quat(1, 0, 0, 0), found.data(), 8, 1u << 8);
     EXPECT_EQ(names(n), (Names{"Coin"}));

@@ -53,11 +53,11 @@ TEST(RandomTest, RangeIntStaysInsideAwkwardRanges) {
         int low, high;  ///< every result must lie in [low, high]
     };
     const Case cases[] = {
-        {5, 5, 5, 5},                               // empty range gives a
-        {5, 2, 5, 5},                               // reversed range gives a
-        {-3, -1, -3, -2},                           //
-        {INT_MIN, INT_MIN + 1, INT_MIN, INT_MIN},   //
-        {INT_MIN, INT_MAX, INT_MIN, INT_MAX - 1},   // the widest span does not overflow
+        {5, 5, 5, 5},                              // empty range gives a
+        {5, 2, 5, 5},                              // reversed range gives a
+        {-3, -1, -3, -2},                          //
+        {INT_MIN, INT_MIN + 1, INT_MIN, INT_MIN},  //
+        {INT_MIN, INT_MAX, INT_MIN, INT_MAX - 1},  // the widest span does not overflow
         {INT_MAX - 1, INT_MAX, INT_MAX - 1, INT_MAX - 1},
     };
     Random random(99);
@@ -74,8 +74,8 @@ TEST(RandomTest, RangeIntStaysInsideAwkwardRanges) {
 }
 
 TEST(RandomTest, FloatStepsReachBothEndsExactlyAndStayBetween) {
-    const std::pair<float, float> ranges[] = {
-        {0.0f, 1.0f}, {0.1f, 0.7f}, {-1e30f, 1e-30f}, {-FLT_MAX, FLT_MAX}, {3.0f, 3.0f}, {2.0f, -5.0f}};
+    const std::pair<float, float> ranges[] = {{0.0f, 1.0f},        {0.1f, 0.7f}, {-1e30f, 1e-30f},
+                                              {-FLT_MAX, FLT_MAX}, {3.0f, 3.0f}, {2.0f, -5.0f}};
     for (const auto& [a, b] : ranges) {
         SCOPED_TRACE(testing::Message() << a << ".." << b);
         EXPECT_EQ(Random::stepToFloat(a, b, 0), a);

@@ -103,10 +103,10 @@ TEST(ScenarioScript, OrderRulesAreErrorsToo) {
     const ScenarioParse p = parseScenario(
         "seed 1\n"
         "at 2 dump\n"
-        "at 1 dump\n"      // time goes back
-        "seed 2\n"         // directive after the first at
+        "at 1 dump\n"  // time goes back
+        "seed 2\n"     // directive after the first at
         "at 3 end\n"
-        "at 3 dump\n");    // after end
+        "at 3 dump\n");  // after end
     ASSERT_EQ(p.errors.size(), 3u);
     EXPECT_EQ(p.errors[0].line, 3);
     EXPECT_NE(p.errors[0].message.find("time goes back: 1 after 2 (line 2)"), std::string::npos);

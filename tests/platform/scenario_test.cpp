@@ -212,7 +212,8 @@ TEST(ScenarioRunner, TheSameRunGivesTheSameBytesAndTheSeedOptionWins) {
     ScenarioOptions other;
     other.seed = 6;
     const Played c = run(script, other);
-    EXPECT_NE(a.records.back()["components"]["StageProbe"]["draw"], c.records.back()["components"]["StageProbe"]["draw"]);
+    EXPECT_NE(a.records.back()["components"]["StageProbe"]["draw"],
+              c.records.back()["components"]["StageProbe"]["draw"]);
     ScenarioOptions same;
     same.seed = 5;
     EXPECT_EQ(run("seed 9\nat 0 click Play\nat 0.3 swipe up\nat 0.6 dump\n", same).text, a.text);

@@ -123,7 +123,8 @@ TEST(Touches, ThousandsOfSwipesInOneFrameEachMoveAndLiftOnTime) {
     constexpr int k_swipes = 3000;
     ScriptedSwipes swipes;
     world.step();
-    for (int i = 0; i < k_swipes; ++i) swipes.start(input, 100 + i, i % 2 ? "left" : "up", world.engine.time().frameCount());
+    for (int i = 0; i < k_swipes; ++i)
+        swipes.start(input, 100 + i, i % 2 ? "left" : "up", world.engine.time().frameCount());
     ASSERT_EQ(input.touchCount(), k_swipes);
     EXPECT_TRUE(ui.isPointerDown(100 + k_swipes - 1));
 

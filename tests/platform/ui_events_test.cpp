@@ -83,7 +83,7 @@ TEST(UiEvents, DrawOrderIsCanvasOrderThenHierarchy) {
         makePanel(s, "Under", lowCanvas, Vec2{100.0f, 100.0f}, Vec2{50.0f});
     });
     auto& events = world.engine.service<UiEvents>();
-    EXPECT_EQ(events.raycast(k_center), lowChild);  // a child over its parent
+    EXPECT_EQ(events.raycast(k_center), lowChild);                       // a child over its parent
     EXPECT_EQ(events.raycast(k_center + Vec2{100.0f, 0.0f}), lowLater);  // a later sibling over an earlier one's tree
     EXPECT_EQ(events.raycast(k_center + Vec2{-100.0f, 0.0f}), low);
     EXPECT_EQ(events.raycast(Vec2{100.0f, 100.0f}), high);
@@ -117,7 +117,8 @@ TEST(UiEvents, UpAndClickGoToWhatTookTheDown) {
 TEST(UiEvents, AChildLabelPassesThePressToItsButton) {
     CoverFixture f;
     f.cover->setActive(false);
-    Label& caption = f.world.engine.activeScene()->createObject("Caption", &f.button->object()).addComponent<Label>("Play");
+    Label& caption =
+        f.world.engine.activeScene()->createObject("Caption", &f.button->object()).addComponent<Label>("Play");
     caption.raycastTarget = true;
     EXPECT_EQ(f.events().raycast(k_center), &caption.object());
     f.tap(k_center);
@@ -137,7 +138,7 @@ TEST(UiEvents, EnterAndExitFollowTheFingerAndALiftedFingerLeaves) {
     auto& events = world.engine.service<UiEvents>();
     events.pointerDown(1, k_center);
     events.pointerMove(1, k_center + Vec2{30.0f, 0.0f});  // off the icon, still on the control
-    events.pointerMove(1, Vec2{10.0f, 10.0f});             // off the control
+    events.pointerMove(1, Vec2{10.0f, 10.0f});            // off the control
     events.pointerUp(1, Vec2{10.0f, 10.0f});
     EXPECT_EQ(journal, (Journal{"control:enter", "control:down", "control:exit", "control:up"}));
 

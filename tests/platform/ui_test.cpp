@@ -37,10 +37,8 @@ TEST(UiLayout, RectanglesFollowAnchorsPivotsAndParents) {
         UiBox expected;
     };
     const Case cases[] = {
-        {fixed, {{210.0f, 390.0f}, {510.0f, 490.0f}}},
-        {stretched, {{20.0f, 20.0f}, {700.0f, 1260.0f}}},
-        {corner, {{640.0f, 1210.0f}, {690.0f, 1250.0f}}},
-        {inner, {{210.0f, 390.0f}, {360.0f, 410.0f}}},
+        {fixed, {{210.0f, 390.0f}, {510.0f, 490.0f}}},    {stretched, {{20.0f, 20.0f}, {700.0f, 1260.0f}}},
+        {corner, {{640.0f, 1210.0f}, {690.0f, 1250.0f}}}, {inner, {{210.0f, 390.0f}, {360.0f, 410.0f}}},
         {plain, {{210.0f, 390.0f}, {510.0f, 490.0f}}},
     };
     for (const Case& c : cases) {
@@ -165,10 +163,11 @@ TEST(VerticalLayoutTest, ActiveRowsStackFromTheTopInSiblingOrder) {
         layout->padding = 5.0f;
         for (int i = 0; i < 3; ++i) {
             rows[i] = &scene.createObject("Row" + std::to_string(i), &list);
-            rows[i]->addComponent<UiRect>().place(Vec2(0.5f), Vec2(0.0f), Vec2(300.0f, 100.0f + 20.0f * static_cast<float>(i)));
+            rows[i]->addComponent<UiRect>().place(Vec2(0.5f), Vec2(0.0f),
+                                                  Vec2(300.0f, 100.0f + 20.0f * static_cast<float>(i)));
         }
     });
-    rows[1]->setActive(false);              // a hidden row takes no place
+    rows[1]->setActive(false);                // a hidden row takes no place
     rows[2]->transform().setSiblingIndex(0);  // moved to the top
     world.step();
     const float top = 640.0f + 300.0f;  // the list's top edge on the canvas

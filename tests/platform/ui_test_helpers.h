@@ -50,7 +50,9 @@ public:
 /// Collects the observer's text and colour reports.
 class UiObserver : public EngineObserver {
 public:
-    void onText(const Object& o, std::string_view text) override { texts.push_back(o.name() + "=" + std::string(text)); }
+    void onText(const Object& o, std::string_view text) override {
+        texts.push_back(o.name() + "=" + std::string(text));
+    }
     void onColor(const Object& o, const Vec4& c) override {
         colors.push_back(o.name() + "=" + std::to_string(c.x) + "," + std::to_string(c.w));
     }

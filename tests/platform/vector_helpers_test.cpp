@@ -30,9 +30,8 @@ TEST(VectorHelpers, MoveTowardStopsAtTheTargetAndCanBackAway) {
         Vec3 expected;
     };
     const Case cases[] = {
-        {{5, 0, 0}, {0, 0, 0}, 2.0f, {3, 0, 0}},
-        {{1, 0, 0}, {0, 0, 0}, 2.0f, {0, 0, 0}},   // no overshoot
-        {{2, 0, 0}, {0, 0, 0}, 2.0f, {0, 0, 0}},   // exactly within reach
+        {{5, 0, 0}, {0, 0, 0}, 2.0f, {3, 0, 0}},  {{1, 0, 0}, {0, 0, 0}, 2.0f, {0, 0, 0}},  // no overshoot
+        {{2, 0, 0}, {0, 0, 0}, 2.0f, {0, 0, 0}},                                            // exactly within reach
         {{2, 0, 0}, {0, 0, 0}, -1.0f, {3, 0, 0}},  // a negative step moves away
         {{0, 0, 0}, {0, 0, 0}, -1.0f, {0, 0, 0}},  // at the target, even backing away
     };

@@ -13,9 +13,9 @@
 #include "platform/touch_input.h"
 #include "platform/ui.h"
 #include "render/input_bridge.h"
+#include "render/session_recorder.h"
 #include "runner/character/character_input_controller.h"
 #include "runner/data/player_data.h"
-#include "render/session_recorder.h"
 #include "scenes/game_scenes.h"
 #include "temp_folder.h"
 
@@ -88,8 +88,8 @@ TEST_F(KeyboardStage, KeysPlayACleanTryThatTheHeadlessRunnerReplays) {
     ju::ScenarioOptions options;
     options.dataFolder = folder / "replay";
     std::ostringstream trace;
-    const ju::ScenarioOutcome outcome =
-        ju::runScenario(parsed.script, options, ju::ScenarioGame{ju::scenes::registerGameScenes, ju::scenes::firstSceneName()}, trace);
+    const ju::ScenarioOutcome outcome = ju::runScenario(
+        parsed.script, options, ju::ScenarioGame{ju::scenes::registerGameScenes, ju::scenes::firstSceneName()}, trace);
     ASSERT_EQ(outcome.status, ju::ScenarioOutcome::Status::Completed) << outcome.failure;
 
     auto read = [](const std::filesystem::path& file) {

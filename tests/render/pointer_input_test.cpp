@@ -134,7 +134,8 @@ class MouseOnlyStage : public PointerStage {};
 
 TEST_P(MouseOnlyStage, IgnoresOtherButtonsAndTouchMadeMouseEvents) {
     const ju::Vec2 start = centre("StartingButtonPass");
-    for (const auto& [button, which] : {std::pair<Uint8, Uint32>{SDL_BUTTON_RIGHT, 0}, {SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID}}) {
+    for (const auto& [button, which] :
+         {std::pair<Uint8, Uint32>{SDL_BUTTON_RIGHT, 0}, {SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID}}) {
         send(true, start, 1, button, which);
         world.step();
         send(false, start, 1, button, which);

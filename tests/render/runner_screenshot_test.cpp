@@ -26,7 +26,8 @@ Picture take(const char* script, double at, const std::filesystem::path& out) {
     o.screenshotFile = out;
     o.screenshotAt = at;
     o.streamingAssets = std::string(JUMPUP_SOURCE_DIR) + "/content/streaming";
-    EXPECT_EQ(ju::playGame(o, ju::PlayGame{ju::scenes::registerGameScenes, ju::scenes::runnerFirstSceneName()}), ju::k_playOk);
+    EXPECT_EQ(ju::playGame(o, ju::PlayGame{ju::scenes::registerGameScenes, ju::scenes::runnerFirstSceneName()}),
+              ju::k_playOk);
     return Picture::load(out);
 }
 

@@ -44,7 +44,8 @@ Picture take(const Shot& s, const std::filesystem::path& out) {
     o.screenshotFile = out;
     o.screenshotAt = s.at;
     o.streamingAssets = std::string(JUMPUP_SOURCE_DIR) + "/content/streaming";
-    EXPECT_EQ(ju::playGame(o, ju::PlayGame{ju::scenes::registerGameScenes, ju::scenes::firstSceneName()}), ju::k_playOk);
+    EXPECT_EQ(ju::playGame(o, ju::PlayGame{ju::scenes::registerGameScenes, ju::scenes::firstSceneName()}),
+              ju::k_playOk);
     return Picture::load(out);
 }
 
@@ -164,8 +165,7 @@ TEST(Screenshot, TheNamePageAndTheHelpPageCoverWhatIsBehindThem) {
     EXPECT_EQ(bright, 0) << "the main menu shows through the name page";
     // The help page in the menu: none of the menu's blue page buttons beside or under it (the
     // user's blue countdown above the menu aside).
-    const Picture help =
-        take(Shot{"Help", "contest_menu_help.txt", 2.0, 720, 1280, Bulb::Slot}, folder / "help.png");
+    const Picture help = take(Shot{"Help", "contest_menu_help.txt", 2.0, 720, 1280, Bulb::Slot}, folder / "help.png");
     ASSERT_TRUE(help.pixels);
     EXPECT_LT(figureBlue(help, 180, 1180).count, 200) << "the menu's buttons show with the help page open";
 }
@@ -188,8 +188,7 @@ TEST(Screenshot, LevelFourSlidesAVisiblePlateAndLevelSixShowsItsOwn) {
     const Picture a = take(Shot{"L4a", "contest_level_four.txt", 0.2, 720, 1280, Bulb::Slot}, folder / "a.png");
     const Picture b = take(Shot{"L4b", "contest_level_four.txt", 0.9, 720, 1280, Bulb::Slot}, folder / "b.png");
     const Picture six = take(Shot{"L6", "contest_level_six.txt", 1.0, 720, 1280, Bulb::Slot}, folder / "six.png");
-    const Picture one =
-        take(Shot{"L1", "contest_before_start.txt", 0.5, 720, 1280, Bulb::Slot}, folder / "one.png");
+    const Picture one = take(Shot{"L1", "contest_before_start.txt", 0.5, 720, 1280, Bulb::Slot}, folder / "one.png");
     ASSERT_TRUE(a.pixels && b.pixels && six.pixels && one.pixels);
     EXPECT_GT(plateTeal(a), 3000) << "the sliding plate does not stand out from the floor";
     EXPECT_GT(plateTeal(six), 3000) << "the shaking plate does not stand out from the floor";
@@ -220,13 +219,13 @@ TEST(Screenshot, NoFrameOfTheLaunchIsEntirelyBlack) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Contest, Screenshot,
-    ::testing::Values(Shot{"BeforeStart", "contest_before_start.txt", 0.5, 720, 1280, Bulb::Slot},
-                      Shot{"CleanTry", "contest_clean_try.txt", 3.4, 720, 1280, Bulb::Green},
-                      // a smaller window of another shape: the canvas scales and keeps its anchors
-                      Shot{"CleanTryInAWideWindow", "contest_clean_try.txt", 3.4, 600, 600, Bulb::Green},
-                      Shot{"LossPage", "contest_four_falls.txt", 26.0, 720, 1280, Bulb::Red}),
-    [](const ::testing::TestParamInfo<Shot>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Contest, Screenshot,
+                         ::testing::Values(Shot{"BeforeStart", "contest_before_start.txt", 0.5, 720, 1280, Bulb::Slot},
+                                           Shot{"CleanTry", "contest_clean_try.txt", 3.4, 720, 1280, Bulb::Green},
+                                           // a smaller window of another shape: the canvas scales and keeps its anchors
+                                           Shot{"CleanTryInAWideWindow", "contest_clean_try.txt", 3.4, 600, 600,
+                                                Bulb::Green},
+                                           Shot{"LossPage", "contest_four_falls.txt", 26.0, 720, 1280, Bulb::Red}),
+                         [](const ::testing::TestParamInfo<Shot>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -16,8 +16,9 @@ TEST(SoundSynth, EveryNamedClipIsAudibleAndAsLongAsItsScene) {
     const struct {
         const char* name;
         float length;
-    } clips[] = {{"slam", 0.4f},  {"yell", 0.7f},        {"cheer", 1.2f}, {"groan", 1.0f}, {"jump_blip", 0.15f},
-                 {"falling_whistle", 1.0f}, {"loading_tick", 0.05f}, {"unknown_clip", 0.3f}};
+    } clips[] = {{"slam", 0.4f},          {"yell", 0.7f},        {"cheer", 1.2f},
+                 {"groan", 1.0f},         {"jump_blip", 0.15f},  {"falling_whistle", 1.0f},
+                 {"loading_tick", 0.05f}, {"unknown_clip", 0.3f}};
     for (const auto& c : clips) {
         ju::AudioClip clip;
         clip.name = c.name;
@@ -41,9 +42,8 @@ TEST(SoundSynth, EveryNamedClipIsAudibleAndAsLongAsItsScene) {
 
 TEST(SoundSynth, TheRunnersSoundsAreFoundByWhatTheyAreAndSoundApart) {
     // names as the runner's bundles and scenes give them
-    const char* const names[] = {"coin_pickup", "premium_pickup", "powerup_magnet", "barrier_hit",
-                                 "slide",       "countdown_beep", "tom_death",      "rat_squeak",
-                                 "car_engine",  "tom_jump"};
+    const char* const names[] = {"coin_pickup",    "premium_pickup", "powerup_magnet", "barrier_hit", "slide",
+                                 "countdown_beep", "tom_death",      "rat_squeak",     "car_engine",  "tom_jump"};
     std::vector<ju::AudioClip> clips;
     for (const char* name : names) {
         SCOPED_TRACE(name);

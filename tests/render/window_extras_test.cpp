@@ -35,8 +35,10 @@ public:
         ::setenv(name, value, 1);
     }
     ~ScopedEnv() {
-        if (m_old) ::setenv(m_name, m_old->c_str(), 1);
-        else ::unsetenv(m_name);
+        if (m_old)
+            ::setenv(m_name, m_old->c_str(), 1);
+        else
+            ::unsetenv(m_name);
     }
     ScopedEnv(const ScopedEnv&) = delete;
     ScopedEnv& operator=(const ScopedEnv&) = delete;
@@ -55,7 +57,9 @@ ju::PlayOptions contestOptions() {
     return o;
 }
 
-int play(const ju::PlayOptions& o) { return ju::playGame(o, ju::PlayGame{ju::scenes::registerGameScenes, ju::scenes::firstSceneName()}); }
+int play(const ju::PlayOptions& o) {
+    return ju::playGame(o, ju::PlayGame{ju::scenes::registerGameScenes, ju::scenes::firstSceneName()});
+}
 
 // ---------------------------------------------------------------- inspector
 
@@ -122,8 +126,8 @@ struct SoundCase {
     const char* name;
     const char* driver;  ///< SDL_AUDIODRIVER
     bool mute;
-    bool audible;          ///< a device is open and playing
-    int noSoundLines;      ///< log lines saying the game is silent for want of a device
+    bool audible;      ///< a device is open and playing
+    int noSoundLines;  ///< log lines saying the game is silent for want of a device
 };
 
 class Sound : public ::testing::TestWithParam<SoundCase> {};
@@ -163,14 +167,13 @@ TEST_P(Sound, TheContestPlaysWithOrWithoutADevice) {
     EXPECT_EQ(log.count(ju::LogLevel::Warning), c.noSoundLines) << "the silent game complained about more";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Devices, Sound,
-    ::testing::Values(SoundCase{"Dummy", "dummy", false, true, 0},
-                      // a name no SDL knows: the device cannot open
-                      SoundCase{"NoSuchDriver", "no-such-driver", false, false, 1},
-                      // muted: not even tried, so nothing to report
-                      SoundCase{"Muted", "no-such-driver", true, false, 0}),
-    [](const ::testing::TestParamInfo<SoundCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Devices, Sound,
+                         ::testing::Values(SoundCase{"Dummy", "dummy", false, true, 0},
+                                           // a name no SDL knows: the device cannot open
+                                           SoundCase{"NoSuchDriver", "no-such-driver", false, false, 1},
+                                           // muted: not even tried, so nothing to report
+                                           SoundCase{"Muted", "no-such-driver", true, false, 0}),
+                         [](const ::testing::TestParamInfo<SoundCase>& info) { return std::string(info.param.name); });
 
 // The whole window without a device: it plays its frames and says once that it is silent.
 TEST(Sound, TheWindowRunsSilentlyWithoutADevice) {

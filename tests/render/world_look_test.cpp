@@ -116,7 +116,9 @@ Picture take(const Look& look, const std::filesystem::path& file) {
     return Picture::load(file);
 }
 
-bool isRoad(const Picture::Rgb& c) { return std::abs(c.r - c.g) < 12 && std::abs(c.g - c.b) < 12 && c.r > 40 && c.r < 140; }
+bool isRoad(const Picture::Rgb& c) {
+    return std::abs(c.r - c.g) < 12 && std::abs(c.g - c.b) < 12 && c.r > 40 && c.r < 140;
+}
 
 /// the highest row (from the top) of the road in the picture's middle column
 int roadTop(const Picture& p) {

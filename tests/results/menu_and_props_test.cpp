@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "contest/contest_fixture.h"
-#include "results/result_page_fills.h"
 #include "platform/math.h"
 #include "platform/transform.h"
+#include "results/result_page_fills.h"
 #include "results/rotate_object.h"
 #include "results/sound_effect_cam.h"
 
@@ -282,13 +282,11 @@ TEST_P(Spin, TurnsAtItsRateWhateverTheFrameRate) {
     EXPECT_NEAR(std::fabs(glm::dot(turned, expected)), 1.0f, 1e-5f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Rates, Spin,
-                         ::testing::Values(SpinRow{30, 20.0f, {0, 1, 0}, {0, 20, 0}},
-                                           SpinRow{60, 20.0f, {0, 1, 0}, {0, 20, 0}},
-                                           SpinRow{144, 20.0f, {0, 1, 0}, {0, 20, 0}},
-                                           SpinRow{60, 90.0f, {1, 0, 0}, {90, 0, 0}},
-                                           SpinRow{60, 0.0f, {0, 1, 0}, {0, 0, 0}},
-                                           SpinRow{60, 20.0f, {0, 0, 0}, {0, 0, 0}}));
+INSTANTIATE_TEST_SUITE_P(
+    Rates, Spin,
+    ::testing::Values(SpinRow{30, 20.0f, {0, 1, 0}, {0, 20, 0}}, SpinRow{60, 20.0f, {0, 1, 0}, {0, 20, 0}},
+                      SpinRow{144, 20.0f, {0, 1, 0}, {0, 20, 0}}, SpinRow{60, 90.0f, {1, 0, 0}, {90, 0, 0}},
+                      SpinRow{60, 0.0f, {0, 1, 0}, {0, 0, 0}}, SpinRow{60, 20.0f, {0, 0, 0}, {0, 0, 0}}));
 
 }  // namespace
 }  // namespace ju::test

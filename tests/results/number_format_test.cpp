@@ -40,7 +40,7 @@ TEST(WholeNumberText, RoundsHalfAwayFromZeroAndGroupsByLocale) {
         {0.0, "en_US", "0"},
         {6.0, "en_US", "6"},
         {2206.5, "en_US", "2,207"},
-        {2.5, "en_US", "3"},    // not to even
+        {2.5, "en_US", "3"},  // not to even
         {0.5, "en_US", "1"},
         {-0.5, "en_US", "-1"},  // away from zero on both sides
         {2206.49, "en_US", "2,206"},
@@ -70,8 +70,8 @@ TEST(NumberTexts, LatinDigitsEverywhereWithTheLocalesSeparators) {
     const Row rows[] = {
         {"ar_EG", "1\u066c100", "0\u066b04"}, {"ar_SA", "1\u066c100", "0\u066b04"},
         {"fa_IR", "1\u066c100", "0\u066b04"}, {"bn_BD", "1,100", "0.04"},
-        {"mr_IN", "1,100", "0.04"},             {"ne_NP", "1,100", "0.04"},
-        {"my_MM", "1,100", "0.04"},             {"de_DE", "1.100", "0,04"},
+        {"mr_IN", "1,100", "0.04"},           {"ne_NP", "1,100", "0.04"},
+        {"my_MM", "1,100", "0.04"},           {"de_DE", "1.100", "0,04"},
     };
     for (const auto& r : rows) {
         EXPECT_EQ(wholeNumberText(1100.0, r.locale), r.score) << r.locale;

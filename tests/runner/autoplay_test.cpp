@@ -14,7 +14,12 @@ namespace {
 
 double meanDistance(float skill, uint64_t seed, int runs) {
     ju::test::TempFolder data;
-    HeadlessGame game{ju::scenes::registerGameScenes, "main", data.path(), "en_US", 60, seed,
+    HeadlessGame game{ju::scenes::registerGameScenes,
+                      "main",
+                      data.path(),
+                      "en_US",
+                      60,
+                      seed,
                       std::string(JUMPUP_SOURCE_DIR) + "/content/streaming"};
     RunnerAutoplaySettings settings;
     settings.runs = runs;
@@ -40,7 +45,12 @@ TEST(RunnerAutoplay, AMoreSkilledBotRunsFurtherOnAverage) {
 
 TEST(RunnerAutoplay, ASessionLimitEndsItAfterTheRunThatCrossesItAndEveryRunIsReported) {
     ju::test::TempFolder data;
-    HeadlessGame game{ju::scenes::registerGameScenes, "main", data.path(), "en_US", 60, 3,
+    HeadlessGame game{ju::scenes::registerGameScenes,
+                      "main",
+                      data.path(),
+                      "en_US",
+                      60,
+                      3,
                       std::string(JUMPUP_SOURCE_DIR) + "/content/streaming"};
     RunnerAutoplaySettings settings;
     settings.runs = 1000;

@@ -81,8 +81,10 @@ protected:
 };
 
 TEST_F(BundleFolderTest, NamesLeadingOutsideTheFolderAreRefused) {
-    for (const char* bad : {"../secret", "/etc/passwd", "themes/../../x", "..", ""}) EXPECT_FALSE(AssetBundleManager::isSafeBundleName(bad)) << bad;
-    for (const char* good : {"themes/day", "characters/a..b", "x"}) EXPECT_TRUE(AssetBundleManager::isSafeBundleName(good)) << good;
+    for (const char* bad : {"../secret", "/etc/passwd", "themes/../../x", "..", ""})
+        EXPECT_FALSE(AssetBundleManager::isSafeBundleName(bad)) << bad;
+    for (const char* good : {"themes/day", "characters/a..b", "x"})
+        EXPECT_TRUE(AssetBundleManager::isSafeBundleName(good)) << good;
 
     auto& manager = world.engine.service<AssetBundleManager>();
     manager.setBaseDownloadingURL(bundles.path());
@@ -102,7 +104,8 @@ TEST_F(BundleFolderTest, ABadAssetIsReportedWithItsBundleAndField) {
     auto& manager = world.engine.service<AssetBundleManager>();
     AssetBundlesDatabaseHandler::RegisterComponents(manager);
     manager.setBaseDownloadingURL(bundles.path());
-    write("themes/bad.json", R"({"assets": {"themeData": {"components": [{"type": "ThemeData", "fields": {"cost": "lots"}}]}}})");
+    write("themes/bad.json",
+          R"({"assets": {"themeData": {"components": [{"type": "ThemeData", "fields": {"cost": "lots"}}]}}})");
     write("themes/odd.json", R"({"assets": {"themeData": {"components": [{"type": "Spaceship"}]}}})");
     auto bad = manager.loadAssetAsync("themes/bad", "themeData");
     auto odd = manager.loadAssetAsync("themes/odd", "themeData");
@@ -126,7 +129,9 @@ TEST_F(BundleFolderTest, ADuplicateNameStopsTheLoad) {
     write(folder + "manifest.json", R"({"bundles": ["themes/a", "themes/b", "themes/c", "xthemes/d"]})");
     auto theme = [](const char* name) {
         // the least a theme needs: one zone of one segment, and a coin
-        return std::string(R"({"assets": {"themeData": {"components": [{"type": "ThemeData", "fields": {"themeName": ")") + name +
+        return std::string(
+                   R"({"assets": {"themeData": {"components": [{"type": "ThemeData", "fields": {"themeName": ")") +
+               name +
                R"(", "zones": [{"length": 100, "segmentTemplates": [{"asset": "s"}]}], "collectibleTemplate": {"asset": "coin"}}}]},
                  "s": {"components": [{"type": "TrackSegment", "fields": {"pathParent": {"path": "Path"}}}],
                        "children": [{"name": "Path", "children": [{"name": "A"}, {"name": "B", "position": [0, 0, 10]}]}]},
@@ -193,8 +198,8 @@ TEST_F(CataloguesTest, PowerUpsAreBuiltOnceAndNamedAndPriced) {
     CoinMagnet magnet;
     Score2Multiplier doubler;
     Invincibility shield;
-    for (const Price& p : {Price{&magnet, "Magnet", 750, 0}, Price{&doubler, "x2", 750, 0}, Price{&shield, "Invincible", 1500, 5},
-                           Price{life, "Life", 2000, 5}}) {
+    for (const Price& p : {Price{&magnet, "Magnet", 750, 0}, Price{&doubler, "x2", 750, 0},
+                           Price{&shield, "Invincible", 1500, 5}, Price{life, "Life", 2000, 5}}) {
         EXPECT_EQ(p.kind->GetConsumableName(), p.name);
         EXPECT_EQ(p.kind->GetPrice(), p.coins);
         EXPECT_EQ(p.kind->GetPremiumCost(), p.premium);

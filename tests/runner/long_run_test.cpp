@@ -56,7 +56,8 @@ TEST_F(LongRunTest, HalfAnHourAtFullSpeedStaysBoundedAndFlat) {
         const long before = ju::test::g_allocations.load();
         world.step();
         const long allocated = ju::test::g_allocations.load() - before;
-        const bool placed = track->segments().back() != lastSegment || (clouds->children().empty() ? nullptr : clouds->children().back()) != lastCloud ||
+        const bool placed = track->segments().back() != lastSegment ||
+                            (clouds->children().empty() ? nullptr : clouds->children().back()) != lastCloud ||
                             controller->consumables().size() != powerUps || player().rank != rank;
         if (!placed && frame > 600) {
             quietFrameAllocations += allocated;
@@ -121,7 +122,8 @@ TEST_F(LongRunTest, APowerUpPickedUpAgainReusesItsEffectAndAllocatesNothing) {
         int all = 0;
         playing = 0;
         for (Transform* child : collider->transform().children())
-            if (const auto* emitter = child->object().getComponent<ParticleEmitter>(); emitter && !child->object().destroyPending()) {
+            if (const auto* emitter = child->object().getComponent<ParticleEmitter>();
+                emitter && !child->object().destroyPending()) {
                 ++all;
                 if (child->object().activeInHierarchy() && emitter->isPlaying()) ++playing;
             }
@@ -129,7 +131,8 @@ TEST_F(LongRunTest, APowerUpPickedUpAgainReusesItsEffectAndAllocatesNothing) {
     };
     int playing = 0;
     const int before = effects(playing);
-    const ConsumableType kinds[] = {ConsumableType::COIN_MAG, ConsumableType::SCORE_MULTIPLAYER, ConsumableType::INVINCIBILITY};
+    const ConsumableType kinds[] = {ConsumableType::COIN_MAG, ConsumableType::SCORE_MULTIPLAYER,
+                                    ConsumableType::INVINCIBILITY};
     for (int k = 0; k < 3; ++k) {
         const ConsumableType kind = kinds[k];
         for (int pickup = 0; pickup < 3; ++pickup) {

@@ -7,8 +7,8 @@
 #include "headless_world.h"
 #include "platform/physics.h"
 #include "platform/random.h"
-#include "runner/character/character_collider.h"
 #include "platform/scene.h"
+#include "runner/character/character_collider.h"
 #include "runner/character/character_input_controller.h"
 #include "runner/data/binary_io.h"
 #include "runner/data/missions.h"
@@ -72,7 +72,8 @@ TEST_F(MissionsTest, NewMissionsDrawOneOfTheirFourTargetsAndPayByIt) {
         }
         for (int count : seen) EXPECT_GT(count, 20) << "every target is drawn";
     }
-    for (int type : {5, 6, -1, 1000}) EXPECT_FALSE(MissionBase::GetNewMissionFromType(static_cast<MissionType>(type))) << type;
+    for (int type : {5, 6, -1, 1000})
+        EXPECT_FALSE(MissionBase::GetNewMissionFromType(static_cast<MissionType>(type))) << type;
 }
 
 TEST_F(MissionsTest, DescriptionsShowTheTargetAsAWholeNumber) {

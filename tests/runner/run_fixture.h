@@ -16,6 +16,7 @@
 #include "platform/scene.h"
 #include "platform/touch_input.h"
 #include "platform/view.h"
+#include "run_scene.h"
 #include "runner/character/character_collider.h"
 #include "runner/character/character_input_controller.h"
 #include "runner/data/consumable.h"
@@ -24,7 +25,6 @@
 #include "runner/data/theme_database.h"
 #include "runner/track/track_manager.h"
 #include "runner/track/track_segment.h"
-#include "run_scene.h"
 #include "temp_folder.h"
 
 namespace ju::runner::test {
@@ -53,7 +53,8 @@ class RunFixture : public ::testing::Test {
 protected:
     explicit RunFixture(uint64_t seed = 7) : world(60, seed) {
         std::string error;
-        EXPECT_TRUE(scene.load(world.engine, std::string(JUMPUP_SOURCE_DIR) + "/content/streaming", data.path(), error)) << error;
+        EXPECT_TRUE(scene.load(world.engine, std::string(JUMPUP_SOURCE_DIR) + "/content/streaming", data.path(), error))
+            << error;
         track = scene.track;
         database = scene.database;
         controller = scene.controller;

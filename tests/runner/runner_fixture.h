@@ -25,7 +25,8 @@ public:
     RunnerWorld& operator=(const RunnerWorld&) = delete;
 
     /// loads a scene made by `build` (an empty one when none is given)
-    Scene& load(SceneBuilder build = [](Scene&) {}, const std::string& name = "Runner") {
+    Scene& load(
+        SceneBuilder build = [](Scene&) {}, const std::string& name = "Runner") {
         return world.load(name, std::move(build));
     }
     Engine& engine() { return world.engine; }

@@ -37,11 +37,11 @@ struct Bytes {
 inline std::string recordAtVersion(int v) {
     Bytes r;
     r.i32(v).i32(120);
-    r.i32(2).i32(1).i32(2).i32(3).i32(1);                        // power-ups: magnet x2, invincible x1
-    r.i32(2).str("Alley Tom").str("Rubbish Racoon").i32(1);      // characters, used 1
-    r.i32(1).str("Racoon Cap");                                  // accessories
-    r.i32(2).str("Day").str("NightTime").i32(1);                 // themes, used 1
-    if (v >= 2) r.i32(7);                                        // premium
+    r.i32(2).i32(1).i32(2).i32(3).i32(1);                    // power-ups: magnet x2, invincible x1
+    r.i32(2).str("Alley Tom").str("Rubbish Racoon").i32(1);  // characters, used 1
+    r.i32(1).str("Racoon Cap");                              // accessories
+    r.i32(2).str("Day").str("NightTime").i32(1);             // themes, used 1
+    if (v >= 2) r.i32(7);                                    // premium
     if (v >= 3) r.i32(2).str("Ann").i32(900).str("Bob").i32(300);
     if (v >= 4) r.i32(2).i32(1).f32(250).f32(1000).i32(1).i32(3).f32(12.5f).f32(30).i32(2);
     if (v >= 7) r.str("Zo\xC3\xAB");

@@ -34,7 +34,8 @@ TEST_F(SaveFileLimitsTest, ASaveOverTheCapIsDamagedAndKeptAside) {
     EXPECT_EQ(std::filesystem::file_size(withSuffix(saveFile(), ".damaged")), size);
     EXPECT_LT(std::filesystem::file_size(saveFile()), 1024u) << "a new save replaces it";
     ASSERT_EQ(log().count(LogLevel::Error), 1);
-    EXPECT_TRUE(log().contains("'" + saveFile().string() + "' is 4194305 bytes, more than the 4 MiB a save file may hold"))
+    EXPECT_TRUE(
+        log().contains("'" + saveFile().string() + "' is 4194305 bytes, more than the 4 MiB a save file may hold"))
         << log().records()[0].message;
 }
 

@@ -42,7 +42,7 @@ TEST_F(SaveFileTest, EveryVersionReadsItsFieldsAndKeepsTheRest) {
         EXPECT_EQ(fileBytes(saveFile()), bytes) << "reading never rewrites the file";
         EXPECT_EQ(data.coins, 120);
         EXPECT_EQ(data.consumables, (std::map<ConsumableType, int32_t>{{ConsumableType::COIN_MAG, 2},
-                                                                        {ConsumableType::INVINCIBILITY, 1}}));
+                                                                       {ConsumableType::INVINCIBILITY, 1}}));
         const std::string second = v <= 10 ? "Rubbish Raccoon" : "Rubbish Racoon";
         EXPECT_EQ(data.characters, (std::vector<std::string>{"Alley Tom", second}));
         EXPECT_EQ(data.characterAccessories, std::vector<std::string>{"Racoon Cap"}) << "only characters are renamed";
@@ -170,7 +170,8 @@ TEST_F(SaveFileTest, AMissionOfAnUnknownKindIsDroppedAndTheRestKept) {
     const std::string v11 = recordAtVersion(11);
     // Replace the test record's missions with an unknown kind and a pickup.
     const std::string missions = Bytes().i32(2).i32(9).f32(1).f32(2).i32(3).i32(1).f32(40).f32(1000).i32(1).data;
-    const std::string oldMissions = Bytes().i32(2).i32(1).f32(250).f32(1000).i32(1).i32(3).f32(12.5f).f32(30).i32(2).data;
+    const std::string oldMissions =
+        Bytes().i32(2).i32(1).f32(250).f32(1000).i32(1).i32(3).f32(12.5f).f32(30).i32(2).data;
     const size_t at = v11.find(oldMissions);
     ASSERT_NE(at, std::string::npos);
     writeSave(v11.substr(0, at) + missions + v11.substr(at + oldMissions.size()));
@@ -223,7 +224,8 @@ TEST_F(SaveFileTest, ClaimingAMissionPaysReplacesAndSaves) {
 
 TEST_F(SaveFileTest, HighScoresStayBestFirstAndTopTen) {
     PlayerData& data = create();
-    for (int score : {500, 900, 100, 700, 300, 1000, 200, 800, 400, 600}) data.InsertScore(score, "p" + std::to_string(score));
+    for (int score : {500, 900, 100, 700, 300, 1000, 200, 800, 400, 600})
+        data.InsertScore(score, "p" + std::to_string(score));
     ASSERT_EQ(data.highscores.size(), 10u);
     for (size_t i = 0; i < 10; ++i) EXPECT_EQ(data.highscores[i].score, 1000 - 100 * static_cast<int>(i));
 
@@ -231,12 +233,14 @@ TEST_F(SaveFileTest, HighScoresStayBestFirstAndTopTen) {
         int score;
         int place;
     };
-    for (const Place& p : {Place{1100, 0}, Place{950, 1}, Place{50, 10}, Place{100, 9}}) EXPECT_EQ(data.GetScorePlace(p.score), p.place) << p.score;
+    for (const Place& p : {Place{1100, 0}, Place{950, 1}, Place{50, 10}, Place{100, 9}})
+        EXPECT_EQ(data.GetScorePlace(p.score), p.place) << p.score;
 
     data.InsertScore(700, "tie");  // next to the equal entry
     EXPECT_EQ(data.highscores.size(), 10u) << "the eleventh drops the lowest";
     EXPECT_EQ(data.highscores.back().score, 200);
-    const auto tie = std::find_if(data.highscores.begin(), data.highscores.end(), [](auto& e) { return e.name == "tie"; });
+    const auto tie =
+        std::find_if(data.highscores.begin(), data.highscores.end(), [](auto& e) { return e.name == "tie"; });
     ASSERT_NE(tie, data.highscores.end());
     const auto index = tie - data.highscores.begin();
     EXPECT_TRUE(data.highscores[index - 1].name == "p700" || data.highscores[index + 1].name == "p700");
@@ -268,7 +272,8 @@ TEST_F(SaveFileTest, KillingASaveMidwayLeavesAWholeOldOrNewRecord) {
         const auto record = PlayerData::Parse(fileBytes(saveFile()), error, nullptr);
         ASSERT_TRUE(record) << "round " << round << ": " << error.what << " at " << error.offset;
         EXPECT_EQ(record->version, 11);
-        EXPECT_EQ(record->previousName.size(), static_cast<size_t>(record->coins % 300)) << "one save's fields, not two";
+        EXPECT_EQ(record->previousName.size(), static_cast<size_t>(record->coins % 300))
+            << "one save's fields, not two";
         EXPECT_EQ(record->missions.size(), 2u);
     }
 }

@@ -24,7 +24,7 @@ constexpr int32_t k_Huge = std::numeric_limits<int32_t>::max();
 struct BadValue {
     const char* name;
     std::function<void(RecordFields&)> spoil;
-    const char* field;  ///< named in the one warning
+    const char* field;                              ///< named in the one warning
     std::function<void(const SaveRecord&)> expect;  ///< on the mended data as saved
 };
 
@@ -55,16 +55,22 @@ TEST_F(SaveFileTest, ValuesTheGameCannotPlayOnAreMendedNamedAndSaved) {
              r.usedTheme = 0;
          },
          "'themes'", [](const SaveRecord& s) { EXPECT_EQ(s.themes, std::vector<std::string>{"Day"}); }},
-        {"negative rank", [](RecordFields& r) { r.rank = -3; }, "'rank'", [](const SaveRecord& s) { EXPECT_EQ(s.rank, 0); }},
+        {"negative rank", [](RecordFields& r) { r.rank = -3; }, "'rank'",
+         [](const SaveRecord& s) { EXPECT_EQ(s.rank, 0); }},
         {"negative tutorial level", [](RecordFields& r) { r.ftueLevel = -1; }, "'ftueLevel'",
          [](const SaveRecord& s) { EXPECT_EQ(s.ftueLevel, 0); }},
-        {"mission target 0", [](RecordFields& r) { r.missions[0].max = 0; }, "'missions' entry 0", expectMissionDropped},
-        {"negative mission target", [](RecordFields& r) { r.missions[0].max = -5; }, "'missions' entry 0", expectMissionDropped},
-        {"infinite mission target", [](RecordFields& r) { r.missions[0].max = k_Inf; }, "'missions' entry 0", expectMissionDropped},
+        {"mission target 0", [](RecordFields& r) { r.missions[0].max = 0; }, "'missions' entry 0",
+         expectMissionDropped},
+        {"negative mission target", [](RecordFields& r) { r.missions[0].max = -5; }, "'missions' entry 0",
+         expectMissionDropped},
+        {"infinite mission target", [](RecordFields& r) { r.missions[0].max = k_Inf; }, "'missions' entry 0",
+         expectMissionDropped},
         {"mission progress not a number", [](RecordFields& r) { r.missions[0].progress = k_NaN; }, "'missions' entry 0",
          expectMissionDropped},
-        {"negative reward", [](RecordFields& r) { r.missions[0].reward = -1; }, "'missions' entry 0", expectMissionDropped},
-        {"huge reward", [](RecordFields& r) { r.missions[0].reward = k_Huge; }, "'missions' entry 0", expectMissionDropped},
+        {"negative reward", [](RecordFields& r) { r.missions[0].reward = -1; }, "'missions' entry 0",
+         expectMissionDropped},
+        {"huge reward", [](RecordFields& r) { r.missions[0].reward = k_Huge; }, "'missions' entry 0",
+         expectMissionDropped},
         {"volume not a number", [](RecordFields& r) { r.volumes[0] = k_NaN; }, "'masterVolume'",
          [](const SaveRecord& s) { EXPECT_EQ(s.masterVolume, PlayerData::k_VolumeNotSet); }},
         {"infinite volume", [](RecordFields& r) { r.volumes[1] = -k_Inf; }, "'musicVolume'",
@@ -106,7 +112,8 @@ TEST_F(SaveFileTest, EveryBadValueOfOneFileIsNamedOnce) {
     EXPECT_EQ(data.usedTheme, 0);
     EXPECT_EQ(data.rank, 0);
     EXPECT_EQ(data.missions.size(), 2u) << "both dropped, two new ones drawn";
-    for (const char* field : {"field 'themes'", "field 'usedTheme'", "field 'rank'", "'missions' entry 0", "'missions' entry 1"})
+    for (const char* field :
+         {"field 'themes'", "field 'usedTheme'", "field 'rank'", "'missions' entry 0", "'missions' entry 1"})
         EXPECT_EQ(log().count(LogLevel::Warning, field), 1) << field;
     EXPECT_EQ(log().records().size(), 5u);
 }

@@ -51,9 +51,10 @@ TEST_F(SegmentTest, PointsAlongThePathAreClampedAndInterpolated) {
         Vec3 position;
         float yaw;  ///< degrees
     };
-    for (const Case& c : {Case{-1.0f, Vec3(0, 0, 0), 0.0f}, Case{0.0f, Vec3(0, 0, 0), 0.0f}, Case{0.25f, Vec3(0, 0, 5), 22.5f},
-                          Case{0.5f, Vec3(0, 0, 10), 45.0f}, Case{0.75f, Vec3(3, 0, 14), 67.5f}, Case{1.0f, Vec3(6, 0, 18), 90.0f},
-                          Case{7.0f, Vec3(6, 0, 18), 90.0f}}) {
+    for (const Case& c :
+         {Case{-1.0f, Vec3(0, 0, 0), 0.0f}, Case{0.0f, Vec3(0, 0, 0), 0.0f}, Case{0.25f, Vec3(0, 0, 5), 22.5f},
+          Case{0.5f, Vec3(0, 0, 10), 45.0f}, Case{0.75f, Vec3(3, 0, 14), 67.5f}, Case{1.0f, Vec3(6, 0, 18), 90.0f},
+          Case{7.0f, Vec3(6, 0, 18), 90.0f}}) {
         Vec3 p;
         Quat q;
         segment->GetPointAt(c.t, p, q);
@@ -64,7 +65,8 @@ TEST_F(SegmentTest, PointsAlongThePathAreClampedAndInterpolated) {
     Vec3 p;
     Quat q;
     segment->GetPointAt(1.0f, p, q);
-    EXPECT_EQ(q, segment->pathParent->children().back()->rotation()) << "the end takes the last point's rotation exactly";
+    EXPECT_EQ(q, segment->pathParent->children().back()->rotation())
+        << "the end takes the last point's rotation exactly";
     Vec3 w;
     segment->GetPointAtInWorldUnit(5.0f, w, q);
     EXPECT_NEAR(glm::length(w - Vec3(0, 0, 5)), 0.0f, 1e-4f) << "5 units is a quarter of 20";
@@ -197,11 +199,13 @@ TEST_F(RunFixture, TheFirstTwoSegmentsAreSafeAndTheRestCarryPickupsOnFreeLanes) 
     world.step();
     ASSERT_EQ(track->segments().size(), 10u);
     for (size_t i = 0; i < 2; ++i) {
-        EXPECT_TRUE(track->segments()[i]->objectRoot->object().findChild("Collectibles")->transform().children().empty());
+        EXPECT_TRUE(
+            track->segments()[i]->objectRoot->object().findChild("Collectibles")->transform().children().empty());
         EXPECT_EQ(track->segments()[i]->objectRoot->children().size(), 1u) << "no obstacle on segment " << i;
     }
     int coins = 0;
-    for (size_t i = 2; i < 10; ++i) coins += static_cast<int>(track->segments()[i]->collectibleTransform->children().size());
+    for (size_t i = 2; i < 10; ++i)
+        coins += static_cast<int>(track->segments()[i]->collectibleTransform->children().size());
     EXPECT_GT(coins, 50);
     EXPECT_EQ(sky->mesh, "sky_day");
     // no coin shares a place with an obstacle
@@ -229,7 +233,8 @@ TEST_F(RunFixture, ScoreMultiplierAndSpeedFollowTheDistanceRun) {
         bool doubled;
         int multiplier;
     };
-    for (const Case& c : {Case{5.0f, false, 1}, Case{7.5f, false, 3}, Case{7.5f, true, 6}, Case{10.0f, false, 5}, Case{20.0f, false, 5}}) {
+    for (const Case& c : {Case{5.0f, false, 1}, Case{7.5f, false, 3}, Case{7.5f, true, 6}, Case{10.0f, false, 5},
+                          Case{20.0f, false, 5}}) {
         track->setSpeed(c.speed);
         if (c.doubled) track->addMultiplyModifier(this, [](int m) { return m * 2; });
         track->UpdateMultiplier();
@@ -243,10 +248,10 @@ TEST_F(RunFixture, ScoreMultiplierAndSpeedFollowTheDistanceRun) {
     track->UpdateMultiplier();
     const float maxSpeed = track->maxSpeed;
     track->maxSpeed = 100.0f;  // keep the speed where it is set for the two frames
-    world.step();               // 0.4 units
+    world.step();              // 0.4 units
     EXPECT_EQ(track->score(), before);
     track->setSpeed(0.7f * 60.0f);
-    world.step();               // 0.7 more
+    world.step();  // 0.7 more
     EXPECT_EQ(track->score(), before + 2);
     track->maxSpeed = maxSpeed;
     track->removeMultiplyModifier(this);
@@ -340,7 +345,8 @@ TEST_F(RunFixture, PowerUpsAppearOnceTheirChanceIsCertain) {
 TEST_F(RunFixture, TheSameSeedBuildsTheSameTrack) {
     auto layout = [](TrackManager& t) {
         std::vector<std::string> names;
-        for (TrackSegment* s : t.segments()) names.push_back(s->object().name() + (s->transform().localScale().x < 0 ? "~" : ""));
+        for (TrackSegment* s : t.segments())
+            names.push_back(s->object().name() + (s->transform().localScale().x < 0 ? "~" : ""));
         return names;
     };
     begin();
@@ -398,7 +404,8 @@ TEST_F(RunFixture, TheCoinPoolOwnsItsCopiesAcrossRuns) {
     player().usedTheme = 1;
     begin();
     world.step();
-    EXPECT_NE(Coin::coinPool(world.engine)->original(), before == nullptr ? nullptr : ThemeDatabase::GetThemeData(world.engine, "Day")->collectibleTemplate);
+    EXPECT_NE(Coin::coinPool(world.engine)->original(),
+              before == nullptr ? nullptr : ThemeDatabase::GetThemeData(world.engine, "Day")->collectibleTemplate);
     track->End();
     world.step();
     EXPECT_LE(countInScene<Coin>(), coinsAfterOneRun + 2) << "no run leaks its pool";

@@ -90,8 +90,8 @@ std::vector<SceneFinding> unsetReferences(const Scene& scene, const std::vector<
             c->visitFields(visitor);
             for (const std::string& field : visitor.unset)
                 if (!excused(*o, c->className(), field))
-                    out.push_back({scene.name(), o->name(), std::string(c->className()) + "." + field,
-                                   "points at nothing"});
+                    out.push_back(
+                        {scene.name(), o->name(), std::string(c->className()) + "." + field, "points at nothing"});
         }
     return out;
 }
@@ -100,8 +100,7 @@ void PrintTo(const SceneFinding& f, std::ostream* out) { *out << describe({f}); 
 
 std::string describe(const std::vector<SceneFinding>& findings) {
     std::string text;
-    for (const SceneFinding& f : findings)
-        text += f.scene + " / " + f.object + " / " + f.field + ": " + f.what + "\n";
+    for (const SceneFinding& f : findings) text += f.scene + " / " + f.object + " / " + f.field + ": " + f.what + "\n";
     return text;
 }
 

@@ -23,7 +23,8 @@ const std::vector<LeftUnset>& leftUnsetOnPurpose() {
         {"*", "*", "CharacterInputController", "inventory", "empty until a power-up is picked up"},
         {"*", "*", "LoadoutState", "m_Character", "the character model on show, made when the loadout opens"},
         {"*", "*", "HighscoreUI", "inputName", "only the game-over screen's own row takes a name"},
-        {"*", "playerEntry", "HighscoreUI", "playerName", "the game-over screen's own row shows its name field instead"},
+        {"*", "playerEntry", "HighscoreUI", "playerName",
+         "the game-over screen's own row shows its name field instead"},
         // templates: each copy is linked when it is made
         {"*", "addMissionButtonTemplate", "AdsForMission", "missionUI", "each slot is given its popup when made"},
         {"*", "PowerupIconTemplate", "PowerupIcon", "linkedConsumable", "each icon is given its power-up when made"},

@@ -93,7 +93,8 @@ Sequence CharacterCollider::InvincibleTimer(float timer) {
 void CharacterCollider::onFrame() {
     const float step = k_MagnetSpeed * engine().time().deltaTime();
     const Vec3 here = transform().position();
-    for (Object* coin : magnetCoins) coin->transform().setPosition(moveToward(coin->transform().position(), here, step));
+    for (Object* coin : magnetCoins)
+        coin->transform().setPosition(moveToward(coin->transform().position(), here, step));
 }
 
 void CharacterCollider::onTriggerEntry(Collider& other) {
@@ -101,7 +102,8 @@ void CharacterCollider::onTriggerEntry(Collider& other) {
     if (!controller) return;
     switch (o.layer()) {
         case k_CoinsLayerIndex: {
-            if (auto it = std::find(magnetCoins.begin(), magnetCoins.end(), &o); it != magnetCoins.end()) magnetCoins.erase(it);
+            if (auto it = std::find(magnetCoins.begin(), magnetCoins.end(), &o); it != magnetCoins.end())
+                magnetCoins.erase(it);
             Coin* coin = o.getComponent<Coin>();
             if (!coin) return;
             const bool hasPlayer = PlayerData::exists(engine());
@@ -141,7 +143,8 @@ void CharacterCollider::onTriggerEntry(Collider& other) {
                 m_DeathData.character = character ? character->characterName : std::string();
                 Obstacle* obstacle = o.getComponent<Obstacle>();
                 m_DeathData.obstacleType = obstacle ? std::string(obstacle->className()) : std::string();
-                m_DeathData.themeUsed = track && track->currentTheme() ? track->currentTheme()->themeName : std::string();
+                m_DeathData.themeUsed =
+                    track && track->currentTheme() ? track->currentTheme()->themeName : std::string();
                 m_DeathData.coins = controller->coins();
                 m_DeathData.premium = controller->premium();
                 m_DeathData.score = track ? track->score() : 0;

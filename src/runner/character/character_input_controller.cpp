@@ -171,7 +171,8 @@ void CharacterInputController::UseConsumable(Consumable* c) {
     c->Started(*this);
 }
 
-ParticleEmitter* CharacterInputController::powerUpEffect(const ParticleEmitter& original, std::string_view kind, Transform* parent) {
+ParticleEmitter* CharacterInputController::powerUpEffect(const ParticleEmitter& original, std::string_view kind,
+                                                         Transform* parent) {
     for (const PowerUpEffect& e : m_PowerUpEffects) {
         Object& copy = e.emitter->object();
         if (e.kind != kind || copy.activeSelf()) continue;
@@ -188,7 +189,8 @@ ParticleEmitter* CharacterInputController::powerUpEffect(const ParticleEmitter& 
     return emitter;
 }
 
-ParticleEmitter* CharacterInputController::makePowerUpEffect(const ParticleEmitter& original, std::string_view kind, Transform* parent) {
+ParticleEmitter* CharacterInputController::makePowerUpEffect(const ParticleEmitter& original, std::string_view kind,
+                                                             Transform* parent) {
     Object& copy = engine().instantiateInactive(original.object(), parent);
     auto* emitter = copy.getComponent<ParticleEmitter>();
     if (!emitter) {
@@ -201,7 +203,9 @@ ParticleEmitter* CharacterInputController::makePowerUpEffect(const ParticleEmitt
     return emitter;
 }
 
-Transform* CharacterInputController::effectParent() { return characterCollider ? &characterCollider->transform() : &transform(); }
+Transform* CharacterInputController::effectParent() {
+    return characterCollider ? &characterCollider->transform() : &transform();
+}
 
 void CharacterInputController::removeConsumable(Consumable* c) { std::erase(m_ActiveConsumables, c); }
 

@@ -16,7 +16,7 @@ namespace ju {
 class AudioSource;
 class ParticleEmitter;
 class Transform;
-}
+}  // namespace ju
 
 namespace ju::runner {
 

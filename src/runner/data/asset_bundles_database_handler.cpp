@@ -3,14 +3,13 @@
 #include "platform/asset_bundles.h"
 #include "platform/engine.h"
 #include "platform/object.h"
+#include "runner/content_types.h"
 #include "runner/data/character_database.h"
 #include "runner/data/consumable_database.h"
 #include "runner/data/theme_database.h"
-#include "runner/content_types.h"
 #include "runner/sequence_runner.h"
 
 namespace ju::runner {
-
 
 void AssetBundlesDatabaseHandler::RegisterComponents(AssetBundleManager& manager) { RegisterRunnerContent(manager); }
 
@@ -36,7 +35,9 @@ std::vector<Consumable*> AssetBundlesDatabaseHandler::ShippedConsumables(Engine&
     return database->consumbales;
 }
 
-void AssetBundlesDatabaseHandler::Load(Engine& engine) { SequenceRunner::StartStaticSequence(engine, LoadSequence(engine)); }
+void AssetBundlesDatabaseHandler::Load(Engine& engine) {
+    SequenceRunner::StartStaticSequence(engine, LoadSequence(engine));
+}
 
 Sequence AssetBundlesDatabaseHandler::LoadSequence(Engine& engine) {
     auto& manager = engine.service<AssetBundleManager>();

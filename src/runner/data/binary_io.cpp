@@ -1,7 +1,7 @@
 #include "runner/data/binary_io.h"
 
-#include "platform/bit_cast.h"
 #include <cstring>
+#include "platform/bit_cast.h"
 
 namespace ju::runner {
 
@@ -50,9 +50,7 @@ int32_t BinaryReader::readInt32(std::string_view what) {
     return static_cast<int32_t>(bits);
 }
 
-float BinaryReader::readSingle(std::string_view what) {
-    return bitCast<float>(static_cast<uint32_t>(readInt32(what)));
-}
+float BinaryReader::readSingle(std::string_view what) { return bitCast<float>(static_cast<uint32_t>(readInt32(what))); }
 
 bool BinaryReader::readBoolean(std::string_view what) {
     const char* p = nullptr;
@@ -130,8 +128,8 @@ std::string sanitizeUtf8(std::string_view bytes) {
             code = (code << 6) | (static_cast<uint8_t>(bytes[i + good]) & 0x3Fu);
             ++good;
         }
-        const bool valid = length != 0 && good == length && code >= min && code <= 0x10FFFF &&
-                           !(code >= 0xD800 && code <= 0xDFFF);
+        const bool valid =
+            length != 0 && good == length && code >= min && code <= 0x10FFFF && !(code >= 0xD800 && code <= 0xDFFF);
         if (valid) {
             out.append(bytes.substr(i, length));
             i += length;

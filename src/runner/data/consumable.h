@@ -71,7 +71,9 @@ template <class Self>
 class ConsumableOf : public Consumable {
 public:
     std::string_view className() const override { return Self::k_className; }
-    std::unique_ptr<Component> clone() const override { return std::make_unique<Self>(static_cast<const Self&>(*this)); }
+    std::unique_ptr<Component> clone() const override {
+        return std::make_unique<Self>(static_cast<const Self&>(*this));
+    }
 };
 
 class CoinMagnet final : public ConsumableOf<CoinMagnet> {

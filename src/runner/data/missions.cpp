@@ -87,7 +87,8 @@ void BarrierJumpMission::Update(TrackManager& manager) {
     const Vec3 centre = controller->transform().position() - k_up * (size.y * 0.5f);
     PhysicsWorld& world = manager.engine().service<Physics>().worldOf(controller->object());
     m_Hits.fill(nullptr);
-    const int count = world.overlapBox(centre, size * 0.5f, Quat(1.0f, 0.0f, 0.0f, 0.0f), m_Hits.data(), k_HitColliderCount);
+    const int count =
+        world.overlapBox(centre, size * 0.5f, Quat(1.0f, 0.0f, 0.0f, 0.0f), m_Hits.data(), k_HitColliderCount);
     for (int i = 0; i < count; ++i) {
         auto* obstacle = m_Hits[static_cast<size_t>(i)]->object().getComponent<Obstacle>();
         if (!obstacle || !dynamic_cast<AllLaneObstacle*>(obstacle)) continue;

@@ -22,9 +22,7 @@ void writeNames(BinaryWriter& writer, const std::vector<std::string>& names) {
 
 }  // namespace
 
-void PlayerData::Create(Engine& engine) {
-    Create(engine, engine.app().persistentDataPath().string() + "/save.bin");
-}
+void PlayerData::Create(Engine& engine) { Create(engine, engine.app().persistentDataPath().string() + "/save.bin"); }
 
 PlayerData& PlayerData::Bind(Engine& engine, const std::filesystem::path& file, bool loadCatalogues) {
     PlayerData& data = instance(engine);
@@ -141,7 +139,8 @@ void PlayerData::refuseSaves(std::string reason) {
 bool PlayerData::Save() {
     if (!m_SaveRefusal.empty()) {
         if (!m_RefusalLogged)
-            engine().log().error("The runner's progress is not saved to '" + saveFile + "' in this session: " + m_SaveRefusal);
+            engine().log().error("The runner's progress is not saved to '" + saveFile +
+                                 "' in this session: " + m_SaveRefusal);
         m_RefusalLogged = true;
         return false;
     }
@@ -161,7 +160,8 @@ void PlayerData::Read() {
     if (!file.ok() && file.status != DataFileRead::Status::TooLarge) {
         // Not damaged, only unreadable, perhaps for now: not ours to overwrite.
         const std::string why = "it " + file.problem;
-        log.warning("Cannot read the save file '" + saveFile + "' (" + why + "); playing on a new save that is kept in memory only");
+        log.warning("Cannot read the save file '" + saveFile + "' (" + why +
+                    "); playing on a new save that is kept in memory only");
         refuseSaves("the file exists but could not be read (" + why + "), so it is left as it was");
         startNew();
         return;
@@ -173,9 +173,9 @@ void PlayerData::Read() {
     if (!record) {
         const std::filesystem::path aside = moveAside(saveFile, ".damaged");
         // A file over the cap is damaged as a whole; it was never read.
-        std::string message = "The save file '" + saveFile + "' " +
-                              (file.ok() ? "is damaged at byte " + std::to_string(error.offset) + ": " + error.what
-                                         : file.problem);
+        std::string message =
+            "The save file '" + saveFile + "' " +
+            (file.ok() ? "is damaged at byte " + std::to_string(error.offset) + ": " + error.what : file.problem);
         if (aside.empty()) {
             log.error(message + "; it could not be moved aside, so it stays until the next save replaces it");
             startNew();
@@ -288,14 +288,16 @@ bool PlayerData::AnyMissionComplete() const {
 }
 
 void PlayerData::ClaimMission(MissionBase& mission) {
-    const auto held = std::find_if(missions.begin(), missions.end(), [&](const auto& m) { return m.get() == &mission; });
+    const auto held =
+        std::find_if(missions.begin(), missions.end(), [&](const auto& m) { return m.get() == &mission; });
     if (held == missions.end()) {
         // A second tap on a claim button, or a row left over from an earlier list.
         engine().log().warning("A mission that is not held was claimed; nothing is paid");
         return;
     }
     const int64_t paid = int64_t{premium} + (*held)->reward;
-    premium = static_cast<int32_t>(std::clamp<int64_t>(paid, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+    premium = static_cast<int32_t>(
+        std::clamp<int64_t>(paid, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
     if (m_Claimed.size() == k_KeptClaims) m_Claimed.erase(m_Claimed.begin());
     m_Claimed.push_back(std::move(*held));
     missions.erase(held);

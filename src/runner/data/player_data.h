@@ -159,5 +159,4 @@ private:
     static constexpr size_t k_KeptClaims = 8;
 };
 
-
 }  // namespace ju::runner

@@ -28,7 +28,8 @@ void renameRacoon(std::string& name) {
 
 }  // namespace
 
-std::optional<SaveRecord> ParseSaveRecord(std::string_view bytes, SaveReadError& error, std::vector<std::string>* warnings) {
+std::optional<SaveRecord> ParseSaveRecord(std::string_view bytes, SaveReadError& error,
+                                          std::vector<std::string>* warnings) {
     BinaryReader reader(bytes);
     SaveRecord record;
     auto failed = [&]() {
@@ -85,8 +86,8 @@ std::optional<SaveRecord> ParseSaveRecord(std::string_view bytes, SaveReadError&
                 reader.readSingle("a mission's target");
                 reader.readInt32("a mission's reward");
                 if (warnings && !reader.failed())
-                    warnings->push_back("mission " + std::to_string(i) + " has the unknown type " + std::to_string(type) +
-                                        " (byte " + std::to_string(at) + "); it is dropped");
+                    warnings->push_back("mission " + std::to_string(i) + " has the unknown type " +
+                                        std::to_string(type) + " (byte " + std::to_string(at) + "); it is dropped");
                 continue;
             }
             StoredMission mission{type, 0.0f, 0.0f, 0, i};

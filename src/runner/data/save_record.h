@@ -18,7 +18,9 @@ struct HighscoreEntry {
     std::string name;
     int32_t score = 0;
     /// entries order by score, higher first
-    int CompareTo(const HighscoreEntry& other) const { return other.score < score ? -1 : (other.score > score ? 1 : 0); }
+    int CompareTo(const HighscoreEntry& other) const {
+        return other.score < score ? -1 : (other.score > score ? 1 : 0);
+    }
 };
 
 /// A mission as stored: its kind and its three values.
@@ -66,7 +68,8 @@ inline constexpr int32_t k_MaxMissionReward = 1000;
 /// Reads a whole record: the fields of the file's version, with "Racoon" in character names
 /// read as "Raccoon" before version 11. Missions of unknown kinds are dropped, each adding a
 /// warning. Nothing when the bytes cannot be read, with `error` saying where and why.
-std::optional<SaveRecord> ParseSaveRecord(std::string_view bytes, SaveReadError& error, std::vector<std::string>* warnings);
+std::optional<SaveRecord> ParseSaveRecord(std::string_view bytes, SaveReadError& error,
+                                          std::vector<std::string>* warnings);
 
 /// Mends the values of a read record that the game cannot play on, each adding one line to
 /// `fixes` that names the field: an index past its list becomes 0, an empty character or theme

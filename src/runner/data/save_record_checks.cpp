@@ -67,7 +67,8 @@ void CheckSaveRecord(SaveRecord& record, std::vector<std::string>& fixes) {
     std::erase_if(record.missions, [&](const StoredMission& mission) {
         const std::string fault = missionFault(mission);
         if (!fault.empty())
-            fixes.push_back(field("missions") + " entry " + std::to_string(mission.index) + ": " + fault + "; the mission is dropped");
+            fixes.push_back(field("missions") + " entry " + std::to_string(mission.index) + ": " + fault +
+                            "; the mission is dropped");
         return !fault.empty();
     });
 

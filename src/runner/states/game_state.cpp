@@ -91,7 +91,8 @@ void GameState::Enter(AState*) {
     m_CountdownRectTransform = &countdownText->object();
     m_LifeHearts.assign(k_MaxLives, nullptr);
     const auto& hearts = lifeRectTransform->transform().children();
-    for (size_t i = 0; i < m_LifeHearts.size() && i < hearts.size(); ++i) m_LifeHearts[i] = hearts[i]->object().getComponent<Image>();
+    for (size_t i = 0; i < m_LifeHearts.size() && i < hearts.size(); ++i)
+        m_LifeHearts[i] = hearts[i]->object().getComponent<Image>();
 
     MusicPlayer::PlayOnStemZero(engine(), gameTheme);
     m_AdsInitialised = false;
@@ -145,7 +146,8 @@ void GameState::Tick() {
         controller.CleanConsumable();
         // The icons stay up until the popup; the power-ups they showed are gone this frame.
         for (PowerupIcon* icon : m_PowerupIcons) icon->linkedConsumable = nullptr;
-        if (controller.character && controller.character->animator) controller.character->animator->setBool("Dead", true);
+        if (controller.character && controller.character->animator)
+            controller.character->animator->setBool("Dead", true);
         if (controller.characterCollider && controller.characterCollider->koParticle)
             controller.characterCollider->koParticle->object().setActive(true);
         startSequence("WaitForGameOver", WaitForGameOver());

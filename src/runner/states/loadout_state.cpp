@@ -6,8 +6,8 @@
 #include "platform/render_settings.h"
 #include "platform/ui.h"
 #include "platform/view.h"
-#include "runner/data/character.h"
 #include "runner/character/character_input_controller.h"
+#include "runner/data/character.h"
 #include "runner/data/character_database.h"
 #include "runner/data/consumable_database.h"
 #include "runner/data/player_data.h"
@@ -96,7 +96,8 @@ void LoadoutState::Enter(AState*) {
     updateRunButton();
 
     const PlayerData& data = PlayerData::instance(engine());
-    if (m_PowerupToUse != ConsumableType::NONE && heldCount(data, m_PowerupToUse) <= 0) m_PowerupToUse = ConsumableType::NONE;
+    if (m_PowerupToUse != ConsumableType::NONE && heldCount(data, m_PowerupToUse) <= 0)
+        m_PowerupToUse = ConsumableType::NONE;
     Refresh();
 }
 
@@ -122,7 +123,8 @@ void LoadoutState::Exit(AState* to) {
     // Only a power-up the catalogue has is taken from the player: one it lacks stays owned.
     Consumable* source = ConsumableDatabase::GetConsumbale(engine(), m_PowerupToUse);
     if (!source) {
-        engine().log().warning("Loadout: the chosen power-up is not in the catalogue; the run starts without it", &object());
+        engine().log().warning("Loadout: the chosen power-up is not in the catalogue; the run starts without it",
+                               &object());
         return;
     }
     CharacterInputController* runner = run->trackManager ? run->trackManager->characterController : nullptr;
@@ -134,7 +136,8 @@ void LoadoutState::Exit(AState* to) {
 
 void LoadoutState::Tick() {
     if (!runButton->interactable) updateRunButton();
-    if (m_Character) m_Character->transform().rotate(Vec3(0.0f, k_CharacterRotationSpeed * engine().time().deltaTime(), 0.0f));
+    if (m_Character)
+        m_Character->transform().rotate(Vec3(0.0f, k_CharacterRotationSpeed * engine().time().deltaTime(), 0.0f));
     const PlayerData& data = PlayerData::instance(engine());
     charSelect->setActive(data.characters.size() > 1);
     themeSelect->setActive(data.themes.size() > 1);
@@ -153,7 +156,8 @@ void LoadoutState::updateRunButton() {
         if (label && label->text() != m_ContentError) label->setText(m_ContentError);
         return;
     }
-    const bool ready = CharacterDatabase::loaded(engine()) && ThemeDatabase::loaded(engine()) && m_CharacterShown && m_ThemeShown;
+    const bool ready =
+        CharacterDatabase::loaded(engine()) && ThemeDatabase::loaded(engine()) && m_CharacterShown && m_ThemeShown;
     runButton->interactable = ready;
     const char* text = ready ? k_RunLabel : k_LoadingLabel;
     if (label && label->text() != text) label->setText(text);
@@ -280,7 +284,8 @@ void LoadoutState::SetupAccessory() {
     auto* character = m_Character->getComponent<Character>();
     const int used = PlayerData::instance(engine()).usedAccessory;
     character->SetupAccesory(used);
-    const bool valid = used >= 0 && used < static_cast<int>(character->accessories.size()) && character->accessories[static_cast<size_t>(used)];
+    const bool valid = used >= 0 && used < static_cast<int>(character->accessories.size()) &&
+                       character->accessories[static_cast<size_t>(used)];
     if (!valid) {
         accesoryNameDisplay->setText("None");
         accessoryIconDisplay->setEnabled(false);
@@ -321,7 +326,8 @@ LoadoutState::Lookup LoadoutState::findTheme(ThemeData*& found) {
         failContent("the theme '" + (name.empty() ? first : name) + "' is not in the catalogue");
         return Lookup::Missing;
     }
-    engine().log().warning("Loadout: the theme '" + name + "' is not in the catalogue; showing '" + first + "'", &object());
+    engine().log().warning("Loadout: the theme '" + name + "' is not in the catalogue; showing '" + first + "'",
+                           &object());
     data.usedTheme = 0;
     found = fallback;
     return Lookup::Found;

@@ -104,7 +104,9 @@ void PatrollingObstacle::onStart() {
     m_Audio = object().getComponent<AudioSource>();
     if (m_Audio && !patrollingSound.empty()) {
         m_Audio->loop = true;
-        m_Audio->clip = clipNamed(engine(), patrollingSound[static_cast<size_t>(random.rangeInt(0, static_cast<int>(patrollingSound.size())))]);
+        m_Audio->clip = clipNamed(
+            engine(),
+            patrollingSound[static_cast<size_t>(random.rangeInt(0, static_cast<int>(patrollingSound.size())))]);
         if (m_Audio->clip) m_Audio->play();
     }
     // The patrol starts at the right-hand lane when spawned on the path line.
@@ -176,7 +178,9 @@ void Missile::onFrame() {
     if (segments.size() < 2 || segments[1] != m_OwnSegement) return;
     if (animator) animator->setTrigger("Run");
     if (m_Audio && !movingSound.empty()) {
-        m_Audio->clip = clipNamed(engine(), movingSound[static_cast<size_t>(engine().random().rangeInt(0, static_cast<int>(movingSound.size())))]);
+        m_Audio->clip = clipNamed(
+            engine(),
+            movingSound[static_cast<size_t>(engine().random().rangeInt(0, static_cast<int>(movingSound.size())))]);
         if (m_Audio->clip) m_Audio->play();
         m_Audio->loop = true;
     }

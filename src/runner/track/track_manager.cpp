@@ -29,9 +29,9 @@ namespace ju::runner {
 
 namespace {
 
-constexpr float k_CoinSpacing = 1.5f;           ///< distance between coin places along a segment (units)
-constexpr float k_LaneFreeRadius = 0.4f;        ///< an obstacle this close to a lane place blocks it (units)
-constexpr float k_CloudRemovalDistance = 50.0f; ///< clouds this far behind the runner go (units)
+constexpr float k_CoinSpacing = 1.5f;            ///< distance between coin places along a segment (units)
+constexpr float k_LaneFreeRadius = 0.4f;         ///< an obstacle this close to a lane place blocks it (units)
+constexpr float k_CloudRemovalDistance = 50.0f;  ///< clouds this far behind the runner go (units)
 
 }  // namespace
 
@@ -119,23 +119,28 @@ bool TrackManager::Begin() {
         }
         PlayerData& player = playerData();
         const auto pick = [](const std::vector<std::string>& names, int32_t index) -> const std::string* {
-            return index >= 0 && static_cast<size_t>(index) < names.size() ? &names[static_cast<size_t>(index)] : nullptr;
+            return index >= 0 && static_cast<size_t>(index) < names.size() ? &names[static_cast<size_t>(index)]
+                                                                           : nullptr;
         };
         const std::string* characterName = pick(player.characters, player.usedCharacter);
         const std::string* themeName = pick(player.themes, player.usedTheme);
-        Character* characterTemplate = characterName ? CharacterDatabase::GetCharacter(engine(), *characterName) : nullptr;
+        Character* characterTemplate =
+            characterName ? CharacterDatabase::GetCharacter(engine(), *characterName) : nullptr;
         ThemeData* theme = themeName ? ThemeDatabase::GetThemeData(engine(), *themeName) : nullptr;
         if (!characterTemplate || !theme || theme->zones.empty()) {
             engine().log().error("TrackManager: cannot start a run with the character '" +
                                  (characterName ? *characterName : std::string()) + "' and the theme '" +
                                  (themeName ? *themeName : std::string()) + "': " +
-                                 (!characterTemplate ? "no such character" : !theme ? "no such theme" : "the theme has no zones"));
+                                 (!characterTemplate ? "no such character"
+                                  : !theme           ? "no such theme"
+                                                     : "the theme has no zones"));
             return false;
         }
 
         // The seed: the one asked for, or one drawn from the engine's generator (seeded by the
         // app), so a run replays exactly.
-        const uint64_t seed = m_TrackSeed == -1 ? engine().random().next() : static_cast<uint64_t>(static_cast<uint32_t>(m_TrackSeed));
+        const uint64_t seed =
+            m_TrackSeed == -1 ? engine().random().next() : static_cast<uint64_t>(static_cast<uint32_t>(m_TrackSeed));
         engine().random().seed(seed);
 
         m_CurrentSegmentDistance = k_StartingSegmentDistance;
@@ -152,7 +157,8 @@ bool TrackManager::Begin() {
         model.transform().setLocalRotation(Quat(1.0f, 0.0f, 0.0f, 0.0f));
         model.setActive(true);
         Character* character = model.getComponent<Character>();
-        if (Camera* camera = mainCamera(engine())) camera->transform().setParent(&characterController->transform(), true);
+        if (Camera* camera = mainCamera(engine()))
+            camera->transform().setParent(&characterController->transform(), true);
         character->SetupAccesory(player.usedAccessory);
 
         characterController->trackManager = this;
@@ -182,7 +188,8 @@ bool TrackManager::Begin() {
             pool->DestroyAll();
             pool.reset();
         }
-        if (!pool && theme->collectibleTemplate) pool = std::make_unique<Pooler>(*theme->collectibleTemplate, k_StartingCoinPoolSize);
+        if (!pool && theme->collectibleTemplate)
+            pool = std::make_unique<Pooler>(*theme->collectibleTemplate, k_StartingCoinPoolSize);
 
         player.StartRunMissions(*this);
     }
@@ -208,7 +215,8 @@ Sequence TrackManager::WaitToStart() {
 
 void TrackManager::End() {
     // Every coin goes back to the pool before the segments holding them go.
-    if (characterController && characterController->characterCollider) characterController->characterCollider->magnetCoins.clear();
+    if (characterController && characterController->characterCollider)
+        characterController->characterCollider->magnetCoins.clear();
     if (auto& pool = Coin::coinPool(engine())) pool->FreeAll();
     for (TrackSegment* segment : m_Segments) segment->object().destroy();
     for (TrackSegment* segment : m_PastSegments) segment->object().destroy();
@@ -223,7 +231,8 @@ void TrackManager::End() {
     if (characterController) {
         if (characterController->character) characterController->character->object().destroy();
         characterController->character = nullptr;
-        if (Camera* camera = mainCamera(engine()); camera && camera->transform().isChildOf(characterController->transform()))
+        if (Camera* camera = mainCamera(engine());
+            camera && camera->transform().isChildOf(characterController->transform()))
             camera->transform().setParent(nullptr, true);
     }
     if (parallaxRoot)
@@ -294,7 +303,8 @@ void TrackManager::SpawnObstacle(TrackSegment& segment) {
     if (!segment.possibleObstacles.empty()) {
         for (float position : segment.obstaclePositions) {
             const int pick = engine().random().rangeInt(0, static_cast<int>(segment.possibleObstacles.size()));
-            if (Obstacle* obstacle = segment.possibleObstacles[static_cast<size_t>(pick)]) obstacle->Spawn(segment, position);
+            if (Obstacle* obstacle = segment.possibleObstacles[static_cast<size_t>(pick)])
+                obstacle->Spawn(segment, position);
         }
     }
     SpawnCoinAndPowerup(segment);
@@ -329,7 +339,8 @@ void TrackManager::SpawnCoinAndPowerup(TrackSegment& segment) {
             lane = candidateLane;
             if (happens(powerupChance)) {
                 if (powerups && !powerups->empty()) {
-                    Consumable* drawn = (*powerups)[static_cast<size_t>(random.rangeInt(0, static_cast<int>(powerups->size())))];
+                    Consumable* drawn =
+                        (*powerups)[static_cast<size_t>(random.rangeInt(0, static_cast<int>(powerups->size())))];
                     if (drawn && drawn->canBeSpawned) {
                         m_TimeSincePowerup = 0.0f;
                         powerupChance = 0.0f;
@@ -368,7 +379,9 @@ void TrackManager::spawnClouds() {
     while (static_cast<int>(parallaxRoot->children().size()) < theme.cloudNumber) {
         const auto& clouds = parallaxRoot->children();
         const float lastZ = clouds.empty() ? 0.0f : clouds.back()->position().z + theme.cloudMinimumDistance.z;
-        Object* original = theme.cloudTemplates[static_cast<size_t>(random.rangeInt(0, static_cast<int>(theme.cloudTemplates.size())))];
+        Object* original =
+            theme
+                .cloudTemplates[static_cast<size_t>(random.rangeInt(0, static_cast<int>(theme.cloudTemplates.size())))];
         if (!original) return;
         Object& cloud = engine().instantiateInactive(*original);
         cloud.transform().setParent(parallaxRoot, false);
@@ -445,7 +458,8 @@ void TrackManager::onFrame() {
         for (TrackSegment* segment : m_Segments) segment->transform().translate(-position);
         for (TrackSegment* segment : m_PastSegments) segment->transform().translate(-position);
         if (characterController && characterController->characterCollider)
-            for (Object* coin : characterController->characterCollider->magnetCoins) coin->transform().translate(-position);
+            for (Object* coin : characterController->characterCollider->magnetCoins)
+                coin->transform().translate(-position);
         m_Segments.front()->GetPointAtInWorldUnit(m_CurrentSegmentDistance, position, rotation);
     }
     if (characterController) {

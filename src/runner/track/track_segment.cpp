@@ -59,7 +59,8 @@ void TrackSegment::UpdateWorldLength() {
     m_WorldLength = 0.0f;
     if (!pathParent) return;
     const auto& points = pathParent->children();
-    for (size_t i = 1; i < points.size(); ++i) m_WorldLength += glm::length(points[i]->position() - points[i - 1]->position());
+    for (size_t i = 1; i < points.size(); ++i)
+        m_WorldLength += glm::length(points[i]->position() - points[i - 1]->position());
 }
 
 void TrackSegment::Cleanup() {

@@ -82,7 +82,8 @@ void Leaderboard::Populate() {
         }
     }
 
-    if (!forcePlayerDisplay || static_cast<int>(data.highscores.size()) < entriesCount) child(rowCount() - 1).setActive(false);
+    if (!forcePlayerDisplay || static_cast<int>(data.highscores.size()) < entriesCount)
+        child(rowCount() - 1).setActive(false);
 
     size_t next = 0;
     for (int i = 0; i < rows; ++i) {

@@ -37,8 +37,8 @@ bool OpenURL::isWebAddress(std::string_view address) {
 
 void OpenURL::OpenURLOnClick() {
     if (!isWebAddress(websiteAddress)) {
-        engine().log().error("OpenURL: refusing to open '" + websiteAddress + "': only http and https addresses are opened",
-                             &object());
+        engine().log().error(
+            "OpenURL: refusing to open '" + websiteAddress + "': only http and https addresses are opened", &object());
         return;
     }
     engine().app().openUrl(websiteAddress);

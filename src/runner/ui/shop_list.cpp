@@ -75,13 +75,15 @@ ShopItemListItem* ShopList::addRow(Object& rowTemplate) {
     row.setActive(true);
     auto* item = row.getComponent<ShopItemListItem>();
     if (!item) {
-        engine().log().error("Shop list '" + object().name() + "': the row template '" + rowTemplate.name() + "' has no ShopItemListItem");
+        engine().log().error("Shop list '" + object().name() + "': the row template '" + rowTemplate.name() +
+                             "' has no ShopItemListItem");
         row.destroy();
     }
     return item;
 }
 
-void ShopList::fillRow(ShopItemListItem& row, const std::string& sprite, const std::string& name, int price, int premiumPrice) {
+void ShopList::fillRow(ShopItemListItem& row, const std::string& sprite, const std::string& name, int price,
+                       int premiumPrice) {
     row.icon->sprite = sprite;
     row.nameText->setText(name);
     row.pricetext->setText(std::to_string(price));
@@ -218,9 +220,10 @@ void ShopAccessoriesList::Populate() {
         for (CharacterAccessories* a : character->accessories) {
             if (!a) continue;
             // Owned under the character's name too: two characters' hats of one name are two items.
-            const OwnedItem item{a->accessoryIcon, a->accessoryName, character->characterName + ":" + a->accessoryName, a->cost,
-                                 a->premiumCost};
-            if (!addOwnedRow(*itemTemplate, item, &PlayerData::AddAccessory, &PlayerData::characterAccessories, false)) return;
+            const OwnedItem item{a->accessoryIcon, a->accessoryName, character->characterName + ":" + a->accessoryName,
+                                 a->cost, a->premiumCost};
+            if (!addOwnedRow(*itemTemplate, item, &PlayerData::AddAccessory, &PlayerData::characterAccessories, false))
+                return;
         }
     }
 }

@@ -49,7 +49,8 @@ protected:
     /// a copy of `rowTemplate` under listRoot, or nullptr when the template has no row component
     ShopItemListItem* addRow(Object& rowTemplate);
     /// icon, name, coin price and premium price of a row, and the buyable button picture
-    static void fillRow(ShopItemListItem& row, const std::string& sprite, const std::string& name, int price, int premiumPrice);
+    static void fillRow(ShopItemListItem& row, const std::string& sprite, const std::string& name, int price,
+                        int premiumPrice);
     /// binds the row's buy button to `buy` and keeps `check` as the row's refresh; checks it once
     void bindRow(ShopItemListItem& row, std::function<void()> buy, std::function<void()> check);
     /// red prices and a disabled button for what the player cannot pay

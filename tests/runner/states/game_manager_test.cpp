@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "platform/trace.h"
+#include "runner/runner_fixture.h"
 #include "runner/states/a_state.h"
 #include "runner/states/game_manager.h"
-#include "runner/runner_fixture.h"
 
 namespace ju::runner {
 namespace {
@@ -39,7 +39,8 @@ protected:
     void build(std::vector<std::string> names) {
         runner.load([this, names](Scene& scene) {
             std::vector<AState*> states;
-            for (const auto& name : names) states.push_back(&scene.createObject(name).addComponent<ProbeState>(name, &journal));
+            for (const auto& name : names)
+                states.push_back(&scene.createObject(name).addComponent<ProbeState>(name, &journal));
             manager = &scene.createObject("GameManager").addComponent<GameManager>();
             manager->states = states;
         });

@@ -6,9 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "runner/data/missions.h"
+#include "runner/states/main_scene.h"
 #include "runner/ui/leaderboard.h"
 #include "runner/ui/mission_ui.h"
-#include "runner/states/main_scene.h"
 
 namespace ju::runner {
 namespace {

@@ -13,10 +13,10 @@
 #include "platform/view.h"
 #include "runner/data/consumable.h"
 #include "runner/data/consumable_database.h"
+#include "runner/states/main_scene.h"
 #include "runner/track/modifier.h"
 #include "runner/track/track_segment.h"
 #include "runner/ui/powerup_icon.h"
-#include "runner/states/main_scene.h"
 
 namespace ju::runner {
 namespace {
@@ -218,7 +218,8 @@ TEST_F(GameStateTest, ARunningPowerUpHasAnIconUntilItEndsAndBothGoInThatFrame) {
     simulate(0.5);
     EXPECT_EQ(ends, 1);
     EXPECT_EQ(runner.engine().findObject("Counted"), nullptr) << "the power-up's object is destroyed";
-    for (Transform* t : game->powerupZone->transform().children()) ADD_FAILURE() << "an icon is left: " << t->object().name();
+    for (Transform* t : game->powerupZone->transform().children())
+        ADD_FAILURE() << "an icon is left: " << t->object().name();
 }
 
 /// Rules that take the end of the run over.

@@ -11,12 +11,12 @@
 #include "runner/data/character_database.h"
 #include "runner/data/consumable_database.h"
 #include "runner/data/theme_database.h"
+#include "runner/runner_fixture.h"
 #include "runner/states/a_state.h"
 #include "runner/states/game_manager.h"
 #include "runner/states/loadout_state.h"
 #include "runner/ui/leaderboard.h"
 #include "runner/ui/mission_ui.h"
-#include "runner/runner_fixture.h"
 
 namespace ju::runner {
 namespace {
@@ -63,7 +63,8 @@ protected:
         loadout->noItemIcon = "no_item";
         loadout->accessoriesSelector = &scene.createObject("AccessoriesSelector", canvas);
         loadout->accesoryNameDisplay = &label("AccessoryName", loadout->accessoriesSelector);
-        loadout->accessoryIconDisplay = &scene.createObject("AccessoryIcon", loadout->accessoriesSelector).addComponent<Image>();
+        loadout->accessoryIconDisplay =
+            &scene.createObject("AccessoryIcon", loadout->accessoriesSelector).addComponent<Image>();
         Object& board = scene.createObject("Leaderboard", canvas);
         loadout->leaderboard = &board.addComponent<Leaderboard>();
         loadout->leaderboard->entriesRoot = &scene.createObject("Entries", &board);
@@ -116,7 +117,8 @@ TEST_F(LoadoutStateTest, TheRunButtonWaitsForTheCataloguesAndTheModel) {
     // The model turns at 45 degrees a second.
     const Quat before = loadout->characterModel()->transform().localRotation();
     runner.world.simulate(1.0);
-    const float turned = glm::degrees(glm::angle(glm::inverse(before) * loadout->characterModel()->transform().localRotation()));
+    const float turned =
+        glm::degrees(glm::angle(glm::inverse(before) * loadout->characterModel()->transform().localRotation()));
     EXPECT_NEAR(turned, 45.0f, 1.0f);
     EXPECT_EQ(runner.log.records().size(), 0u);
 }
@@ -176,7 +178,8 @@ TEST_F(LoadoutStateTest, PowerupStepsOverTheTypesHeld) {
     });
     untilReady();
     EXPECT_TRUE(loadout->powerupSelect->activeSelf());
-    const ConsumableType forward[] = {ConsumableType::INVINCIBILITY, ConsumableType::NONE, ConsumableType::INVINCIBILITY};
+    const ConsumableType forward[] = {ConsumableType::INVINCIBILITY, ConsumableType::NONE,
+                                      ConsumableType::INVINCIBILITY};
     for (ConsumableType expected : forward) {
         loadout->ChangeConsumable(+1);
         EXPECT_EQ(loadout->powerupToUse(), expected);

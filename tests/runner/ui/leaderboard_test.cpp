@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "platform/ui.h"
-#include "runner/ui/leaderboard.h"
 #include "runner/runner_fixture.h"
+#include "runner/ui/leaderboard.h"
 
 namespace ju::runner {
 namespace {

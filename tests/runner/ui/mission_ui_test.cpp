@@ -9,8 +9,8 @@
 
 #include "platform/ui.h"
 #include "runner/data/missions.h"
-#include "runner/ui/mission_ui.h"
 #include "runner/runner_fixture.h"
+#include "runner/ui/mission_ui.h"
 
 namespace ju::runner {
 namespace {

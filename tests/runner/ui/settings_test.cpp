@@ -12,8 +12,8 @@
 #include "platform/fileio.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
-#include "runner/ui/setting_popup.h"
 #include "runner/save_fixture.h"
+#include "runner/ui/setting_popup.h"
 
 namespace ju::runner {
 namespace {
@@ -39,7 +39,8 @@ protected:
         };
         popup->masterSlider = slider("MasterVolumeChangeValue", [this](float v) { popup->MasterVolumeChangeValue(v); });
         popup->musicSlider = slider("MusicVolumeChangeValue", [this](float v) { popup->MusicVolumeChangeValue(v); });
-        popup->masterSFXSlider = slider("MasterSFXVolumeChangeValue", [this](float v) { popup->MasterSFXVolumeChangeValue(v); });
+        popup->masterSFXSlider =
+            slider("MasterSFXVolumeChangeValue", [this](float v) { popup->MasterSFXVolumeChangeValue(v); });
         popup->confirmationPopup = &scene.createObject("Confirmation").addComponent<DataDeleteConfirmation>();
         popup->confirmationPopup->object().setActive(false);
         popupObject.setActive(false);
@@ -65,12 +66,14 @@ TEST_F(SettingsTest, ASliderSetsItsVolumeAtOnceAndTheFileOnClose) {
     const Case cases[] = {
         {SettingPopup::k_MasterVolumeFloatName, &SettingPopup::masterSlider, &PlayerData::masterVolume, 0.5f, -40.0f},
         {SettingPopup::k_MusicVolumeFloatName, &SettingPopup::musicSlider, &PlayerData::musicVolume, 0.0f, -80.0f},
-        {SettingPopup::k_MasterSFXVolumeFloatName, &SettingPopup::masterSFXSlider, &PlayerData::masterSFXVolume, 0.75f, -20.0f},
+        {SettingPopup::k_MasterSFXVolumeFloatName, &SettingPopup::masterSFXSlider, &PlayerData::masterSFXVolume, 0.75f,
+         -20.0f},
     };
     const std::string before = fileBytes(saveFile());
     popup->Open();
     EXPECT_TRUE(popup->object().activeSelf());
-    for (const auto& c : cases) EXPECT_FLOAT_EQ((popup->*c.slider)->value(), 1.0f) << c.parameter << ": the mixer starts at 0 dB";
+    for (const auto& c : cases)
+        EXPECT_FLOAT_EQ((popup->*c.slider)->value(), 1.0f) << c.parameter << ": the mixer starts at 0 dB";
     for (const auto& c : cases) (popup->*c.slider)->setValue(c.value);
     PlayerData& data = PlayerData::instance(engine());
     for (const auto& c : cases) {

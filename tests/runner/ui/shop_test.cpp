@@ -30,16 +30,18 @@ const Vec4 k_black{0, 0, 0, 1};
 
 std::string characterBundle(const std::string& name, int cost, int premium, const std::string& hat) {
     return R"({"assets": {"character": {"name": ")" + name + R"(", "children": [{"name": "Hat", "components": [
-        {"type": "CharacterAccessories", "fields": {"accessoryName": ")" + hat + R"(", "cost": 100, "premiumCost": 0}}]}],
-        "components": [{"type": "Character", "fields": {"characterName": ")" + name + R"(", "cost": )" + std::to_string(cost) +
-           R"(, "premiumCost": )" + std::to_string(premium) + R"(, "icon": "icon_)" + name +
-           R"(", "accessories": [{"path": "Hat"}]}}]}}})";
+        {"type": "CharacterAccessories", "fields": {"accessoryName": ")" +
+           hat + R"(", "cost": 100, "premiumCost": 0}}]}],
+        "components": [{"type": "Character", "fields": {"characterName": ")" +
+           name + R"(", "cost": )" + std::to_string(cost) + R"(, "premiumCost": )" + std::to_string(premium) +
+           R"(, "icon": "icon_)" + name + R"(", "accessories": [{"path": "Hat"}]}}]}}})";
 }
 
 std::string themeBundle(const std::string& name, int cost, int premium) {
     // the least a theme needs besides its prices: one zone of one segment, and a coin
-    return R"({"assets": {"themeData": {"name": ")" + name + R"(", "components": [{"type": "ThemeData", "fields": {"themeName": ")" +
-           name + R"(", "cost": )" + std::to_string(cost) + R"(, "premiumCost": )" + std::to_string(premium) +
+    return R"({"assets": {"themeData": {"name": ")" + name +
+           R"(", "components": [{"type": "ThemeData", "fields": {"themeName": ")" + name + R"(", "cost": )" +
+           std::to_string(cost) + R"(, "premiumCost": )" + std::to_string(premium) +
            R"(, "zones": [{"length": 100, "segmentTemplates": [{"asset": "s"}]}], "collectibleTemplate": {"asset": "coin"}}}]},
               "s": {"components": [{"type": "TrackSegment", "fields": {"pathParent": {"path": "Path"}}}],
                     "children": [{"name": "Path", "children": [{"name": "A"}, {"name": "B", "position": [0, 0, 10]}]}]},
@@ -72,12 +74,14 @@ protected:
         std::filesystem::create_directories(data);
         std::filesystem::create_directories(bundles / "characters");
         std::filesystem::create_directories(bundles / "themes");
-        ju::test::writeText(bundles / "manifest.json",
-                            R"({"bundles": ["characters/tom", "characters/burglar", "characters/plain", "themes/day", "themes/night"]})");
+        ju::test::writeText(
+            bundles / "manifest.json",
+            R"({"bundles": ["characters/tom", "characters/burglar", "characters/plain", "themes/day", "themes/night"]})");
         ju::test::writeText(bundles / "characters/tom.json", characterBundle("Alley Tom", 0, 0, "Party Hat"));
         ju::test::writeText(bundles / "characters/burglar.json", characterBundle("Cat Burglar", 500, 0, "Party Hat"));
-        ju::test::writeText(bundles / "characters/plain.json",
-                            R"({"assets": {"character": {"name": "Plain", "components": [{"type": "Character", "fields": {"characterName": "Plain", "cost": 50}}]}}})");
+        ju::test::writeText(
+            bundles / "characters/plain.json",
+            R"({"assets": {"character": {"name": "Plain", "components": [{"type": "Character", "fields": {"characterName": "Plain", "cost": 50}}]}}})");
         ju::test::writeText(bundles / "themes/day.json", themeBundle("Day", 0, 0));
         ju::test::writeText(bundles / "themes/night.json", themeBundle("Night", 800, 2));
         world.engine.app().setPersistentDataPath(data);
@@ -147,7 +151,9 @@ protected:
     }
     static bool enabled(const ShopItemListItem& r) { return r.buyButton->interactable; }
     static std::string buttonText(const ShopItemListItem& r) { return r.buyButton->label()->text(); }
-    static std::string buttonSprite(const ShopItemListItem& r) { return r.buyButton->object().getComponent<Image>()->sprite; }
+    static std::string buttonSprite(const ShopItemListItem& r) {
+        return r.buyButton->object().getComponent<Image>()->sprite;
+    }
     PlayerData::Record savedRecord() {
         PlayerData::ReadError error;
         auto record = PlayerData::Parse(readWholeFile(data / "save.bin").value_or(""), error, nullptr);
@@ -223,24 +229,31 @@ TEST_F(ShopTest, PricesTheyCannotPayDisableRowsAgainAfterEveryPurchase) {
             EXPECT_EQ(e.row->countText->text(), e.count);
         }
     };
-    check("at first", {{&magnet, true, k_black, k_black, "0"}, {&invincible, true, k_black, k_black, "0"}, {&life, true, k_black, k_black, "0"}});
+    check("at first", {{&magnet, true, k_black, k_black, "0"},
+                       {&invincible, true, k_black, k_black, "0"},
+                       {&life, true, k_black, k_black, "0"}});
 
     magnet.buyButton->click();
     EXPECT_EQ(player().coins, 1500);
     EXPECT_EQ(player().consumables[ConsumableType::COIN_MAG], 1);
-    check("after a magnet", {{&magnet, true, k_black, k_black, "1"}, {&invincible, true, k_black, k_black, "0"}, {&life, false, k_red, k_black, "0"}});
+    check("after a magnet", {{&magnet, true, k_black, k_black, "1"},
+                             {&invincible, true, k_black, k_black, "0"},
+                             {&life, false, k_red, k_black, "0"}});
 
     invincible.buyButton->click();
     EXPECT_EQ(player().coins, 0);
     EXPECT_EQ(player().premium, 0);
-    check("with nothing left", {{&magnet, false, k_red, k_black, "1"}, {&invincible, false, k_red, k_red, "1"}, {&life, false, k_red, k_red, "0"}});
+    check("with nothing left", {{&magnet, false, k_red, k_black, "1"},
+                                {&invincible, false, k_red, k_red, "1"},
+                                {&life, false, k_red, k_red, "0"}});
     magnet.buyButton->click();
     EXPECT_EQ(player().coins, 0) << "a disabled button buys nothing";
 
     const auto saved = savedRecord();
     EXPECT_EQ(saved.coins, 0);
     EXPECT_EQ(saved.premium, 0);
-    EXPECT_EQ(saved.consumables, (std::map<ConsumableType, int32_t>{{ConsumableType::COIN_MAG, 1}, {ConsumableType::INVINCIBILITY, 1}}));
+    EXPECT_EQ(saved.consumables,
+              (std::map<ConsumableType, int32_t>{{ConsumableType::COIN_MAG, 1}, {ConsumableType::INVINCIBILITY, 1}}));
 }
 
 TEST_F(ShopTest, ABoughtCharacterOrThemeShowsOwnedInTheRebuiltTab) {

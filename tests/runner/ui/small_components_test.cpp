@@ -7,11 +7,11 @@
 
 #include "platform/ui.h"
 #include "runner/data/consumable.h"
+#include "runner/runner_fixture.h"
 #include "runner/ui/licence_displayer.h"
 #include "runner/ui/menu_buttons.h"
 #include "runner/ui/open_url.h"
 #include "runner/ui/powerup_icon.h"
-#include "runner/runner_fixture.h"
 
 namespace ju::runner {
 namespace {
@@ -56,7 +56,8 @@ TEST(PowerupIconTest, TheBarShowsTheShareOfTimeLeft) {
 class TermsScreenTest : public ::testing::Test {
 protected:
     void build(ju::test::HeadlessWorld& world) {
-        world.load("RunnerStart", [this](Scene& scene) { terms = &scene.createObject("Licence").addComponent<LicenceDisplayer>(); });
+        world.load("RunnerStart",
+                   [this](Scene& scene) { terms = &scene.createObject("Licence").addComponent<LicenceDisplayer>(); });
         world.step();
     }
     void build() { build(runner.world); }
