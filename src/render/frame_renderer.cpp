@@ -103,8 +103,12 @@ Vec4 scaled(const Vec4& c, float f) { return Vec4(Vec3(c) * f, c.w); }
 const int32_t k_curveStrengthId = RenderSettings::propertyToID("_CurveStrength");
 const int32_t k_blinkingValueId = RenderSettings::propertyToID("_BlinkingValue");
 
-/// "icon_magnet" -> "M": the letter an item icon shows
+/// "icon_magnet" -> "M": the letter an item icon shows; the power-ups whose letter would say
+/// nothing, or the same as another's, show what they do
 std::string iconLetter(const std::string& sprite) {
+    if (sprite == "icon_multiplier") return "x2";
+    if (sprite == "icon_extra_life") return "+1";
+    if (sprite == "icon_no_item") return "-";
     const size_t at = sprite.find('_');
     const char c = at == std::string::npos || at + 1 >= sprite.size() ? '?' : sprite[at + 1];
     return std::string(1, static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c));
