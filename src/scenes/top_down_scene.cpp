@@ -342,7 +342,9 @@ void buildTopDownScene(Scene& scene) {
                                {track("", k_pos, {{0, Vec3(0)}, {0.3f, Vec3(0, 0.5f, 0)}, {0.6f, Vec3(0)}}),
                                 track("", k_rot, {{0, Vec3(0)}, {1.2f, Vec3(0, 360, 0)}})})}}));
     pose(kit, model, "DoneJumpGate");
-    Object& playerHead = kit.object("PlayerHeadtxtPass", &character, {0, k_bodyHeight + 0.6f, 0});
+    // The name rides on the model, not on the body: when a fall swaps the model for the dummy
+    // figure, the name leaves with the model rather than float over the hidden body.
+    Object& playerHead = kit.object("PlayerHeadtxtPass", &model, {0, k_bodyHeight + 0.6f, 0});
     auto& playerHeadText = playerHead.addComponent<Text3D>("YOU");
     playerHeadText.color = colour::k_user;
     playerHeadText.fontSize = 0.45f;

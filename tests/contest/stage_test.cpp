@@ -95,6 +95,35 @@ TEST_F(Stage, AShortHoldFallsAgainstTheStair) {
     EXPECT_LT(find("DummyCharacter").transform().position().y, scenes::stage::k_stairHeight);
 }
 
+TEST_F(Stage, TheUsersNameLeavesWithTheFallWhileTheRivalsGoesWithTheSideBar) {
+    pressStart();
+    Object& you = find("PlayerHeadtxtPass");
+    Object& rival = find("AiHeadtxtPass");
+    ASSERT_EQ(jump(0.04), Outcome::Fall);
+    // The fallen figure is shown and the character hidden: no name floats over the empty spot.
+    ASSERT_TRUE(find("DummyCharacter").activeInHierarchy());
+    ASSERT_FALSE(find("mainCharacter").activeInHierarchy());
+    EXPECT_FALSE(you.activeInHierarchy());
+    EXPECT_TRUE(rival.activeInHierarchy());
+    // Until the try reset the user's name never shows without the character, and the rival's
+    // name comes and goes with the side bar, as before a fall.
+    int youWithoutBody = 0, rivalApartFromBar = 0;
+    for (const double until = world.now() + 3.3; world.now() < until;) {
+        world.step();
+        youWithoutBody += you.activeInHierarchy() && !find("mainCharacter").activeInHierarchy();
+        rivalApartFromBar += rival.activeInHierarchy() != find("SideBarPackPass").activeInHierarchy();
+    }
+    EXPECT_EQ(youWithoutBody, 0);
+    EXPECT_EQ(rivalApartFromBar, 0);
+    // The reset brings the name back over the character's head on its mark.
+    EXPECT_TRUE(you.activeInHierarchy());
+    EXPECT_TRUE(rival.activeInHierarchy());
+    const Vec3 overHead = you.transform().position() - find("OriginalCharacter").transform().position();
+    EXPECT_NEAR(overHead.x, 0.0f, 1e-3f);
+    EXPECT_NEAR(overHead.z, 0.0f, 1e-3f);
+    EXPECT_GT(overHead.y, scenes::stage::k_bodyHeight);
+}
+
 TEST_F(Stage, WalkingWithoutAJumpRunsIntoTheFrontFaceAfterARunUp) {
     pressStart();
     axis(1.0f);
