@@ -186,7 +186,7 @@ private:
                     m_winsBefore = c ? readInt(*c, "UserWinCounterPass") : 0;
                     m_try = m_triesBefore + 1;
                     m_hold = drawHold();
-                    m_keyAt = uiBox(*key).center();
+                    m_keyAt = shownUiBox(*key).center();
                     auto& touch = m_engine.service<TouchInput>();
                     touch.setAxis("Vertical", 1.0f);
                     touch.beginTouch(k_jumpFinger, m_keyAt);

@@ -56,7 +56,7 @@ bool BotHand::noticed(bool inView) {
 
 bool BotHand::reachable(const Object& object) const {
     if (!object.activeInHierarchy()) return false;
-    const Object* hit = m_engine.service<UiEvents>().raycast(uiBox(object).center());
+    const Object* hit = m_engine.service<UiEvents>().raycast(shownUiBox(object).center());
     for (; hit; hit = hit->parent())
         if (hit == &object) return true;
     return false;
@@ -71,7 +71,7 @@ Button* BotHand::button(std::string_view operation) const {
 }
 
 void BotHand::tap(const Button& button) {
-    const Vec2 at = uiBox(button.object()).center();
+    const Vec2 at = shownUiBox(button.object()).center();
     auto& touch = m_engine.service<TouchInput>();
     touch.beginTouch(m_finger, at);
     touch.endTouch(m_finger, at);

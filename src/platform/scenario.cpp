@@ -111,7 +111,7 @@ private:
                 echo["name"] = c.name;
                 echo["hit"] = button != nullptr;
                 if (!button) return m_trace.write("input", std::move(echo));
-                const Vec2 at = uiBox(button->object()).center();
+                const Vec2 at = shownUiBox(button->object()).center();
                 echo["target"] = nameOrNull(ui.raycast(at));
                 m_trace.write("input", std::move(echo));
                 touch.beginTouch(k_clickFinger, at);
@@ -124,7 +124,7 @@ private:
                     JumpKeyControl* key = findActive<JumpKeyControl>([](Object&, JumpKeyControl&) { return true; });
                     echo["hit"] = key != nullptr;
                     if (!key) return m_trace.write("input", std::move(echo));
-                    m_jumpAt = uiBox(key->object()).center();
+                    m_jumpAt = shownUiBox(key->object()).center();
                     echo["target"] = nameOrNull(ui.raycast(m_jumpAt));
                     m_trace.write("input", std::move(echo));
                     touch.beginTouch(k_jumpFinger, m_jumpAt);
@@ -165,7 +165,7 @@ private:
                 if (target) echo["target"] = m_trace.nameOf(*target);
                 m_trace.write("input", std::move(echo));
                 if (target) {
-                    const PointerEvent event{k_pointerFinger, uiBox(*object).center(), Vec2{0.0f}};
+                    const PointerEvent event{k_pointerFinger, shownUiBox(*object).center(), Vec2{0.0f}};
                     ui.send(*object, kind, event);
                 }
                 return;

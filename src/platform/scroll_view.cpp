@@ -64,7 +64,9 @@ float ScrollView::maxOffset() const { return std::max(0.0f, contentHeight() - ui
 bool insideScrollClips(const Object& object, Vec2 point) {
     for (const Object* o = object.parent(); o; o = o->parent()) {
         const ScrollView* view = o->getComponent<ScrollView>();
-        if (view && view->isActive() && !uiBox(*o).contains(point)) return false;
+        if (!view || !view->isActive()) continue;
+        UiBox window;
+        if (!drawnUiBox(*o, window) || !window.contains(point)) return false;
     }
     return true;
 }
@@ -74,7 +76,8 @@ bool scrollClipBox(const Object& object, UiBox& clip) {
     for (const Object* o = object.parent(); o; o = o->parent()) {
         const ScrollView* view = o->getComponent<ScrollView>();
         if (!view || !view->isActive()) continue;
-        const UiBox window = uiBox(*o);
+        UiBox window;
+        if (!drawnUiBox(*o, window)) window = UiBox{};  // scaled to nothing: nothing shows through it
         if (!clipped) {
             clip = window;
             clipped = true;

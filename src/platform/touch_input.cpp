@@ -122,7 +122,7 @@ void MovementControl::onPointer(PointerEventKind kind, const PointerEvent& event
     }
     if (kind == PointerEventKind::Down) grab(event.pointerId);
     if (!heldBy(event.pointerId)) return;
-    const UiBox box = uiBox(object());
+    const UiBox box = shownUiBox(object());  // the pad's middle and reach as it is drawn
     const Vec2 half = box.size() * 0.5f;
     if (half.x <= 0.0f || half.y <= 0.0f) return;
     const Vec2 offset = (event.position - box.center()) / half;

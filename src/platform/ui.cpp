@@ -76,6 +76,32 @@ Canvas* canvasOf(const Object& object) {
     return nullptr;
 }
 
+UiScale uiScale(const Object& object) {
+    const Vec3 ls = object.transform().localScale();
+    if (ls.x == 1.0f && ls.y == 1.0f) return {};
+    const UiBox box = uiBox(object);
+    const UiRect* rect = object.getComponent<UiRect>();
+    return UiScale{std::min(ls.x, ls.y), rect ? box.min + rect->pivot * box.size() : box.center()};
+}
+
+bool drawnUiBox(const Object& object, UiBox& box) {
+    UiBox drawn = uiBox(object);
+    for (const Object* o = &object; o; o = o->parent()) {
+        const UiScale s = uiScale(*o);
+        if (s.vanished()) return false;
+        drawn = UiBox{s.apply(drawn.min), s.apply(drawn.max)};
+        if (o->getComponent<Canvas>()) break;  // what holds a canvas is not drawn with it
+    }
+    box = drawn;
+    return true;
+}
+
+UiBox shownUiBox(const Object& object) {
+    UiBox box = uiBox(object);
+    drawnUiBox(object, box);
+    return box;
+}
+
 void VerticalLayout::layout() {
     float top = padding;
     for (Transform* child : object().transform().children()) {
@@ -191,7 +217,7 @@ bool Slider::handles(PointerEventKind kind) const {
 
 void Slider::onPointer(PointerEventKind kind, const PointerEvent& event) {
     if (!interactable || (kind != PointerEventKind::Down && kind != PointerEventKind::Drag)) return;
-    const UiBox box = uiBox(object());
+    const UiBox box = shownUiBox(object());  // the track as it is drawn
     const float width = box.size().x;
     if (width <= 0.0f) return;
     setValue((event.position.x - box.min.x) / width);

@@ -116,6 +116,26 @@ UiBox uiBox(const Object& object);
 /// the nearest canvas at or above the object, or nullptr when it is not on a canvas
 Canvas* canvasOf(const Object& object);
 
+/// How an object's own scale shows on the canvas: the object is drawn, with what it holds,
+/// scaled by `factor` about `pivot` (its rectangle's pivot, canvas units). A scale that differs
+/// on the two axes shows at the smaller one, so text keeps its proportions.
+struct UiScale {
+    float factor = 1.0f;
+    Vec2 pivot{0.0f};
+    /// scaled to nothing: neither drawn nor hit, nor anything it holds
+    bool vanished() const { return factor <= 0.001f; }
+    Vec2 apply(Vec2 p) const { return pivot + (p - pivot) * factor; }
+};
+UiScale uiScale(const Object& object);
+/// The rectangle the object is drawn in, and so where the pointer finds it: its uiBox scaled by
+/// its own scale and then by each parent's, up to its canvas. False when one of them scales it
+/// to nothing (`box` is then left as it was).
+bool drawnUiBox(const Object& object, UiBox& box);
+/// Where a finger presses the object and the rectangle its controls read the finger in: the one
+/// it is drawn in, or its unscaled one when it is scaled to nothing (a press there finds whatever
+/// lies there instead).
+UiBox shownUiBox(const Object& object);
+
 /// Something drawn on a canvas that the pointer can hit: images and labels.
 class Graphic {
 public:

@@ -88,7 +88,8 @@ Object* UiEvents::raycast(Vec2 position) const {
         Object& o = c.object();
         const Canvas* canvas = canvasOf(o);
         if (!canvas || !canvas->object().activeInHierarchy()) continue;
-        if (!uiBox(o).contains(position) || !insideScrollClips(o, position)) continue;
+        UiBox drawn;
+        if (!drawnUiBox(o, drawn) || !drawn.contains(position) || !insideScrollClips(o, position)) continue;
         if (!best || drawnAfter(o, *canvas, *best, *bestCanvas)) {
             best = &o;
             bestCanvas = canvas;

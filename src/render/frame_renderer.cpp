@@ -446,7 +446,8 @@ void FrameRenderer::drawScene(Engine& engine, const CanvasFit& fit) {
     for (Object* o : objects) {
         const Image* image = o->activeInHierarchy() ? o->getComponent<Image>() : nullptr;
         if (!image || !image->isActive() || image->color().w < 0.5f) continue;
-        const UiBox box = uiBox(*o);
+        UiBox box;
+        if (!drawnUiBox(*o, box)) continue;
         const Vec2 size = box.size();
         // controls and bars, not the small marks, and not the overlays that hide the whole stage
         if (size.x < 60.0f || size.y < 60.0f || size.y > k_canvasSize.y * 0.6f) continue;
@@ -573,15 +574,13 @@ void FrameRenderer::drawUiObject(Object& object, const CanvasFit& parentFit, con
     if (!object.activeInHierarchy()) return;
     const UiBox box = uiBox(object);
     // A scaled object (a countdown number that grows) is drawn, with what it holds, scaled about
-    // its pivot; one scaled to nothing is not drawn.
+    // its pivot; one scaled to nothing is not drawn. The pointer finds it in the same scaled
+    // rectangle (drawnUiBox).
     CanvasFit fit = parentFit;
-    if (const Vec3 ls = object.transform().localScale(); ls.x != 1.0f || ls.y != 1.0f) {
-        const float k = std::min(ls.x, ls.y);
-        if (k <= 0.001f) return;
-        const UiRect* rect = object.getComponent<UiRect>();
-        const Vec2 pivot = rect ? box.min + rect->pivot * box.size() : box.center();
-        fit.scale = parentFit.scale * k;
-        fit.origin = parentFit.origin + pivot * parentFit.scale * (1.0f - k);
+    if (const UiScale s = uiScale(object); s.factor != 1.0f) {
+        if (s.vanished()) return;
+        fit.scale = parentFit.scale * s.factor;
+        fit.origin = parentFit.origin + s.pivot * parentFit.scale * (1.0f - s.factor);
     }
     const Button* button = object.getComponent<Button>();
     const bool onButton = button && button->isActive();

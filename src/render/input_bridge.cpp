@@ -262,7 +262,7 @@ bool InputBridge::pressButton(const std::vector<std::string>& operations, int po
     for (const std::string& operation : operations) {
         Button* b = firstActive<Button>(m_engine, [&](Object&, Button& button) { return button.boundTo(operation); });
         if (!b) continue;
-        down(pointerId, uiBox(b->object()).center());
+        down(pointerId, shownUiBox(b->object()).center());
         return true;
     }
     return false;
@@ -319,7 +319,7 @@ void InputBridge::key(SDL_Keycode k, bool pressed) {
         }
         // The jump key where one is shown; else what the scene's key table gives the space bar.
         if (JumpKeyControl* key = firstActive<JumpKeyControl>(m_engine, [](Object&, JumpKeyControl&) { return true; }))
-            down(k_jumpKeyFinger, uiBox(key->object()).center());
+            down(k_jumpKeyFinger, shownUiBox(key->object()).center());
         else
             pressControlKey(ControlKey::Space, k_spaceKeyFinger);
         return;
@@ -346,14 +346,14 @@ void InputBridge::updatePadKeys() {
     if (Held* h = held(k_padKeyFinger)) {
         Object* press = h->press;
         if (press) {
-            const UiBox box = uiBox(*press);
+            const UiBox box = shownUiBox(*press);
             move(k_padKeyFinger, box.center() + direction * box.size() * 0.5f);
         }
         return;
     }
     MovementControl* pad = firstActive<MovementControl>(m_engine, [](Object&, MovementControl&) { return true; });
     if (!pad) return;
-    const UiBox box = uiBox(pad->object());
+    const UiBox box = shownUiBox(pad->object());
     down(k_padKeyFinger, box.center());
     move(k_padKeyFinger, box.center() + direction * box.size() * 0.5f);
 }
@@ -409,7 +409,7 @@ void InputBridge::runScript() {
                 if (Button* b = firstActive<Button>(m_engine, [&](Object& o, Button& button) {
                         return o.name() == c.name || button.boundTo(c.name);
                     })) {
-                    const Vec2 at = uiBox(b->object()).center();
+                    const Vec2 at = shownUiBox(b->object()).center();
                     touch.beginTouch(k_scriptClick, at);
                     touch.endTouch(k_scriptClick, at);
                 }
@@ -418,7 +418,7 @@ void InputBridge::runScript() {
                 if (c.mode == "down") {
                     if (JumpKeyControl* key =
                             firstActive<JumpKeyControl>(m_engine, [](Object&, JumpKeyControl&) { return true; })) {
-                        m_scriptJumpAt = uiBox(key->object()).center();
+                        m_scriptJumpAt = shownUiBox(key->object()).center();
                         touch.beginTouch(k_scriptJump, m_scriptJumpAt);
                         m_scriptJumpDown = true;
                     }
@@ -442,7 +442,7 @@ void InputBridge::runScript() {
                 for (Object* o : m_engine.allObjects())
                     if (!object && o->activeInHierarchy() && o->name() == c.name) object = o;
                 if (object && ui.findHandler(*object, kind))
-                    ui.send(*object, kind, PointerEvent{k_scriptPointer, uiBox(*object).center(), Vec2{0.0f}});
+                    ui.send(*object, kind, PointerEvent{k_scriptPointer, shownUiBox(*object).center(), Vec2{0.0f}});
                 break;
             }
             case ScenarioVerb::Swipe: {

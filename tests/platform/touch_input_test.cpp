@@ -79,6 +79,22 @@ TEST(MovementControl, AxesFollowTheFingerAndReturnToRest) {
     EXPECT_EQ(f.input().axis("Unknown"), 0.0f);
 }
 
+TEST(MovementControl, AScaledPadIsHeldAndReadWhereItIsDrawn) {
+    // at half size about its centre the pad shows x 100..200, y 150..250
+    ControlsFixture f;
+    f.pad->transform().setLocalScale(Vec3(0.5f, 0.5f, 1.0f));
+    f.input().beginTouch(1, Vec2{230.0f, 200.0f});  // where only the unscaled pad would be
+    EXPECT_EQ(f.input().axis("Horizontal"), 0.0f);
+    f.input().endTouch(1, Vec2{230.0f, 200.0f});
+    f.input().beginTouch(1, Vec2{175.0f, 225.0f});
+    EXPECT_FLOAT_EQ(f.input().axis("Horizontal"), 0.5f);
+    EXPECT_FLOAT_EQ(f.input().axis("Vertical"), 0.5f);
+    f.input().moveTouch(1, Vec2{200.0f, 150.0f});  // the drawn edge is the full push
+    EXPECT_FLOAT_EQ(f.input().axis("Horizontal"), 1.0f);
+    EXPECT_FLOAT_EQ(f.input().axis("Vertical"), -1.0f);
+    f.input().endTouch(1, Vec2{200.0f, 150.0f});
+}
+
 TEST(Touches, PhasesAndDeltasFollowTheFramesOfASwipe) {
     HeadlessWorld world;
     world.load("S", [](Scene&) {});

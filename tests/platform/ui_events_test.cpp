@@ -197,6 +197,59 @@ TEST(UiEvents, ASliderFollowsTheFingerThatPressedIt) {
     events.pointerMove(1, Vec2{900.0f, 0.0f});  // dragged far off: still this slider's pointer
     EXPECT_FLOAT_EQ(slider->value(), 1.0f);
     events.pointerUp(1, Vec2{900.0f, 0.0f});
+    // At half size about its middle the track shows x 260..460: a press there reads that track.
+    slider->object().transform().setLocalScale(Vec3(0.5f, 0.5f, 1.0f));
+    events.pointerDown(1, Vec2{310.0f, 640.0f});
+    EXPECT_FLOAT_EQ(slider->value(), 0.25f);
+    events.pointerUp(1, Vec2{310.0f, 640.0f});
+}
+
+TEST(UiEvents, AScaledButtonIsPressedWhereItIsDrawn) {
+    // Play is 200x100 at the canvas centre, so unscaled it covers x 260..460, y 590..690. Each row
+    // scales it (or the group holding it, which fills the canvas) about the pivot and presses once.
+    const struct {
+        const char* what;
+        float scale;
+        Vec2 pivot;
+        float groupScale;
+        Vec2 at;
+        bool hit;
+    } cases[] = {
+        {"half: the middle", 0.5f, {0.5f, 0.5f}, 1.0f, {360, 640}, true},
+        {"half: inside the drawn corner", 0.5f, {0.5f, 0.5f}, 1.0f, {408, 663}, true},
+        {"half: only where it would be unscaled", 0.5f, {0.5f, 0.5f}, 1.0f, {430, 640}, false},
+        {"half: above the drawn edge", 0.5f, {0.5f, 0.5f}, 1.0f, {360, 680}, false},
+        {"double: beyond the unscaled corner", 2.0f, {0.5f, 0.5f}, 1.0f, {550, 730}, true},
+        {"double: past the drawn edge", 2.0f, {0.5f, 0.5f}, 1.0f, {570, 640}, false},
+        // about its lower-left corner the half-size button keeps that corner: x 260..360, y 590..640
+        {"half from the corner: near the corner", 0.5f, {0.0f, 0.0f}, 1.0f, {270, 600}, true},
+        {"half from the corner: its unscaled middle", 0.5f, {0.0f, 0.0f}, 1.0f, {400, 660}, false},
+        // a group at half size about the canvas centre takes the button with it: x 310..410
+        {"in a half group: inside", 1.0f, {0.5f, 0.5f}, 0.5f, {405, 660}, true},
+        {"in a half group: outside", 1.0f, {0.5f, 0.5f}, 0.5f, {440, 640}, false},
+        {"doubled in a half group: back to full size", 2.0f, {0.5f, 0.5f}, 0.5f, {455, 685}, true},
+        {"scaled to nothing", 0.0f, {0.5f, 0.5f}, 1.0f, {360, 640}, false},
+        {"in a group scaled to nothing", 1.0f, {0.5f, 0.5f}, 0.0f, {360, 640}, false},
+    };
+    for (const auto& c : cases) {
+        HeadlessWorld world;
+        int clicks = 0;
+        Button* play = nullptr;
+        world.load("S", [&](Scene& s) {
+            Object& group = s.createObject("Group", &makeCanvas(s, "Canvas"));
+            group.addComponent<UiRect>().stretch();
+            group.transform().setLocalScale(Vec3(c.groupScale, c.groupScale, 1.0f));
+            play = &makeButton(s, "Play", group, k_center, k_buttonSize, &clicks);
+        });
+        UiRect& rect = *play->object().getComponent<UiRect>();
+        rect.anchoredPosition += (c.pivot - rect.pivot) * k_buttonSize;  // the same unscaled box
+        rect.pivot = c.pivot;
+        play->object().transform().setLocalScale(Vec3(c.scale, c.scale, 1.0f));
+        auto& events = world.engine.service<UiEvents>();
+        EXPECT_EQ(events.pointerDown(1, c.at), c.hit ? &play->object() : nullptr) << c.what;
+        events.pointerUp(1, c.at);
+        EXPECT_EQ(clicks, c.hit ? 1 : 0) << c.what;
+    }
 }
 
 }  // namespace
