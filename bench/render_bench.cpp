@@ -49,8 +49,7 @@ public:
             m_error = "no temporary folder";
             return;
         }
-        const ju::HeadlessGame game{ju::scenes::registerGameScenes,
-                                    "main",
+        const ju::HeadlessGame game{{ju::scenes::registerGameScenes, "main"},
                                     m_folder.path(),
                                     "en_US",
                                     60,

@@ -110,7 +110,8 @@ int runAutoplay(const SimOptions& o) {
     const fs::path folder = dataFolderFor(o, temporary);
     if (folder.empty()) return 1;
     if (o.mode == "runner") {
-        ju::HeadlessGame game{ju::scenes::registerGameScenes, "main", folder, knownLocale(o.locale), o.fps, o.seed, {}};
+        ju::HeadlessGame game{
+            {ju::scenes::registerGameScenes, "main"}, folder, knownLocale(o.locale), o.fps, o.seed, {}};
         game.streamingAssets = jumpup::shippedStreamingAssets();
         ju::runner::RunnerAutoplaySettings settings;
         settings.runs = o.autoplay;
@@ -121,8 +122,12 @@ int runAutoplay(const SimOptions& o) {
         std::cerr << "jumpup sim: autoplay stopped: " << result.error << "\n";
         return 1;
     }
-    const ju::flow::AutoplayGame game{
-        ju::scenes::registerGameScenes, ju::scenes::firstSceneName(), folder, knownLocale(o.locale), o.fps, o.seed, {}};
+    const ju::flow::AutoplayGame game{{ju::scenes::registerGameScenes, ju::scenes::firstSceneName()},
+                                      folder,
+                                      knownLocale(o.locale),
+                                      o.fps,
+                                      o.seed,
+                                      {}};
     ju::flow::AutoplaySettings settings;
     settings.matches = o.autoplay;
     settings.skill = o.skill;

@@ -14,8 +14,7 @@ namespace {
 
 double meanDistance(float skill, uint64_t seed, int runs) {
     ju::test::TempFolder data;
-    HeadlessGame game{ju::scenes::registerGameScenes,
-                      "main",
+    HeadlessGame game{{ju::scenes::registerGameScenes, "main"},
                       data.path(),
                       "en_US",
                       60,
@@ -45,8 +44,7 @@ TEST(RunnerAutoplay, AMoreSkilledBotRunsFurtherOnAverage) {
 
 TEST(RunnerAutoplay, ASessionLimitEndsItAfterTheRunThatCrossesItAndEveryRunIsReported) {
     ju::test::TempFolder data;
-    HeadlessGame game{ju::scenes::registerGameScenes,
-                      "main",
+    HeadlessGame game{{ju::scenes::registerGameScenes, "main"},
                       data.path(),
                       "en_US",
                       60,
