@@ -36,6 +36,7 @@ struct PlayArgs {
     std::string screenshot;
     double at = 0.0;
     CLI::Option* atOption = nullptr;
+    bool frameTimes = false;
 };
 
 int runPlay(const PlayArgs& a) {
@@ -66,6 +67,7 @@ int runPlay(const PlayArgs& a) {
     o.scriptFile = a.script;
     o.screenshotFile = a.screenshot;
     o.screenshotAt = a.at;
+    o.frameTimes = a.frameTimes;
     o.streamingAssets = jumpup::shippedStreamingAssets();
     const char* first = a.mode == "runner" ? ju::scenes::runnerFirstSceneName() : ju::scenes::firstSceneName();
     return ju::playGame(o, ju::PlayGame{ju::scenes::registerGameScenes, first});
@@ -94,6 +96,8 @@ jumpup::RegisterCommand s_play("play", [](CLI::App& app) {
     sub->add_option("--script", a->script, "play a scenario script's inputs in the window");
     sub->add_option("--screenshot", a->screenshot, "write the frame at game time --at as PNG, then exit");
     a->atOption = sub->add_option("--at", a->at, "game time (s) of the --screenshot frame");
+    sub->add_flag("--frame-times", a->frameTimes,
+                  "draw every frame of --script as fast as it goes and print the frame times at its end");
     return jumpup::Command{sub, [a] { return runPlay(*a); }};
 });
 

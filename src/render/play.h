@@ -37,6 +37,9 @@ struct PlayOptions {
     /// write the frame at game time `screenshotAt` (s) as PNG here, then quit
     std::filesystem::path screenshotFile;
     double screenshotAt = 0.0;
+    /// draw every frame of the script, each finished on the GPU before the next, and print the
+    /// frames' times when the script ends (benchmarks: the same figures on the desktop and in a browser)
+    bool frameTimes = false;
     /// quit after this many frames (0: run until the window closes); for tests and benchmarks
     int64_t maxFrames = 0;
     /// counted into when given

@@ -13,6 +13,7 @@
 #include <sys/wait.h>
 #endif
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -48,6 +49,7 @@ void openInBrowser(const std::string& url) { openInBrowserTab(url.c_str()); }
 // sizes the canvas's pixels from the window, times the device's pixel ratio).
 EM_JS(int, viewportWidth, (), { return window.innerWidth | 0; });
 EM_JS(int, viewportHeight, (), { return window.innerHeight | 0; });
+#if !JUMPUP_WEB_FRAME_CALLBACK
 // Hands the thread back to the browser until its next display frame, so it can composite what
 // was drawn and deliver events; the game's loop carries on from here (Asyncify).
 EM_ASYNC_JS(void, waitForDisplayFrame, (),
@@ -61,10 +63,17 @@ EM_ASYNC_JS(void, yieldToBrowser, (), {
         channel.port2.postMessage(0);
     });
 });
-// The page's title says when a pictured frame is on the canvas, for whoever watches the page.
-EM_JS(void, markPictured, (double at), {
-    document.title = 'JumpUp: frame at ' + at + ' s';
-    if (Module['onPictured']) Module['onPictured'](at);
+#endif
+// The page's title says when the session has stopped with its last frame on the canvas (the
+// pictured one for --screenshot), for whoever watches the page.
+EM_JS(void, markFinished, (bool pictured), {
+    document.title = pictured ? 'JumpUp: pictured' : 'JumpUp: stopped';
+    if (Module['onPictured']) Module['onPictured']();
+});
+// The GPU the page draws with, as far as the browser tells (for frame times).
+EM_JS(void, logRenderer, (), {
+    const info = GLctx.getExtension('WEBGL_debug_renderer_info');
+    err('jumpup play: GL renderer: ' + GLctx.getParameter(info ? info.UNMASKED_RENDERER_WEBGL : GLctx.RENDERER));
 });
 #else
 /// Opens a web address with the desktop's opener, started directly with the address as its one
@@ -83,6 +92,11 @@ void openInBrowser(const std::string& url) {
         return;
     }
     running.push_back(pid);
+}
+
+/// The GPU the window draws with (for frame times).
+void logRenderer() {
+    std::fprintf(stderr, "jumpup play: GL renderer: %s\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
 }
 #endif
 
@@ -216,34 +230,117 @@ void presetStore(Prefs& prefs, const ScenarioStore& store) {
     }
 }
 
-}  // namespace
+/// One session in the window, held on the heap: the loop runs it a frame at a time, either in a
+/// loop of its own (the desktop; the browser build with Asyncify) or from the browser's frame
+/// callback, where nothing on the stack outlives a frame.
+class PlaySession {
+public:
+    PlaySession(const PlayOptions& options, const PlayGame& game) : o(options), m_game(game) {}
+    PlaySession(const PlaySession&) = delete;
+    PlaySession& operator=(const PlaySession&) = delete;
+    ~PlaySession() {
+        // last made, first gone; SDL itself after everything that used it
+        m_audio.reset();
+        m_slot.reset();
+        m_input.reset();
+        m_inspector.reset();
+        m_renderer.reset();
+        m_recorder.reset();
+        m_engine.reset();
+        m_scratch.reset();
+        m_window.reset();
+        if (m_sdlStarted) {
+            if (TTF_WasInit()) TTF_Quit();
+            SDL_Quit();
+        }
+    }
 
-int playGame(const PlayOptions& o, const PlayGame& game) {
-    const bool scripted = !o.scriptFile.empty();
-    const bool screenshot = !o.screenshotFile.empty();
-    ScenarioScript script;
-    if (scripted && !readScript(o.scriptFile, script)) return k_playNoDisplay;
-    if (scripted && screenshot && o.screenshotAt > scenarioEndTime(script)) {
+    /// Opens the window and the game: k_playOk, or the status to return (said on standard error).
+    int open();
+    /// One turn of the loop: events, the engine's frame, the drawing. False once the session is
+    /// over (window closed, script ended, screenshot taken).
+    bool frame();
+    /// Waits for the next frame's turn on the desktop (vsync or a 60 Hz timer) when play is paced.
+    void pace();
+    /// Ends the session: the recording closed, the engine shut down; the status to return.
+    int close();
+
+    /// real play at the display's pace, not a scripted or measured run
+    bool paced() const { return m_paced; }
+    /// the pictured frame is on the screen (the browser's page keeps it there)
+    bool pictured() const { return m_shotTaken; }
+
+private:
+    void report();
+    /// milliseconds from a reading of SDL's counter to now
+    double msSince(Uint64 from) const {
+        return 1000.0 * static_cast<double>(SDL_GetPerformanceCounter() - from) / static_cast<double>(m_frequency);
+    }
+
+    const PlayOptions o;
+    const PlayGame m_game;
+    bool m_scripted = false;
+    bool m_screenshot = false;
+    bool m_paced = false;
+    ScenarioScript m_script;
+    bool m_sdlStarted = false;
+    std::unique_ptr<GlWindow> m_window;
+    std::unique_ptr<ScratchFolder> m_scratch;
+    std::unique_ptr<Engine> m_engine;
+    std::unique_ptr<render::SessionRecorder> m_recorder;
+    std::unique_ptr<render::FrameRenderer> m_renderer;
+    std::unique_ptr<render::Inspector> m_inspector;
+    std::unique_ptr<render::InputBridge> m_input;
+    std::unique_ptr<RenderSlot> m_slot;
+    std::unique_ptr<render::SdlAudio> m_audio;
+    uint64_t m_seed = 0;
+    Uint64 m_frequency = 1;
+    Uint64 m_nextFrame = 0;
+    Uint64 m_timedFrom = 0;
+    int64_t m_framesRun = 0;
+    bool m_shotTaken = false;
+    bool m_running = true;
+    int m_status = k_playOk;
+    /// --frame-times: each frame's time (ms), from its events to its picture finished on the GPU
+    std::vector<double> m_frameMs;
+    /// --frame-times: each frame's time (ms) until its drawing was handed to GL, before the GPU's part
+    std::vector<double> m_submitMs;
+};
+
+// The cost of a frame up to a pictured one, the first ten (shader compiles, first uploads) left
+// out: the browser build always logs it, the desktop with JUMPUP_FRAME_TIME=1.
+constexpr int64_t k_warmFrames = 10;
+
+int PlaySession::open() {
+    m_scripted = !o.scriptFile.empty();
+    m_screenshot = !o.screenshotFile.empty();
+    if (m_scripted && !readScript(o.scriptFile, m_script)) return k_playNoDisplay;
+    if (m_scripted && m_screenshot && o.screenshotAt > scenarioEndTime(m_script)) {
         std::fprintf(stderr, "jumpup play: --at %g is past the end of the script '%s' at %g s\n", o.screenshotAt,
-                     o.scriptFile.string().c_str(), scenarioEndTime(script));
+                     o.scriptFile.string().c_str(), scenarioEndTime(m_script));
         return k_playNoDisplay;
     }
     if (o.width < 64 || o.height < 64 || o.width > 16384 || o.height > 16384) {
         std::fprintf(stderr, "jumpup play: --width and --height must be between 64 and 16384\n");
         return k_playNoDisplay;
     }
+    if (o.frameTimes && !m_scripted) {
+        std::fprintf(stderr, "jumpup play: --frame-times needs --script FILE (the frames it times)\n");
+        return k_playNoDisplay;
+    }
 
     // Without a display SDL would fall back to its invisible offscreen driver: a window nobody
-    // sees is only worth it for a screenshot.
+    // sees is only worth it for a screenshot or for timing frames.
+    const bool headlessUse = m_screenshot || o.frameTimes;
 #ifdef __EMSCRIPTEN__
     const bool display = true;  // the page's canvas
 #else
     const bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
 #endif
-    if (!display && !screenshot) return noDisplay();
+    if (!display && !headlessUse) return noDisplay();
     if (!display) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        if (!screenshot) return noDisplay();
+        if (!headlessUse) return noDisplay();
         // The display would not open: a screenshot can still be drawn offscreen.
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -251,19 +348,15 @@ int playGame(const PlayOptions& o, const PlayGame& game) {
             return k_playFailed;
         }
     }
-    struct SdlQuit {
-        ~SdlQuit() {
-            if (TTF_WasInit()) TTF_Quit();
-            SDL_Quit();
-        }
-    } sdlQuit;
-    if (isHeadlessDriver(SDL_GetCurrentVideoDriver()) && !screenshot) return noDisplay();
+    m_sdlStarted = true;
+    if (isHeadlessDriver(SDL_GetCurrentVideoDriver()) && !headlessUse) return noDisplay();
     if (TTF_Init() != 0) {
         std::fprintf(stderr, "jumpup play: cannot start SDL_ttf: %s\n", TTF_GetError());
         return k_playFailed;
     }
 
-    GlWindow w;
+    m_window = std::make_unique<GlWindow>();
+    GlWindow& w = *m_window;
     std::string error;
 #ifdef __EMSCRIPTEN__
     // The page is the window: the game takes the whole viewport, whatever the options say.
@@ -280,21 +373,22 @@ int playGame(const PlayOptions& o, const PlayGame& game) {
         return k_playFailed;
     }
     // vsync paces real play; scripted runs go as fast as they can, game time is fixed anyway
-    const bool paced = !screenshot && o.maxFrames == 0;
-    SDL_GL_SetSwapInterval(paced ? 1 : 0);
+    m_paced = !m_screenshot && !o.frameTimes && o.maxFrames == 0;
+    SDL_GL_SetSwapInterval(m_paced ? 1 : 0);
 
     // ---- the engine, as `jumpup sim` sets it up ----
     std::optional<uint64_t> seed = o.seed;
-    if (!seed && script.seed) seed = script.seed;
-    if (!seed) seed = scripted ? 0 : std::random_device{}();
-    Engine engine(EngineConfig{60, *seed});
-    std::unique_ptr<ScratchFolder> scratch;
+    if (!seed && m_script.seed) seed = m_script.seed;
+    if (!seed) seed = m_scripted ? 0 : std::random_device{}();
+    m_seed = *seed;
+    m_engine = std::make_unique<Engine>(EngineConfig{60, m_seed});
+    Engine& engine = *m_engine;
     fs::path dataFolder;
     if (o.dataDir) {
         dataFolder = *o.dataDir;
-    } else if (scripted || screenshot) {
-        scratch = std::make_unique<ScratchFolder>("jumpup-play");
-        dataFolder = scratch->path();
+    } else if (m_scripted || m_screenshot) {
+        m_scratch = std::make_unique<ScratchFolder>("jumpup-play");
+        dataFolder = m_scratch->path();
     } else {
         dataFolder = resolveDataFolder(std::nullopt);
     }
@@ -303,146 +397,230 @@ int playGame(const PlayOptions& o, const PlayGame& game) {
         return k_playFailed;
     }
     // A scripted or pictured session opens no browser; the game's request shows in the log only.
-    if (!scripted && !screenshot) engine.app().setUrlOpener(openInBrowser);
-    for (const ScenarioStore& store : script.stores) presetStore(engine.prefs(), store);
-    if (game.registerScenes) game.registerScenes(engine);
-    const std::string first = script.scene.value_or(game.firstScene);
+    if (!m_scripted && !m_screenshot) engine.app().setUrlOpener(openInBrowser);
+    for (const ScenarioStore& store : m_script.stores) presetStore(engine.prefs(), store);
+    if (m_game.registerScenes) m_game.registerScenes(engine);
+    const std::string first = m_script.scene.value_or(m_game.firstScene);
     if (!engine.hasScene(first)) {
         std::fprintf(stderr, "jumpup play: the first scene '%s' is not registered\n", first.c_str());
         return k_playFailed;
     }
 
-    render::SessionRecorder recorder;
-    if (!o.recordFile.empty() && !recorder.open(o.recordFile, engine, *seed, &error)) {
+    m_recorder = std::make_unique<render::SessionRecorder>();
+    if (!o.recordFile.empty() && !m_recorder->open(o.recordFile, engine, m_seed, &error)) {
         std::fprintf(stderr, "jumpup play: %s\n", error.c_str());
         return k_playFailed;
     }
 
-    render::FrameRenderer renderer;
-    if (!renderer.init(w.dialect, JUMPUP_FONT, &error)) {
+    m_renderer = std::make_unique<render::FrameRenderer>();
+    if (!m_renderer->init(w.dialect, JUMPUP_FONT, &error)) {
         std::fprintf(stderr, "jumpup play: %s\n", error.c_str());
         return k_playFailed;
     }
-    render::Inspector inspector;
-    inspector.init(w.window, w.context, w.dialect == GlslDialect::Core330 ? "#version 330 core" : "#version 300 es");
-    render::InputBridge input(engine);
-    if (recorder.isOpen()) input.setRecorder(&recorder);
-    if (scripted) input.setScript(&script);
-    RenderSlot slot(engine, renderer, inspector, input);
-    if (screenshot) slot.skipUntil(o.screenshotAt);
+    m_inspector = std::make_unique<render::Inspector>();
+    m_inspector->init(w.window, w.context, w.dialect == GlslDialect::Core330 ? "#version 330 core" : "#version 300 es");
+    m_input = std::make_unique<render::InputBridge>(engine);
+    if (m_recorder->isOpen()) m_input->setRecorder(m_recorder.get());
+    if (m_scripted) m_input->setScript(&m_script);
+    m_slot = std::make_unique<RenderSlot>(engine, *m_renderer, *m_inspector, *m_input);
+    if (m_screenshot) m_slot->skipUntil(o.screenshotAt);
 
     engine.loadScene(first);
     engine.applyPendingSceneChanges();
-    render::SdlAudio audio(engine);
-    if (!screenshot) audio.open(o.mute);
+    m_audio = std::make_unique<render::SdlAudio>(engine);
+    if (!m_screenshot && !o.frameTimes) m_audio->open(o.mute);
 
-    const Uint64 frequency = SDL_GetPerformanceFrequency();
-#ifndef __EMSCRIPTEN__
-    Uint64 nextFrame = SDL_GetPerformanceCounter();
-#endif
-    // The cost of a frame up to a pictured one, the first ten (shader compiles, first uploads)
-    // left out: the browser build always logs it, the desktop with JUMPUP_FRAME_TIME=1.
-    constexpr int64_t k_warmFrames = 10;
-    Uint64 timedFrom = 0;
-    bool running = true;
-    bool shotTaken = false;
-    int status = k_playOk;
-    while (running) {
-        SDL_Event e;
-        while (SDL_PollEvent(&e)) {
-            if (e.type == SDL_QUIT) running = false;
-            // A window shown again, resized or uncovered may have lost what was drawn in it.
-            if (e.type == SDL_WINDOWEVENT) slot.forceDraw();
-            if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F1 && !e.key.repeat) {
-                inspector.toggle();
-                continue;
-            }
-            if (inspector.takes(e)) continue;
-            if (!screenshot) input.queue(e);
+    m_frequency = SDL_GetPerformanceFrequency();
+    m_nextFrame = SDL_GetPerformanceCounter();
+    if (o.frameTimes) {
+        m_frameMs.reserve(static_cast<size_t>(std::min(scenarioEndTime(m_script), 3600.0) * 60.0) + 16);
+        m_submitMs.reserve(m_frameMs.capacity());
+        logRenderer();
+    }
+    return k_playOk;
+}
+
+bool PlaySession::frame() {
+    if (!m_running) return false;
+    Engine& engine = *m_engine;
+    GlWindow& w = *m_window;
+    const Uint64 frameStart = SDL_GetPerformanceCounter();
+    // --frame-times leaves out the first ten frames (shader compiles, first uploads)
+    const bool timed = o.frameTimes && ++m_framesRun > k_warmFrames;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        if (e.type == SDL_QUIT) m_running = false;
+        // A window shown again, resized or uncovered may have lost what was drawn in it.
+        if (e.type == SDL_WINDOWEVENT) m_slot->forceDraw();
+        if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F1 && !e.key.repeat) {
+            m_inspector->toggle();
+            continue;
         }
-        if (!running) break;
-        int pw = 0, ph = 0, ww = 0, wh = 0;
+        if (m_inspector->takes(e)) continue;
+        if (!m_screenshot) m_input->queue(e);
+    }
+    if (!m_running) return false;
+    int pw = 0, ph = 0, ww = 0, wh = 0;
 #ifdef __EMSCRIPTEN__
-        SDL_GetWindowSize(w.window, &ww, &wh);
-        if (viewportWidth() >= 64 && viewportHeight() >= 64 && (viewportWidth() != ww || viewportHeight() != wh)) {
-            SDL_SetWindowSize(w.window, viewportWidth(), viewportHeight());
-            slot.forceDraw();
-        }
+    SDL_GetWindowSize(w.window, &ww, &wh);
+    if (viewportWidth() >= 64 && viewportHeight() >= 64 && (viewportWidth() != ww || viewportHeight() != wh)) {
+        SDL_SetWindowSize(w.window, viewportWidth(), viewportHeight());
+        m_slot->forceDraw();
+    }
 #endif
-        SDL_GL_GetDrawableSize(w.window, &pw, &ph);
-        SDL_GetWindowSize(w.window, &ww, &wh);
-        const render::CanvasFit fit = render::CanvasFit::of(pw, ph);
-        slot.setFit(fit);
-        input.setFit(fit);
-        input.setPixelRatio(Vec2(ww > 0 ? static_cast<float>(pw) / static_cast<float>(ww) : 1.0f,
-                                 wh > 0 ? static_cast<float>(ph) / static_cast<float>(wh) : 1.0f));
+    SDL_GL_GetDrawableSize(w.window, &pw, &ph);
+    SDL_GetWindowSize(w.window, &ww, &wh);
+    const render::CanvasFit fit = render::CanvasFit::of(pw, ph);
+    m_slot->setFit(fit);
+    m_input->setFit(fit);
+    m_input->setPixelRatio(Vec2(ww > 0 ? static_cast<float>(pw) / static_cast<float>(ww) : 1.0f,
+                                wh > 0 ? static_cast<float>(ph) / static_cast<float>(wh) : 1.0f));
 
-        // the picture is read back from the frame just drawn
-        if (screenshot) slot.forceDraw();
-        engine.runFrame();
+    // the picture is read back from the frame just drawn; timed frames are all drawn
+    if (m_screenshot || o.frameTimes) m_slot->forceDraw();
+    engine.runFrame();
 
-        if (engine.time().frameCount() == k_warmFrames) timedFrom = SDL_GetPerformanceCounter();
-        if (screenshot && engine.time().time() + 1e-9 >= o.screenshotAt) {
-            shotTaken = true;
-            const int64_t timed = engine.time().frameCount() - k_warmFrames;
+    if (engine.time().frameCount() == k_warmFrames) m_timedFrom = SDL_GetPerformanceCounter();
+    if (m_screenshot && engine.time().time() + 1e-9 >= o.screenshotAt) {
+        m_shotTaken = true;
+        const int64_t timed = engine.time().frameCount() - k_warmFrames;
 #ifndef __EMSCRIPTEN__
-            if (std::getenv("JUMPUP_FRAME_TIME"))
+        if (std::getenv("JUMPUP_FRAME_TIME"))
 #endif
-                if (timed > 0 && timedFrom != 0)
-                    std::fprintf(stderr, "jumpup play: %.3f ms a frame over %lld frames\n",
-                                 1000.0 * static_cast<double>(SDL_GetPerformanceCounter() - timedFrom) /
-                                     static_cast<double>(frequency) / static_cast<double>(timed),
-                                 static_cast<long long>(timed));
-            if (!render::writeScreenshot(o.screenshotFile, pw, ph, &error)) {
-                std::fprintf(stderr, "jumpup play: %s\n", error.c_str());
-                status = k_playFailed;
-            }
-            running = false;
-#ifdef __EMSCRIPTEN__
-            // A page keeps the pictured frame on its canvas (the browser takes the picture):
-            // the game stops there instead of closing the window.
-            markPictured(o.screenshotAt);
-            for (;;) emscripten_sleep(1000);
+            if (timed > 0 && m_timedFrom != 0)
+                std::fprintf(stderr, "jumpup play: %.3f ms a frame over %lld frames\n",
+                             1000.0 * static_cast<double>(SDL_GetPerformanceCounter() - m_timedFrom) /
+                                 static_cast<double>(m_frequency) / static_cast<double>(timed),
+                             static_cast<long long>(timed));
+        std::string error;
+        if (!render::writeScreenshot(o.screenshotFile, pw, ph, &error)) {
+            std::fprintf(stderr, "jumpup play: %s\n", error.c_str());
+            m_status = k_playFailed;
+        }
+        m_running = false;
+    }
+    // A frame that showed nothing new is not presented: the last one stays on screen, and
+    // pace() keeps the pace with vsync not there to do it.
+    const bool presented = m_slot->drew();
+    if (presented) {
+        // A timed frame counts until its picture is finished, not only handed to the driver:
+        // reading a pixel back waits for it everywhere (a browser's finish() need not).
+        if (o.frameTimes) {
+            if (timed) m_submitMs.push_back(msSince(frameStart));
+            unsigned char pixel[4];
+            glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+        }
+        SDL_GL_SwapWindow(w.window);
+        if (o.stats) ++o.stats->drawnFrames;
+    }
+    if (timed) m_frameMs.push_back(msSince(frameStart));
+    if (o.stats) ++o.stats->frames;
+    if (engine.app().quitRequested() || m_input->scriptEnded()) m_running = false;
+    if (o.maxFrames > 0 && engine.time().frameCount() + 1 >= o.maxFrames) m_running = false;
+    return m_running;
+}
+
+void PlaySession::pace() {
+    if (!m_paced) return;
+    // vsync does the pacing where the driver honours it and a frame was presented; this keeps 60
+    // frames a second where it does not
+    m_nextFrame += m_frequency / 60;
+    const Uint64 now = SDL_GetPerformanceCounter();
+    if (now < m_nextFrame)
+        SDL_Delay(static_cast<Uint32>((m_nextFrame - now) * 1000 / m_frequency));
+    else if (now - m_nextFrame > m_frequency / 4)
+        m_nextFrame = now;  // fell behind: do not race to catch up
+}
+
+/// the median of a list of times (ms); 0 for none
+double median(std::vector<double> ms) {
+    if (ms.empty()) return 0.0;
+    std::nth_element(ms.begin(), ms.begin() + static_cast<std::ptrdiff_t>(ms.size() / 2), ms.end());
+    return ms[ms.size() / 2];
+}
+
+void PlaySession::report() {
+    if (m_frameMs.empty()) {
+        std::fprintf(stderr, "jumpup play: no frames timed (the script ended within %lld frames)\n",
+                     static_cast<long long>(k_warmFrames));
+        return;
+    }
+    std::vector<double> sorted = m_frameMs;
+    std::sort(sorted.begin(), sorted.end());
+    auto at = [&](double q) {
+        return sorted[std::min(sorted.size() - 1, static_cast<size_t>(q * static_cast<double>(sorted.size())))];
+    };
+    double sum = 0.0;
+    for (double ms : sorted) sum += ms;
+    std::fprintf(stderr,
+                 "jumpup play: frame times over %zu frames: median %.3f ms, mean %.3f ms, p90 %.3f ms, p99 %.3f ms; "
+                 "handed to GL after a median %.3f ms\n",
+                 sorted.size(), at(0.5), sum / static_cast<double>(sorted.size()), at(0.9), at(0.99),
+                 median(m_submitMs));
+}
+
+int PlaySession::close() {
+    if (o.frameTimes) report();
+    m_recorder->close();
+    m_engine->shutdown();
+    if (m_screenshot && !m_shotTaken && m_status == k_playOk) {
+        // A pause in the script can keep game time short of --at until the script ends.
+        std::fprintf(stderr, "jumpup play: the play ended at game time %g s, before --at %g: no screenshot written\n",
+                     m_engine->time().time(), o.screenshotAt);
+        m_status = k_playFailed;
+    }
+    return m_status;
+}
+
+#if defined(__EMSCRIPTEN__) && JUMPUP_WEB_FRAME_CALLBACK
+/// The browser's frame callback runs one frame; the session ends where the loop would have.
+void runBrowserFrame(void* arg) {
+    auto* session = static_cast<PlaySession*>(arg);
+    if (session->frame()) return;
+    emscripten_cancel_main_loop();
+    const bool pictured = session->pictured();
+    session->close();
+    // A page keeps the last frame on its canvas (the browser takes the picture): the window
+    // stays open, and the page is told the frame is there.
+    markFinished(pictured);
+}
 #endif
-        }
-        // A frame that showed nothing new is not presented: the last one stays on screen, and
-        // the loop below keeps the pace with vsync not there to do it.
-        const bool presented = slot.drew();
-        if (presented) {
-            SDL_GL_SwapWindow(w.window);
-            if (o.stats) ++o.stats->drawnFrames;
-        }
-        if (o.stats) ++o.stats->frames;
-        if (engine.app().quitRequested() || input.scriptEnded()) running = false;
-        if (o.maxFrames > 0 && engine.time().frameCount() + 1 >= o.maxFrames) running = false;
+
+}  // namespace
+
+int playGame(const PlayOptions& o, const PlayGame& game) {
+    auto session = std::make_unique<PlaySession>(o, game);
+    if (const int status = session->open(); status != k_playOk) return status;
+#if defined(__EMSCRIPTEN__) && JUMPUP_WEB_FRAME_CALLBACK
+    // The browser calls the session once a display frame (real play), or as soon as it can
+    // (scripted and timed runs); playGame returns and the page's runtime lives on.
+    const bool paced = session->paced();
+    emscripten_set_main_loop_arg(runBrowserFrame, session.release(), 0, 0);
+    if (!paced) emscripten_set_main_loop_timing(EM_TIMING_SETIMMEDIATE, 0);
+    return k_playOk;
+#else
+    while (session->frame()) {
 #ifdef __EMSCRIPTEN__
         // The browser's display frames pace real play; a scripted run only lets the page breathe.
-        if (paced)
+        if (session->paced())
             waitForDisplayFrame();
         else
             yieldToBrowser();
 #else
-        if (paced) {
-            // vsync does the pacing where the driver honours it and a frame was presented; this
-            // keeps 60 frames a second where it does not
-            nextFrame += frequency / 60;
-            const Uint64 now = SDL_GetPerformanceCounter();
-            if (now < nextFrame)
-                SDL_Delay(static_cast<Uint32>((nextFrame - now) * 1000 / frequency));
-            else if (now - nextFrame > frequency / 4)
-                nextFrame = now;  // fell behind: do not race to catch up
-        }
+        session->pace();
 #endif
     }
-    recorder.close();
-    engine.shutdown();
-    if (screenshot && !shotTaken && status == k_playOk) {
-        // A pause in the script can keep game time short of --at until the script ends.
-        std::fprintf(stderr, "jumpup play: the play ended at game time %g s, before --at %g: no screenshot written\n",
-                     engine.time().time(), o.screenshotAt);
-        status = k_playFailed;
-    }
+    const bool pictured = session->pictured();
+    const int status = session->close();
+#ifdef __EMSCRIPTEN__
+    // A page keeps the last frame on its canvas (the browser takes the picture): the game stops
+    // there instead of closing the window.
+    markFinished(pictured);
+    for (;;) emscripten_sleep(1000);
+#endif
+    (void)pictured;
     return status;
+#endif
 }
 
 }  // namespace ju

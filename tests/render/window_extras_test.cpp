@@ -194,4 +194,31 @@ TEST(Sound, TheWindowRunsSilentlyWithoutADevice) {
     EXPECT_EQ(lines, 1u) << err;
 }
 
+// ---------------------------------------------------------------- frame times
+
+// --frame-times draws and times every frame of its script after the first ten, and reports them
+// at the script's end; without a script there is nothing to time.
+TEST(FrameTimes, EveryFrameOfTheScriptIsDrawnTimedAndReported) {
+    ju::PlayOptions o = contestOptions();  // 2 s of script: 120 frames
+    o.frameTimes = true;
+    o.mute = true;
+    ju::PlayStats stats;
+    o.stats = &stats;
+    ::testing::internal::CaptureStderr();
+    const int status = play(o);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    ASSERT_EQ(status, ju::k_playOk) << err;
+    EXPECT_EQ(stats.drawnFrames, stats.frames) << "a timed frame that is not drawn times nothing";
+    EXPECT_GE(stats.frames, 119);
+    const size_t at = err.find("frame times over ");
+    ASSERT_NE(at, std::string::npos) << err;
+    EXPECT_EQ(std::stol(err.substr(at + 17)), stats.frames - 10) << err;
+    EXPECT_NE(err.find("GL renderer: "), std::string::npos) << err;
+
+    o.scriptFile.clear();
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(play(o), ju::k_playNoDisplay);
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find("--frame-times needs --script"), std::string::npos);
+}
+
 }  // namespace
