@@ -18,6 +18,8 @@ namespace ju::render {
 namespace {
 
 constexpr float k_pi = 3.14159265358979f;
+/// the canvas shader's shape that shades from its colour at the bottom to u_color2 at the top
+constexpr int k_gradientShape = 13;
 
 void push(std::vector<float>& v, Vec3 p, Vec3 n) { v.insert(v.end(), {p.x, p.y, p.z, n.x, n.y, n.z}); }
 
@@ -215,6 +217,7 @@ bool FrameRenderer::init(GlslDialect dialect, const std::string& fontFile, std::
     m_uViewportUi = m_ui.uniform("u_viewport");
     m_uColorUi = m_ui.uniform("u_color");
     m_uShape = m_ui.uniform("u_shape");
+    m_uColor2Ui = m_ui.uniform("u_color2");
     m_uSize = m_ui.uniform("u_size");
     m_uTexture = m_ui.uniform("u_texture");
 
@@ -348,7 +351,7 @@ void FrameRenderer::drawScene(Engine& engine, const CanvasFit& fit) {
     if (!camera) return;
 
     // The sky: from a deeper shade of the camera's clear colour at the top to a pale haze at the
-    // horizon, in bands too fine to see.
+    // horizon, one quad shaded smoothly between them.
     glDisable(GL_DEPTH_TEST);
     glUseProgram(m_ui.id());
     glUniform2fv(m_uViewportUi, 1, &m_viewport[0]);
@@ -357,13 +360,9 @@ void FrameRenderer::drawScene(Engine& engine, const CanvasFit& fit) {
     const Vec3 top = fog ? glm::mix(fogColour, fogColour * Vec3(0.45f, 0.55f, 0.8f), 0.8f)
                          : glm::mix(Vec3(clear), Vec3(0.10f, 0.28f, 0.62f), 0.45f);
     const Vec3 haze = fog ? fogColour : glm::mix(Vec3(clear), Vec3(1.0f), 0.45f);
-    constexpr int k_bands = 64;
-    const float bandHeight = m_viewport.y / static_cast<float>(k_bands);
-    for (int i = 0; i < k_bands; ++i) {
-        const float f = static_cast<float>(i) / static_cast<float>(k_bands - 1);  // 0 at the bottom
-        quadPixels(0.0f, bandHeight * static_cast<float>(i), m_viewport.x, bandHeight + 1.0f,
-                   Vec4(glm::mix(haze, top, f * f), 1.0f), 0);
-    }
+    const Vec4 topColour(top, 1.0f);
+    glUniform4fv(m_uColor2Ui, 1, &topColour[0]);
+    quadPixels(0.0f, 0.0f, m_viewport.x, m_viewport.y, Vec4(haze, 1.0f), k_gradientShape);
 
     const Vec3 position = camera->transform().position();
     m_viewProjection = cameraViewProjection(*camera, fit);

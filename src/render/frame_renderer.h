@@ -122,7 +122,8 @@ private:
     // uniform locations
     GLint m_uViewProjection = -1, m_uModel = -1, m_uNormal = -1, m_uColor = -1, m_uToLight = -1, m_uUnlit = -1;
     GLint m_uCurve = -1, m_uEye = -1, m_uAhead = -1, m_uFog = -1, m_uFlash = -1;
-    GLint m_uRect = -1, m_uViewportUi = -1, m_uColorUi = -1, m_uShape = -1, m_uSize = -1, m_uTexture = -1;
+    GLint m_uRect = -1, m_uViewportUi = -1, m_uColorUi = -1, m_uColor2Ui = -1, m_uShape = -1, m_uSize = -1,
+          m_uTexture = -1;
 };
 
 }  // namespace ju::render

@@ -142,6 +142,7 @@ void main() {
 const char* const k_uiFragmentShader = R"(
 in vec2 v_uv;
 uniform vec4 u_color;
+uniform vec4 u_color2;  // the top colour of a gradient
 uniform int u_shape;
 uniform vec2 u_size;  // rectangle size in pixels, to keep shapes round and edges one pixel soft
 uniform sampler2D u_texture;
@@ -215,6 +216,8 @@ void main() {
         }
         alpha = fill(d / 0.62, px);
         rgb = mix(rgb, vec3(1.0), 0.45 * fill(length(q - vec2(-0.4, 0.35)) - 0.14, px));
+    } else if (u_shape == 13) {  // gradient: u_color at the bottom to u_color2 at the top, eased in
+        rgb = mix(u_color.rgb, u_color2.rgb, v_uv.y * v_uv.y);
     } else if (u_shape == 11) {  // item icon: a round tile with a soft inner ring (its letter is drawn over it)
         alpha = fill(r - 1.0, px);
         rgb = mix(rgb * (1.0 - 0.2 * r), vec3(1.0), 0.5 * fill(abs(r - 0.86) - 0.04, px));

@@ -296,7 +296,6 @@ private:
     uint64_t m_seed = 0;
     Uint64 m_frequency = 1;
     Uint64 m_nextFrame = 0;
-    Uint64 m_timedFrom = 0;
     int64_t m_framesRun = 0;
     bool m_shotTaken = false;
     bool m_running = true;
@@ -307,8 +306,7 @@ private:
     std::vector<double> m_submitMs;
 };
 
-// The cost of a frame up to a pictured one, the first ten (shader compiles, first uploads) left
-// out: the browser build always logs it, the desktop with JUMPUP_FRAME_TIME=1.
+/// --frame-times leaves out the first frames: shader compiles, first uploads
 constexpr int64_t k_warmFrames = 10;
 
 int PlaySession::open() {
@@ -445,7 +443,6 @@ bool PlaySession::frame() {
     Engine& engine = *m_engine;
     GlWindow& w = *m_window;
     const Uint64 frameStart = SDL_GetPerformanceCounter();
-    // --frame-times leaves out the first ten frames (shader compiles, first uploads)
     const bool timed = o.frameTimes && ++m_framesRun > k_warmFrames;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
@@ -480,18 +477,8 @@ bool PlaySession::frame() {
     if (m_screenshot || o.frameTimes) m_slot->forceDraw();
     engine.runFrame();
 
-    if (engine.time().frameCount() == k_warmFrames) m_timedFrom = SDL_GetPerformanceCounter();
     if (m_screenshot && engine.time().time() + 1e-9 >= o.screenshotAt) {
         m_shotTaken = true;
-        const int64_t timed = engine.time().frameCount() - k_warmFrames;
-#ifndef __EMSCRIPTEN__
-        if (std::getenv("JUMPUP_FRAME_TIME"))
-#endif
-            if (timed > 0 && m_timedFrom != 0)
-                std::fprintf(stderr, "jumpup play: %.3f ms a frame over %lld frames\n",
-                             1000.0 * static_cast<double>(SDL_GetPerformanceCounter() - m_timedFrom) /
-                                 static_cast<double>(m_frequency) / static_cast<double>(timed),
-                             static_cast<long long>(timed));
         std::string error;
         if (!render::writeScreenshot(o.screenshotFile, pw, ph, &error)) {
             std::fprintf(stderr, "jumpup play: %s\n", error.c_str());
