@@ -2,7 +2,8 @@
 """Checks a browser screenshot of the game. The canvas fills the page, and the game's 720x1280
 canvas is fitted into it, centred.
   check_picture.py menu SHOT.png        a drawn picture (many colours, not the loading page)
-  check_picture.py green-bulb SHOT.png  the first bulb of the player's row is lit green"""
+  check_picture.py green-bulb SHOT.png  the first bulb of the player's row is lit green
+  check_picture.py viewport SHOT.png OUT.png  writes the page's viewport alone (for the README)"""
 import struct
 import sys
 import zlib
@@ -50,6 +51,24 @@ def read_png(path):
     return width, height, channels, rows
 
 
+def write_png(path, width, channels, rows):
+    def chunk(kind, body):
+        return struct.pack('>I', len(body)) + kind + body + struct.pack('>I', zlib.crc32(kind + body))
+    header = struct.pack('>IIBBBBB', width, len(rows), 8, 2 if channels == 3 else 6, 0, 0, 0)
+    raw = b''.join(b'\x00' + row for row in rows)
+    with open(path, 'wb') as f:
+        f.write(b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', header) + chunk(b'IDAT', zlib.compress(raw, 9)) +
+                chunk(b'IEND', b''))
+
+
+def viewport_height(width, height, at):
+    """Headless browsers take the whole window, taller than the page's viewport: rows of pure
+    black at the bottom lie below the canvas (the game's own margins are not pure black)."""
+    while height > 1 and all(at(x, height - 1) == (0, 0, 0) for x in range(0, width, 8)):
+        height -= 1
+    return height
+
+
 def main():
     what, path = sys.argv[1], sys.argv[2]
     width, height, channels, rows = read_png(path)
@@ -58,16 +77,17 @@ def main():
         row = rows[y]
         return tuple(row[x * channels:x * channels + 3])
 
+    if what == 'viewport':
+        write_png(sys.argv[3], width, channels, rows[:viewport_height(width, height, at)])
+        return
+
     colours = {at(x, y) for y in range(0, height, 4) for x in range(0, width, 4)}
     if len(colours) <= 40:
         sys.exit(f'{path}: {len(colours)} colours: the page shows no drawn frame')
     if what == 'menu':
         print(f'{path}: a drawn frame, {len(colours)} colours')
         return
-    # Headless browsers take the whole window, taller than the page's viewport: rows of pure
-    # black at the bottom lie below the canvas (the game's own margins are not pure black).
-    while height > 1 and all(at(x, height - 1) == (0, 0, 0) for x in range(0, width, 8)):
-        height -= 1
+    height = viewport_height(width, height, at)
     scale = min(width / 720, height / 1280)
     left, top = (width - 720 * scale) / 2, (height - 1280 * scale) / 2
     # a little above the bulb's centre: inside the disc, clear of its check mark
