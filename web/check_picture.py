@@ -3,6 +3,7 @@
 canvas is fitted into it, centred.
   check_picture.py menu SHOT.png        a drawn picture (many colours, not the loading page)
   check_picture.py green-bulb SHOT.png  the first bulb of the player's row is lit green
+  check_picture.py no-green-bulb SHOT.png  a drawn contest frame whose first bulb is not green
   check_picture.py viewport SHOT.png OUT.png  writes the page's viewport alone (for the README)"""
 import struct
 import sys
@@ -92,7 +93,13 @@ def main():
     left, top = (width - 720 * scale) / 2, (height - 1280 * scale) / 2
     # a little above the bulb's centre: inside the disc, clear of its check mark
     r, g, b = at(int(left + 56 * scale), int(top + (150 - 18) * scale))
-    if not (g > r + 60 and g > b + 60):
+    green = g > r + 60 and g > b + 60
+    if what == 'no-green-bulb':
+        if green:
+            sys.exit(f'{path}: the first bulb is green ({r},{g},{b}), and should not be')
+        print(f'{path}: the first bulb is not green ({r},{g},{b})')
+        return
+    if not green:
         sys.exit(f'{path}: the first bulb is not green: {r},{g},{b}')
     print(f'{path}: the first bulb is green ({r},{g},{b})')
 

@@ -1,0 +1,284 @@
+#!/usr/bin/env node
+// Plays the contest in headless Chromium with real touch events, several fingers at once, and
+// takes a picture of each try for web/check_picture.py.
+//   node --experimental-websocket web/touch_play.js PAGE_PORT DEBUG_PORT OUT_FOLDER [CASE...]
+// PAGE_PORT serves the browser build (web/picture_server.py); the script starts headless Chromium
+// with its DevTools on DEBUG_PORT and drives it from there. Each case opens the page on the contest stage in a fresh browser context (its own
+// IndexedDB), taps START where it is drawn, plays one try with its fingers and writes
+// OUT_FOLDER/CASE.png a while after the jump. Cases (all when none is named):
+//   pad-and-jump  the pad finger pushes forward, the jump finger holds JUMP beside it through the
+//                 full rise, the pad stays pushed until the character is well past the stair
+//   pad-lifted    the same, but the pad finger is lifted at the top of the rise, JUMP still held
+//   jump-alone    JUMP held as long, with no finger on the pad
+// The page's game runs one fixed 1/60 s step per display frame, so the fingers keep time by
+// counting the page's display frames, not by the wall clock. The session records its inputs in
+// game time as it takes them (--record); each case checks from that recording that its fingers
+// went as meant (OUT_FOLDER/CASE.txt), so a picture's bulb speaks for the fingers' play.
+'use strict';
+const { spawn } = require('child_process');
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+
+const [pagePort, debugPort, outFolder, ...named] = process.argv.slice(2);
+if (!outFolder) {
+  console.error('usage: touch_play.js PAGE_PORT DEBUG_PORT OUT_FOLDER [CASE...]');
+  process.exit(2);
+}
+
+// The page's viewport: not the canvas's own 720x1280, so the fitting (scale and centring) is
+// part of what the fingers must get right.
+const viewport = { width: 600, height: 1200 };
+// Where the contest screen draws its controls, in canvas units from the top-left of the
+// 720x1280 canvas (the screen's builder places them from the bottom corners and the middle).
+const start = { x: 360, y: 640 };       // START, in the middle
+const pad = { x: 170, y: 1280 - 190, reach: 130 };  // the movement pad, 260 wide, bottom left
+const jumpKey = { x: 720 - 170, y: 1280 - 190 };   // JUMP, 240 wide, bottom right
+
+// Each case says how its fingers go, and what the session's recording (its inputs in game time,
+// as the game took them) must show for the try to have been played that way.
+const cases = {
+  'pad-and-jump': {
+    pad: true,
+    padHeldFrames: 150,
+    played: (r) => r.padUp >= r.jumpUp && r.padUp - r.jumpDown >= 1.5,
+    how: 'the pad held through the whole jump and 1.5 s past its start',
+  },
+  'pad-lifted': {
+    pad: true,
+    padHeldFrames: 12,
+    played: (r) => r.padUp < r.jumpUp && r.padUp - r.jumpDown <= 0.6,
+    how: 'the pad lifted within 0.6 s of the jump, JUMP still held',
+  },
+  'jump-alone': { pad: false, played: (r) => r.padDown === undefined, how: 'no pad' },
+};
+const jumpHeldFrames = 20;    // a full rise takes 12 frames (0.2 s)
+const pictureAfterFrames = 160;  // from the jump finger going down
+
+/// the game times of a recording's inputs: START, the pad pushed forward and let go, JUMP
+function readRecording(text) {
+  const r = {};
+  for (const line of text.split('\n')) {
+    const m = line.match(/^at (\S+) (.*)$/);
+    if (!m) continue;
+    const t = Number(m[1]);
+    const [verb, mode, value] = m[2].split(' ');
+    if (verb === 'click' && mode === 'StartingButtonPass' && r.start === undefined) r.start = t;
+    if (verb === 'jump' && mode === 'down' && r.jumpDown === undefined) r.jumpDown = t;
+    if (verb === 'jump' && mode === 'up' && r.jumpDown !== undefined && r.jumpUp === undefined) r.jumpUp = t;
+    if (verb === 'axis' && mode === 'vertical') {
+      if (Number(value) > 0.5 && r.padDown === undefined) r.padDown = t;
+      if (Number(value) === 0 && r.padDown !== undefined && r.padUp === undefined) r.padUp = t;
+    }
+  }
+  return r;
+}
+
+/// what went wrong with the inputs as the game took them, or '' when the case was played as meant
+function misplayed(r, how) {
+  if (r.start === undefined) return 'START was not clicked';
+  if (r.jumpDown === undefined || r.jumpUp === undefined) return 'JUMP was not pressed and let go';
+  if (r.jumpUp - r.jumpDown < 0.2) return `JUMP was held ${(r.jumpUp - r.jumpDown).toFixed(3)} s, short of a full rise`;
+  if (how.pad) {
+    if (r.padDown === undefined || r.padUp === undefined) return 'the pad was not pushed forward and let go';
+    if (!(r.padDown < r.jumpDown && r.padUp > r.jumpDown)) return 'the pad was not held when JUMP went down';
+  }
+  return how.played(r) ? '' : `not played as meant (${how.how})`;
+}
+
+function sleep(ms) { return new Promise((resolve) => setTimeout(resolve, ms)); }
+
+async function fetchJson(url, tries) {
+  for (let i = 0; ; ++i) {
+    try {
+      const answer = await fetch(url);
+      return await answer.json();
+    } catch (e) {
+      if (i >= tries) throw new Error(`${url}: ${e.message}`);
+      await sleep(100);
+    }
+  }
+}
+
+/// One DevTools connection; commands to a page go with that page's session id.
+class DevTools {
+  constructor(url) {
+    this.socket = new WebSocket(url);
+    this.next = 1;
+    this.waiting = new Map();
+    this.socket.onmessage = (message) => {
+      const m = JSON.parse(message.data);
+      const w = m.id && this.waiting.get(m.id);
+      if (!w) return;
+      this.waiting.delete(m.id);
+      if (m.error) w.reject(new Error(`${w.method}: ${m.error.message}`));
+      else w.resolve(m.result);
+    };
+    this.opened = new Promise((resolve, reject) => {
+      this.socket.onopen = resolve;
+      this.socket.onerror = () => reject(new Error(`cannot reach ${url}`));
+    });
+  }
+  send(method, params = {}, sessionId = undefined) {
+    const id = this.next++;
+    this.socket.send(JSON.stringify({ id, method, params, sessionId }));
+    return new Promise((resolve, reject) => this.waiting.set(id, { resolve, reject, method }));
+  }
+}
+
+class Page {
+  constructor(tools, sessionId) {
+    this.tools = tools;
+    this.session = sessionId;
+    this.fingers = new Map();  // finger id -> {x, y} in page pixels
+    this.frameMs = [];
+  }
+  send(method, params) { return this.tools.send(method, params, this.session); }
+  async evaluate(expression) {
+    const r = await this.send('Runtime.evaluate', { expression, awaitPromise: true, returnByValue: true });
+    if (r.exceptionDetails) throw new Error(`${expression}: ${r.exceptionDetails.text}`);
+    return r.result.value;
+  }
+  /// waits for N display frames of the page; keeps how long each took
+  async frames(n) {
+    const ms = await this.evaluate(`new Promise(function (resolve) {
+      const times = [];
+      let last = performance.now();
+      function frame(now) {
+        times.push(now - last);
+        last = now;
+        if (times.length >= ${n}) resolve(times); else requestAnimationFrame(frame);
+      }
+      requestAnimationFrame(frame);
+    })`);
+    this.frameMs.push(...ms.slice(1));  // the first counts from the call, not from a frame
+  }
+  /// a point of the game's canvas (units from its top-left) in page pixels
+  onPage(at) {
+    const scale = Math.min(viewport.width / 720, viewport.height / 1280);
+    return {
+      x: (viewport.width - 720 * scale) / 2 + at.x * scale,
+      y: (viewport.height - 1280 * scale) / 2 + at.y * scale,
+    };
+  }
+  points() {
+    return [...this.fingers].map(([id, p]) => ({ x: p.x, y: p.y, id, radiusX: 8, radiusY: 8, force: 1 }));
+  }
+  async down(id, at) {
+    this.fingers.set(id, this.onPage(at));
+    await this.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: this.points() });
+  }
+  async move(id, at) {
+    this.fingers.set(id, this.onPage(at));
+    await this.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: this.points() });
+  }
+  /// Chromium lifts the fingers a touchEnd names, and only those
+  async up(id) {
+    const lifted = this.points().filter((p) => p.id === id);
+    this.fingers.delete(id);
+    await this.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: lifted });
+  }
+}
+
+async function openPage(tools, url) {
+  const { browserContextId } = await tools.send('Target.createBrowserContext');
+  const { targetId } = await tools.send('Target.createTarget', { url: 'about:blank', browserContextId });
+  const { sessionId } = await tools.send('Target.attachToTarget', { targetId, flatten: true });
+  const page = new Page(tools, sessionId);
+  page.context = browserContextId;
+  await page.send('Page.enable');
+  await page.send('Runtime.enable');
+  await page.send('Emulation.setDeviceMetricsOverride',
+                  { width: viewport.width, height: viewport.height, deviceScaleFactor: 1, mobile: true });
+  await page.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
+  await page.send('Page.navigate', { url });
+  // the game has started once its runtime has run main(); a page that failed says so in its title
+  const deadline = Date.now() + 90000;
+  for (;;) {
+    const state = await page.evaluate(
+      `[document.title, typeof Module === 'object' && !!Module.calledRun]`).catch(() => ['', false]);
+    if (state[0].startsWith('JumpUp: ')) throw new Error(`the page says "${state[0]}"`);
+    if (state[1]) break;
+    if (Date.now() > deadline) throw new Error('the game did not start within 90 s');
+    await sleep(100);
+  }
+  return page;
+}
+
+async function play(tools, name, how) {
+  // the session records its inputs as it takes them, in game time
+  const recordFile = '/tmp/touches.txt';
+  const url = `http://127.0.0.1:${pagePort}/?play&--script&/scenarios/contest_stage_by_touch.txt&--mute` +
+              `&--record&${recordFile}`;
+  const loaded = Date.now();
+  const page = await openPage(tools, url);
+  const started = Date.now();
+  await page.frames(30);
+  // a tap on START: down and up on it a few frames apart
+  await page.down(1, start);
+  await page.frames(4);
+  await page.up(1);
+  await page.frames(30);
+  // the pad finger first, pushed nearly to the pad's top edge, then the jump finger beside it
+  if (how.pad) {
+    await page.down(2, pad);
+    await page.frames(2);
+    await page.move(2, { x: pad.x, y: pad.y - pad.reach * 0.9 });
+    await page.frames(3);
+  }
+  await page.down(3, jumpKey);
+  for (let frame = 0; frame < pictureAfterFrames; ++frame) {
+    await page.frames(1);
+    if (frame + 1 === jumpHeldFrames) await page.up(3);
+    if (how.pad && frame + 1 === how.padHeldFrames) await page.up(2);
+  }
+  const title = await page.evaluate('document.title');
+  if (title !== 'JumpUp') throw new Error(`${name}: the game stopped before the picture: "${title}"`);
+  const shot = await page.send('Page.captureScreenshot', { format: 'png' });
+  fs.writeFileSync(path.join(outFolder, `${name}.png`), Buffer.from(shot.data, 'base64'));
+  const recording = await page.evaluate(`FS.readFile('${recordFile}', { encoding: 'utf8' })`);
+  fs.writeFileSync(path.join(outFolder, `${name}.txt`), recording);
+  const r = readRecording(recording);
+  const wrong = misplayed(r, how);
+  if (wrong) throw new Error(`${name}: ${wrong}; the game took: ${JSON.stringify(r)}`);
+  const ms = [...page.frameMs].sort((a, b) => a - b);
+  const at = (t) => (t === undefined ? '-' : t.toFixed(2));
+  console.log(`touch_play: ${name}: page up in ${((started - loaded) / 1000).toFixed(1)} s, played in ` +
+              `${((Date.now() - started) / 1000).toFixed(1)} s (display frames: median ` +
+              `${ms[ms.length >> 1].toFixed(1)} ms, slowest ${ms[ms.length - 1].toFixed(1)} ms); game times: ` +
+              `START ${at(r.start)}, pad ${at(r.padDown)}-${at(r.padUp)}, JUMP ${at(r.jumpDown)}-${at(r.jumpUp)}`);
+  await tools.send('Target.disposeBrowserContext', { browserContextId: page.context });
+}
+
+async function main() {
+  const chosen = named.length ? named : Object.keys(cases);
+  for (const name of chosen)
+    if (!cases[name]) throw new Error(`no case '${name}' (${Object.keys(cases).join(', ')})`);
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'jumpup-touch-'));
+  const browser = spawn('chromium', [
+    '--headless=new', '--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
+    `--remote-debugging-port=${debugPort}`, `--user-data-dir=${profile}`, '--window-size=720,1280',
+    '--no-first-run', 'about:blank',
+  ], { stdio: ['ignore', 'ignore', 'pipe'] });
+  let log = '';
+  browser.stderr.on('data', (d) => { log += d; });
+  try {
+    const version = await fetchJson(`http://127.0.0.1:${debugPort}/json/version`, 300);
+    const tools = new DevTools(version.webSocketDebuggerUrl);
+    await tools.opened;
+    for (const name of chosen) await play(tools, name, cases[name]);
+    tools.socket.close();
+  } catch (e) {
+    if (log) console.error(log.split('\n').slice(-5).join('\n'));
+    throw e;
+  } finally {
+    browser.kill();
+    await new Promise((resolve) => (browser.exitCode !== null ? resolve() : browser.on('exit', resolve)));
+    fs.rmSync(profile, { recursive: true, force: true });
+  }
+}
+
+main().catch((e) => {
+  console.error(`touch_play: ${e.message}`);
+  process.exit(1);
+});
