@@ -131,7 +131,7 @@ class Page {
     this.tools = tools;
     this.session = sessionId;
     this.fingers = new Map();  // finger id -> {x, y} in page pixels
-    this.frameMs = [];
+    this.framesCounted = 0;
   }
   send(method, params) { return this.tools.send(method, params, this.session); }
   async evaluate(expression) {
@@ -139,19 +139,14 @@ class Page {
     if (r.exceptionDetails) throw new Error(`${expression}: ${r.exceptionDetails.text}`);
     return r.result.value;
   }
-  /// waits for N display frames of the page; keeps how long each took
+  /// waits for N display frames of the page
   async frames(n) {
-    const ms = await this.evaluate(`new Promise(function (resolve) {
-      const times = [];
-      let last = performance.now();
-      function frame(now) {
-        times.push(now - last);
-        last = now;
-        if (times.length >= ${n}) resolve(times); else requestAnimationFrame(frame);
-      }
+    await this.evaluate(`new Promise(function (resolve) {
+      let left = ${n};
+      function frame() { if (--left <= 0) resolve(); else requestAnimationFrame(frame); }
       requestAnimationFrame(frame);
     })`);
-    this.frameMs.push(...ms.slice(1));  // the first counts from the call, not from a frame
+    this.framesCounted += n;
   }
   /// a point of the game's canvas (units from its top-left) in page pixels
   onPage(at) {
@@ -241,12 +236,13 @@ async function play(tools, name, how) {
   const r = readRecording(recording);
   const wrong = misplayed(r, how);
   if (wrong) throw new Error(`${name}: ${wrong}; the game took: ${JSON.stringify(r)}`);
-  const ms = [...page.frameMs].sort((a, b) => a - b);
+  // wall-clock time per counted frame, the round trips between the waits included
+  const playedMs = Date.now() - started;
   const at = (t) => (t === undefined ? '-' : t.toFixed(2));
-  console.log(`touch_play: ${name}: page up in ${((started - loaded) / 1000).toFixed(1)} s, played in ` +
-              `${((Date.now() - started) / 1000).toFixed(1)} s (display frames: median ` +
-              `${ms[ms.length >> 1].toFixed(1)} ms, slowest ${ms[ms.length - 1].toFixed(1)} ms); game times: ` +
-              `START ${at(r.start)}, pad ${at(r.padDown)}-${at(r.padUp)}, JUMP ${at(r.jumpDown)}-${at(r.jumpUp)}`);
+  console.log(`touch_play: ${name}: page up in ${((started - loaded) / 1000).toFixed(1)} s, ` +
+              `${page.framesCounted} frames played in ${(playedMs / 1000).toFixed(1)} s ` +
+              `(${(playedMs / page.framesCounted).toFixed(1)} ms each); game times: START ${at(r.start)}, ` +
+              `pad ${at(r.padDown)}-${at(r.padUp)}, JUMP ${at(r.jumpDown)}-${at(r.jumpUp)}`);
   await tools.send('Target.disposeBrowserContext', { browserContextId: page.context });
 }
 
@@ -269,7 +265,8 @@ async function main() {
     for (const name of chosen) await play(tools, name, cases[name]);
     tools.socket.close();
   } catch (e) {
-    if (log) console.error(log.split('\n').slice(-5).join('\n'));
+    // a browser that went away says why at the end of its log
+    if (browser.exitCode !== null && log) console.error(log.split('\n').slice(-5).join('\n'));
     throw e;
   } finally {
     browser.kill();
