@@ -10,6 +10,8 @@
 //                 full rise, the pad stays pushed until the character is well past the stair
 //   pad-lifted    the same, but the pad finger is lifted at the top of the rise, JUMP still held
 //   jump-alone    JUMP held as long, with no finger on the pad
+//   rotate        no fingers: the viewport turned to landscape and back at pixel ratio 2, the
+//                 canvas checked to follow it and pictured in each shape
 // The page's game runs one fixed 1/60 s step per display frame, so the fingers keep time by
 // counting the page's display frames, not by the wall clock. The session records its inputs in
 // game time as it takes them (--record); each case checks from that recording that its fingers
@@ -246,10 +248,37 @@ async function play(tools, name, how) {
   await tools.send('Target.disposeBrowserContext', { browserContextId: page.context });
 }
 
+/// The page turned from portrait to landscape and back, at a pixel ratio of 2 as phones have: the
+/// canvas's pixels must follow the viewport each time (the game sizes them; CSS alone would leave
+/// the canvas black), and the frame drawn in each shape is written for check_picture.py.
+async function rotate(tools) {
+  const url = `http://127.0.0.1:${pagePort}/?play&--script&/scenarios/contest_stage_by_touch.txt&--mute`;
+  const page = await openPage(tools, url);
+  const shapes = [
+    { name: 'portrait', width: 400, height: 800 },
+    { name: 'landscape', width: 800, height: 400 },
+    { name: 'portrait-again', width: 400, height: 800 },
+  ];
+  for (const shape of shapes) {
+    await page.send('Emulation.setDeviceMetricsOverride',
+                    { width: shape.width, height: shape.height, deviceScaleFactor: 2, mobile: true });
+    await page.frames(20);
+    const canvas = await page.evaluate(`[Module.canvas.width, Module.canvas.height]`);
+    if (canvas[0] !== shape.width * 2 || canvas[1] !== shape.height * 2)
+      throw new Error(`rotate: a ${shape.width}x${shape.height} viewport at pixel ratio 2 has a ` +
+                      `${canvas[0]}x${canvas[1]} canvas, not ${shape.width * 2}x${shape.height * 2}`);
+    const shot = await page.send('Page.captureScreenshot', { format: 'png' });
+    fs.writeFileSync(path.join(outFolder, `${shape.name}.png`), Buffer.from(shot.data, 'base64'));
+  }
+  console.log('touch_play: rotate: the canvas followed portrait, landscape and portrait at pixel ratio 2');
+  await tools.send('Target.disposeBrowserContext', { browserContextId: page.context });
+}
+
 async function main() {
-  const chosen = named.length ? named : Object.keys(cases);
+  const chosen = named.length ? named : [...Object.keys(cases), 'rotate'];
   for (const name of chosen)
-    if (!cases[name]) throw new Error(`no case '${name}' (${Object.keys(cases).join(', ')})`);
+    if (!cases[name] && name !== 'rotate')
+      throw new Error(`no case '${name}' (${[...Object.keys(cases), 'rotate'].join(', ')})`);
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'jumpup-touch-'));
   const browser = spawn('chromium', [
     '--headless=new', '--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
@@ -262,7 +291,10 @@ async function main() {
     const version = await fetchJson(`http://127.0.0.1:${debugPort}/json/version`, 300);
     const tools = new DevTools(version.webSocketDebuggerUrl);
     await tools.opened;
-    for (const name of chosen) await play(tools, name, cases[name]);
+    for (const name of chosen) {
+      if (name === 'rotate') await rotate(tools);
+      else await play(tools, name, cases[name]);
+    }
     tools.socket.close();
   } catch (e) {
     // a browser that went away says why at the end of its log
@@ -271,7 +303,8 @@ async function main() {
   } finally {
     browser.kill();
     await new Promise((resolve) => (browser.exitCode !== null ? resolve() : browser.on('exit', resolve)));
-    fs.rmSync(profile, { recursive: true, force: true });
+    // Chromium's helper processes can still be writing into the profile as the browser goes
+    fs.rmSync(profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 });
   }
 }
 
