@@ -10,6 +10,7 @@
 //                 full rise, the pad stays pushed until the character is well past the stair
 //   pad-lifted    the same, but the pad finger is lifted at the top of the rise, JUMP still held
 //   jump-alone    JUMP held as long, with no finger on the pad
+//   sound         the game's sound suspended until a first touch on the stage, running after it
 //   rotate        no fingers: the viewport turned to landscape and back at pixel ratio 2, the
 //                 canvas checked to follow it and pictured in each shape
 // The page's game runs one fixed 1/60 s step per display frame, so the fingers keep time by
@@ -274,15 +275,38 @@ async function rotate(tools) {
   await tools.send('Target.disposeBrowserContext', { browserContextId: page.context });
 }
 
+/// Browsers start a page's sound only from a user's gesture: the game's sound stays suspended
+/// until the first touch, and runs from it on.
+async function sound(tools) {
+  const url = `http://127.0.0.1:${pagePort}/?play&--script&/scenarios/contest_stage_by_touch.txt`;
+  const page = await openPage(tools, url);
+  const state = () => page.evaluate(
+    `Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'no sound'`);
+  await page.frames(30);
+  const before = await state();
+  if (before !== 'suspended') throw new Error(`sound: before any touch the game's sound is '${before}', not suspended`);
+  await page.down(1, { x: 360, y: 300 });  // on the stage, clear of every control
+  await page.frames(2);
+  await page.up(1);
+  await page.frames(10);
+  const after = await state();
+  if (after !== 'running') throw new Error(`sound: after the first touch the game's sound is '${after}', not running`);
+  console.log('touch_play: sound: suspended until the first touch, running after it');
+  await tools.send('Target.disposeBrowserContext', { browserContextId: page.context });
+}
+
+const checks = { rotate, sound };
+
 async function main() {
-  const chosen = named.length ? named : [...Object.keys(cases), 'rotate'];
+  const chosen = named.length ? named : [...Object.keys(cases), ...Object.keys(checks)];
   for (const name of chosen)
-    if (!cases[name] && name !== 'rotate')
-      throw new Error(`no case '${name}' (${[...Object.keys(cases), 'rotate'].join(', ')})`);
+    if (!cases[name] && !checks[name])
+      throw new Error(`no case '${name}' (${[...Object.keys(cases), ...Object.keys(checks)].join(', ')})`);
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'jumpup-touch-'));
   const browser = spawn('chromium', [
     '--headless=new', '--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
-    `--remote-debugging-port=${debugPort}`, `--user-data-dir=${profile}`, '--window-size=720,1280',
+    // sound waits for a gesture, as on a phone
+    '--autoplay-policy=document-user-activation-required', `--remote-debugging-port=${debugPort}`, `--user-data-dir=${profile}`, '--window-size=720,1280',
     '--no-first-run', 'about:blank',
   ], { stdio: ['ignore', 'ignore', 'pipe'] });
   let log = '';
@@ -292,7 +316,7 @@ async function main() {
     const tools = new DevTools(version.webSocketDebuggerUrl);
     await tools.opened;
     for (const name of chosen) {
-      if (name === 'rotate') await rotate(tools);
+      if (checks[name]) await checks[name](tools);
       else await play(tools, name, cases[name]);
     }
     tools.socket.close();
