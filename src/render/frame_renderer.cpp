@@ -175,6 +175,7 @@ FrameRenderer::~FrameRenderer() {
         if (m->vbo) glDeleteBuffers(1, &m->vbo);
         if (m->vao) glDeleteVertexArrays(1, &m->vao);
     }
+    if (m_instanceVbo) glDeleteBuffers(1, &m_instanceVbo);
     if (m_quadVbo) glDeleteBuffers(1, &m_quadVbo);
     if (m_quadVao) glDeleteVertexArrays(1, &m_quadVao);
 }
@@ -191,6 +192,13 @@ FrameRenderer::Mesh FrameRenderer::makeMesh(const std::vector<float>& interleave
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
+    // the copies' attributes: the model matrix's four columns, the colour, the flash, the normal
+    // matrix's three columns; where
+    // they are read from is set for each batch (drawBatches)
+    for (GLuint a = 2; a <= 10; ++a) {
+        glEnableVertexAttribArray(a);
+        glVertexAttribDivisor(a, 1);
+    }
     m.count = static_cast<GLsizei>(interleaved.size() / 6);
     glBindVertexArray(0);
     return m;
@@ -203,16 +211,13 @@ bool FrameRenderer::init(GlslDialect dialect, const std::string& fontFile, std::
     if (!m_ui) return false;
     if (!m_text.open(fontFile, error)) return false;
     m_uViewProjection = m_scene.uniform("u_viewProjection");
-    m_uModel = m_scene.uniform("u_model");
-    m_uNormal = m_scene.uniform("u_normalMatrix");
-    m_uColor = m_scene.uniform("u_color");
     m_uToLight = m_scene.uniform("u_toLight");
     m_uUnlit = m_scene.uniform("u_unlit");
     m_uCurve = m_scene.uniform("u_curve");
     m_uEye = m_scene.uniform("u_eye");
     m_uAhead = m_scene.uniform("u_ahead");
     m_uFog = m_scene.uniform("u_fog");
-    m_uFlash = m_scene.uniform("u_flash");
+    glGenBuffers(1, &m_instanceVbo);
     m_uRect = m_ui.uniform("u_rect");
     m_uViewportUi = m_ui.uniform("u_viewport");
     m_uColorUi = m_ui.uniform("u_color");
@@ -250,13 +255,49 @@ void FrameRenderer::draw(Engine& engine, const CanvasFit& fit, const EditState& 
     m_text.endFrame();
 }
 
-void FrameRenderer::drawMesh(const Mesh& mesh, const Mat4& model, const Vec4& color) {
-    const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(model)));
-    glUniformMatrix4fv(m_uModel, 1, GL_FALSE, &model[0][0]);
-    glUniformMatrix3fv(m_uNormal, 1, GL_FALSE, &normal[0][0]);
-    glUniform4fv(m_uColor, 1, &color[0]);
-    glBindVertexArray(mesh.vao);
-    glDrawArrays(GL_TRIANGLES, 0, mesh.count);
+void FrameRenderer::addMesh(Mesh& mesh, const Mat4& model, const Vec4& color, float flash) {
+    const Instance instance{model, color, flash, glm::transpose(glm::inverse(glm::mat3(model)))};
+    if (m_pass == Pass::Opaque)
+        mesh.opaque.push_back(instance);
+    else
+        appendInstance(mesh, instance);
+}
+
+void FrameRenderer::appendInstance(const Mesh& mesh, const Instance& instance) {
+    if (m_batches.empty() || m_batches.back().mesh != &mesh || m_batches.back().pass != m_pass)
+        m_batches.push_back({&mesh, m_instances.size(), 0, m_pass});
+    m_instances.push_back(instance);
+    ++m_batches.back().count;
+}
+
+void FrameRenderer::drawBatches() {
+    if (m_batches.empty()) return;
+    // the model matrix's 16 floats, the colour's 4, the flash and the normal matrix's 9, packed
+    static_assert(sizeof(Instance) == 30 * sizeof(float), "a copy's attributes are read as 30 floats");
+    glBindBuffer(GL_ARRAY_BUFFER, m_instanceVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_instances.size() * sizeof(Instance)), m_instances.data(),
+                 GL_STREAM_DRAW);
+    Pass pass = Pass::Opaque;
+    for (const Batch& b : m_batches) {
+        if (b.pass != pass) {
+            if (pass == Pass::Opaque) glDepthMask(GL_FALSE);
+            if (b.pass == Pass::Specks) glUniform1f(m_uUnlit, 1.0f);
+            pass = b.pass;
+        }
+        glBindVertexArray(b.mesh->vao);
+        const auto at = [&](size_t offset) {
+            return reinterpret_cast<const void*>(b.first * sizeof(Instance) + offset);
+        };
+        constexpr GLsizei stride = sizeof(Instance);
+        for (GLuint column = 0; column < 4; ++column)
+            glVertexAttribPointer(2 + column, 4, GL_FLOAT, GL_FALSE, stride, at(column * sizeof(Vec4)));
+        glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, stride, at(16 * sizeof(float)));
+        glVertexAttribPointer(7, 1, GL_FLOAT, GL_FALSE, stride, at(20 * sizeof(float)));
+        for (GLuint column = 0; column < 3; ++column)
+            glVertexAttribPointer(8 + column, 3, GL_FLOAT, GL_FALSE, stride, at((21 + 3 * column) * sizeof(float)));
+        glDrawArraysInstanced(GL_TRIANGLES, 0, b.mesh->count, b.count);
+    }
+    if (pass == Pass::Specks) glUniform1f(m_uUnlit, 0.0f);
 }
 
 Camera* drawingCamera(Engine& engine) {
@@ -313,22 +354,23 @@ void FrameRenderer::drawShape(const ShapeRenderer& shape) {
         world = parent * glm::rotate(Mat4(1.0f), angle, Vec3(0.0f, 1.0f, 0.0f)) * t.localMatrix();
     }
     const Mat4 base = glm::translate(world, shape.offset);
-    glUniform1f(m_uFlash, shape.blinking ? 0.7f * m_blink : 0.0f);
+    const float flash = shape.blinking ? 0.7f * m_blink : 0.0f;
     const Vec3 s = shape.size;
+    const Vec4& c = shape.color;
     ++m_lastShapes;
     switch (shape.kind) {
-        case ShapeKind::Box: drawMesh(bent(s) ? m_gridBox : m_box, glm::scale(base, s), shape.color); break;
-        case ShapeKind::Sphere: drawMesh(m_sphere, glm::scale(base, sphereExtents(s)), shape.color); break;
+        case ShapeKind::Box: addMesh(bent(s) ? m_gridBox : m_box, glm::scale(base, s), c, flash); break;
+        case ShapeKind::Sphere: addMesh(m_sphere, glm::scale(base, sphereExtents(s)), c, flash); break;
         case ShapeKind::Plane:
-            drawMesh(bent(s) ? m_gridPlane : m_plane, glm::scale(base, Vec3(s.x, 1.0f, s.z)), shape.color);
+            addMesh(bent(s) ? m_gridPlane : m_plane, glm::scale(base, Vec3(s.x, 1.0f, s.z)), c, flash);
             break;
-        case ShapeKind::Disc: drawMesh(m_disc, glm::scale(base, s), shape.color); break;
+        case ShapeKind::Disc: addMesh(m_disc, glm::scale(base, s), c, flash); break;
         case ShapeKind::Capsule: {
             const float d = s.x;
             const float middle = std::max(s.y - d, 0.0f);
-            drawMesh(m_cylinder, glm::scale(base, Vec3(d, middle, d)), shape.color);
+            addMesh(m_cylinder, glm::scale(base, Vec3(d, middle, d)), c, flash);
             for (float end : {-0.5f, 0.5f})
-                drawMesh(m_sphere, glm::scale(glm::translate(base, Vec3(0, end * middle, 0)), Vec3(d)), shape.color);
+                addMesh(m_sphere, glm::scale(glm::translate(base, Vec3(0, end * middle, 0)), Vec3(d)), c, flash);
             break;
         }
     }
@@ -381,7 +423,6 @@ void FrameRenderer::drawScene(Engine& engine, const CanvasFit& fit) {
     glUniformMatrix4fv(m_uViewProjection, 1, GL_FALSE, &m_viewProjection[0][0]);
     glUniform3fv(m_uToLight, 1, &toLight[0]);
     glUniform1f(m_uUnlit, 0.0f);
-    glUniform1f(m_uFlash, 0.0f);
     glUniform1f(m_uCurve, curve);
     glUniform3fv(m_uEye, 1, &position[0]);
     Vec2 ahead(camera->transform().forward().x, camera->transform().forward().z);
@@ -399,6 +440,11 @@ void FrameRenderer::drawScene(Engine& engine, const CanvasFit& fit) {
         const ShapeRenderer* shape;
     };
     std::vector<SeeThrough> seeThrough;
+    m_instances.clear();
+    m_batches.clear();
+    m_pass = Pass::Opaque;
+    Mesh* const meshes[] = {&m_box, &m_gridBox, &m_plane, &m_gridPlane, &m_sphere, &m_cylinder, &m_disc};
+    for (Mesh* mesh : meshes) mesh->opaque.clear();
     for (Object* o : objects) {
         if (!o->activeInHierarchy()) continue;
         ShapeRenderer* shape = o->getComponent<ShapeRenderer>();
@@ -411,11 +457,16 @@ void FrameRenderer::drawScene(Engine& engine, const CanvasFit& fit) {
         }
         drawShape(*shape);
     }
+    // The opaque shapes hide one another through depth, whatever their order: each mesh's copies
+    // go down in one draw.
+    for (const Mesh* mesh : meshes)
+        for (const Instance& instance : mesh->opaque) appendInstance(*mesh, instance);
     std::sort(seeThrough.begin(), seeThrough.end(),
               [](const SeeThrough& a, const SeeThrough& b) { return a.depth > b.depth; });
-    glDepthMask(GL_FALSE);
+    m_pass = Pass::SeeThrough;
     for (const SeeThrough& t : seeThrough) drawShape(*t.shape);
-    drawParticles();
+    gatherParticles();
+    drawBatches();
     glDepthMask(GL_TRUE);
     glDisable(GL_DEPTH_TEST);
 
@@ -469,19 +520,16 @@ void FrameRenderer::drawScene(Engine& engine, const CanvasFit& fit) {
     }
 }
 
-void FrameRenderer::drawParticles() {
+void FrameRenderer::gatherParticles() {
     m_particles.clear();
     for (Object* o : m_objects) {
         if (!o->activeInHierarchy()) continue;
         if (const auto* e = o->getComponent<ParticleEmitter>(); e && e->isActive()) particlesOf(*e, m_particles);
     }
-    if (m_particles.empty()) return;
     // Unlit specks, seen through one another, in the scene's depth so the track hides them.
-    glUniform1f(m_uUnlit, 1.0f);
-    glUniform1f(m_uFlash, 0.0f);
+    m_pass = Pass::Specks;
     for (const Particle& p : m_particles)
-        drawMesh(m_sphere, glm::scale(glm::translate(Mat4(1.0f), p.position), Vec3(p.size)), p.color);
-    glUniform1f(m_uUnlit, 0.0f);
+        addMesh(m_sphere, glm::scale(glm::translate(Mat4(1.0f), p.position), Vec3(p.size)), p.color, 0.0f);
 }
 
 FrameRenderer::Clip FrameRenderer::pushClip(const CanvasFit& fit, const UiBox& box) {

@@ -69,20 +69,48 @@ public:
     int lastShapeCount() const { return m_lastShapes; }
 
 private:
+    /// one drawn copy of a mesh: what the scene shader reads per copy
+    struct Instance {
+        Mat4 model;
+        Vec4 color;
+        float flash;  ///< 0..1 toward white
+        glm::mat3 normal;  ///< turns the mesh's normals: the inverse transpose of the model's rotation and scale
+    };
     struct Mesh {
         GLuint vao = 0;
         GLuint vbo = 0;
         GLsizei count = 0;
+        /// this frame's opaque copies, drawn together once every opaque shape is gathered
+        std::vector<Instance> opaque;
+    };
+    /// What the scene's draws of a run of copies do besides depth testing.
+    enum class Pass {
+        Opaque,      ///< writing depth
+        SeeThrough,  ///< not writing depth, farthest first
+        Specks,      ///< particles: unlit, not writing depth
+    };
+    /// consecutive copies of one mesh in the frame's instance list, drawn by one call
+    struct Batch {
+        const Mesh* mesh;
+        size_t first;
+        GLsizei count;
+        Pass pass;
     };
     Mesh makeMesh(const std::vector<float>& interleaved);
     void drawScene(Engine& engine, const CanvasFit& fit);
-    void drawMesh(const Mesh& mesh, const Mat4& model, const Vec4& color);
+    /// a copy of the mesh for the shape being gathered: opaque ones wait in their mesh's list
+    void addMesh(Mesh& mesh, const Mat4& model, const Vec4& color, float flash);
+    /// a copy at the end of the frame's draws, joining the last batch when it is the same mesh
+    void appendInstance(const Mesh& mesh, const Instance& instance);
+    /// uploads the gathered copies and draws them, batch by batch, in order
+    void drawBatches();
     void drawShape(const ShapeRenderer& shape);
     /// whether a shape of that size is drawn from the grid meshes this frame
     bool bent(const Vec3& size) const;
     /// whether any of the shape, bent as the world bends, can be in the camera's view
     bool inSight(const ShapeRenderer& shape, const Mat4& world) const;
-    void drawParticles();
+    /// the particles' specks at the end of the frame's draws
+    void gatherParticles();
     /// clips what follows to the box (intersected with the clip already on); returns the previous clip
     struct Clip {
         bool on = false;
@@ -117,11 +145,16 @@ private:
     float m_time = 0.0f;   ///< game time of the frame being drawn (s): spins and particles
     float m_blink = 0.0f;  ///< the blinking shapes' flash this frame, 0..1
     std::vector<Particle> m_particles;
+    /// the frame's drawn copies in draw order, and the runs they are drawn in
+    std::vector<Instance> m_instances;
+    std::vector<Batch> m_batches;
+    Pass m_pass = Pass::Opaque;  ///< the pass the shapes being gathered belong to
+    GLuint m_instanceVbo = 0;
     std::vector<PixelRect> m_panels;  ///< this frame's panels over the stage, for the names to avoid
     Clip m_clip;
     // uniform locations
-    GLint m_uViewProjection = -1, m_uModel = -1, m_uNormal = -1, m_uColor = -1, m_uToLight = -1, m_uUnlit = -1;
-    GLint m_uCurve = -1, m_uEye = -1, m_uAhead = -1, m_uFog = -1, m_uFlash = -1;
+    GLint m_uViewProjection = -1, m_uToLight = -1, m_uUnlit = -1;
+    GLint m_uCurve = -1, m_uEye = -1, m_uAhead = -1, m_uFog = -1;
     GLint m_uRect = -1, m_uViewportUi = -1, m_uColorUi = -1, m_uColor2Ui = -1, m_uShape = -1, m_uSize = -1,
           m_uTexture = -1;
 };

@@ -78,9 +78,14 @@ GlProgram& GlProgram::operator=(GlProgram&& other) noexcept {
 const char* const k_sceneVertexShader = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
+// Each drawn copy of a mesh brings its own placement (and the matrix that turns its normals),
+// colour and flash (0..1 toward white: a blinking shape's flash), so one draw puts down every
+// shape made of that mesh.
+layout(location = 2) in mat4 a_model;
+layout(location = 6) in vec4 a_color;
+layout(location = 7) in float a_flash;
+layout(location = 8) in mat3 a_normalMatrix;
 uniform mat4 u_viewProjection;
-uniform mat4 u_model;
-uniform mat3 u_normalMatrix;
 // The world bends down away from the eye by u_curve x (distance ahead)^2; 0 keeps it flat.
 uniform float u_curve;
 uniform vec3 u_eye;
@@ -88,10 +93,14 @@ uniform vec2 u_ahead;  // the eye's forward on the ground, unit length
 out vec3 v_normal;
 out float v_height;
 out float v_distance;
+flat out vec4 v_color;
+flat out float v_flash;
 void main() {
-    vec4 world = u_model * vec4(a_position, 1.0);
-    v_normal = normalize(u_normalMatrix * a_normal);
+    vec4 world = a_model * vec4(a_position, 1.0);
+    v_normal = normalize(a_normalMatrix * a_normal);
     v_height = world.y;
+    v_color = a_color;
+    v_flash = a_flash;
     vec3 d = world.xyz - u_eye;
     v_distance = length(d);
     float ahead = max(dot(d.xz, u_ahead), 0.0);
@@ -104,11 +113,11 @@ const char* const k_sceneFragmentShader = R"(
 in vec3 v_normal;
 in float v_height;
 in float v_distance;
-uniform vec4 u_color;
+flat in vec4 v_color;
+flat in float v_flash;
 uniform vec3 u_toLight;
 uniform float u_unlit;
-uniform vec4 u_fog;     // rgb: the fog colour, a: 1 with fog, 0 without
-uniform float u_flash;  // 0..1 toward white: a blinking shape's flash
+uniform vec4 u_fog;  // rgb: the fog colour, a: 1 with fog, 0 without
 out vec4 o_color;
 void main() {
     vec3 n = normalize(v_normal);
@@ -118,10 +127,10 @@ void main() {
     float light = mix(ambient + 0.62 * diffuse, 1.0, u_unlit);
     // a touch of contact darkening near the floor so figures read as standing on it
     float ground = mix(0.9, 1.0, clamp(v_height * 2.0, 0.0, 1.0));
-    vec3 rgb = mix(u_color.rgb * light * ground, vec3(1.0), u_flash);
+    vec3 rgb = mix(v_color.rgb * light * ground, vec3(1.0), v_flash);
     // distance fog: clear near the eye, the fog colour far down the track
     float fog = u_fog.a * clamp((v_distance - 25.0) / 95.0, 0.0, 1.0);
-    o_color = vec4(mix(rgb, u_fog.rgb, fog), u_color.a);
+    o_color = vec4(mix(rgb, u_fog.rgb, fog), v_color.a);
 }
 )";
 
