@@ -20,6 +20,8 @@ namespace {
 constexpr float k_pi = 3.14159265358979f;
 /// the canvas shader's shape that shades from its colour at the bottom to u_color2 at the top
 constexpr int k_gradientShape = 13;
+/// the canvas shader's shapes: 0 (a plain rectangle) to the gradient
+constexpr int k_shapeCount = k_gradientShape + 1;
 
 void push(std::vector<float>& v, Vec3 p, Vec3 n) { v.insert(v.end(), {p.x, p.y, p.z, n.x, n.y, n.z}); }
 
@@ -207,8 +209,35 @@ FrameRenderer::Mesh FrameRenderer::makeMesh(const std::vector<float>& interleave
 bool FrameRenderer::init(GlslDialect dialect, const std::string& fontFile, std::string* error) {
     m_scene = GlProgram(dialect, k_sceneVertexShader, k_sceneFragmentShader, error);
     if (!m_scene) return false;
-    m_ui = GlProgram(dialect, k_uiVertexShader, k_uiFragmentShader, error);
-    if (!m_ui) return false;
+    // the canvas programs: one a shape, the shape a constant in place of the uniform; last the
+    // general one
+    const std::string general = k_uiFragmentShader;
+    const std::string shapeUniform = "uniform int u_shape;";
+    const size_t shapeAt = general.find(shapeUniform);
+    if (shapeAt == std::string::npos) {
+        if (error) *error = "the canvas shader has no u_shape";
+        return false;
+    }
+    m_uiPrograms.clear();
+    m_uiPrograms.resize(k_shapeCount + 1);
+    for (int shape = 0; shape <= k_shapeCount; ++shape) {
+        std::string source = general;
+        if (shape < k_shapeCount)
+            source.replace(shapeAt, shapeUniform.size(), "const int u_shape = " + std::to_string(shape) + ";");
+        UiProgram& ui = m_uiPrograms[static_cast<size_t>(shape)];
+        ui.program = GlProgram(dialect, k_uiVertexShader, source, error);
+        if (!ui.program) return false;
+        ui.rect = ui.program.uniform("u_rect");
+        ui.viewport = ui.program.uniform("u_viewport");
+        ui.color = ui.program.uniform("u_color");
+        ui.color2 = ui.program.uniform("u_color2");
+        ui.shape = ui.program.uniform("u_shape");
+        ui.size = ui.program.uniform("u_size");
+        // text is read from texture unit 0
+        glUseProgram(ui.program.id());
+        glUniform1i(ui.program.uniform("u_texture"), 0);
+    }
+    glUseProgram(0);
     if (!m_text.open(fontFile, error)) return false;
     m_uViewProjection = m_scene.uniform("u_viewProjection");
     m_uToLight = m_scene.uniform("u_toLight");
@@ -218,13 +247,6 @@ bool FrameRenderer::init(GlslDialect dialect, const std::string& fontFile, std::
     m_uAhead = m_scene.uniform("u_ahead");
     m_uFog = m_scene.uniform("u_fog");
     glGenBuffers(1, &m_instanceVbo);
-    m_uRect = m_ui.uniform("u_rect");
-    m_uViewportUi = m_ui.uniform("u_viewport");
-    m_uColorUi = m_ui.uniform("u_color");
-    m_uShape = m_ui.uniform("u_shape");
-    m_uColor2Ui = m_ui.uniform("u_color2");
-    m_uSize = m_ui.uniform("u_size");
-    m_uTexture = m_ui.uniform("u_texture");
 
     m_box = makeMesh(boxVertices(1));
     m_gridBox = makeMesh(boxVertices());
@@ -246,6 +268,7 @@ bool FrameRenderer::init(GlslDialect dialect, const std::string& fontFile, std::
 }
 
 void FrameRenderer::draw(Engine& engine, const CanvasFit& fit, const EditState& edit) {
+    m_uiCurrent = nullptr;  // whatever drew since the last frame may have changed the program
     glViewport(0, 0, fit.width, fit.height);
     m_viewport = Vec2(static_cast<float>(fit.width), static_cast<float>(fit.height));
     m_time = static_cast<float>(engine.time().time());
@@ -395,15 +418,13 @@ void FrameRenderer::drawScene(Engine& engine, const CanvasFit& fit) {
     // The sky: from a deeper shade of the camera's clear colour at the top to a pale haze at the
     // horizon, one quad shaded smoothly between them.
     glDisable(GL_DEPTH_TEST);
-    glUseProgram(m_ui.id());
-    glUniform2fv(m_uViewportUi, 1, &m_viewport[0]);
     // Under fog the horizon is the fog's colour and the sky deepens from it: a day theme's pale
     // blue, a night theme's dark one.
     const Vec3 top = fog ? glm::mix(fogColour, fogColour * Vec3(0.45f, 0.55f, 0.8f), 0.8f)
                          : glm::mix(Vec3(clear), Vec3(0.10f, 0.28f, 0.62f), 0.45f);
     const Vec3 haze = fog ? fogColour : glm::mix(Vec3(clear), Vec3(1.0f), 0.45f);
     const Vec4 topColour(top, 1.0f);
-    glUniform4fv(m_uColor2Ui, 1, &topColour[0]);
+    glUniform4fv(useUi(k_gradientShape).color2, 1, &topColour[0]);
     quadPixels(0.0f, 0.0f, m_viewport.x, m_viewport.y, Vec4(haze, 1.0f), k_gradientShape);
 
     const Vec3 position = camera->transform().position();
@@ -420,6 +441,7 @@ void FrameRenderer::drawScene(Engine& engine, const CanvasFit& fit) {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glUseProgram(m_scene.id());
+    m_uiCurrent = nullptr;
     glUniformMatrix4fv(m_uViewProjection, 1, GL_FALSE, &m_viewProjection[0][0]);
     glUniform3fv(m_uToLight, 1, &toLight[0]);
     glUniform1f(m_uUnlit, 0.0f);
@@ -503,8 +525,6 @@ void FrameRenderer::drawScene(Engine& engine, const CanvasFit& fit) {
         if (size.x < 60.0f || size.y < 60.0f || size.y > k_canvasSize.y * 0.6f) continue;
         m_panels.push_back({fit.origin + box.min * fit.scale, fit.origin + box.max * fit.scale});
     }
-    glUseProgram(m_ui.id());
-    glUniform2fv(m_uViewportUi, 1, &m_viewport[0]);
     for (const Billboard& b : boards) {
         const int px = std::clamp(static_cast<int>(std::lround(b.height)), 6, 160);
         const TextTexture& tex = m_text.get(b.text->text(), px);
@@ -561,17 +581,32 @@ void FrameRenderer::popClip(const Clip& previous) {
 
 void FrameRenderer::quadPixels(float x, float y, float w, float h, const Vec4& color, int shape, GLuint texture) {
     if (color.w <= 0.0f || w <= 0.0f || h <= 0.0f) return;
-    glUniform4f(m_uRect, x, y, w, h);
-    glUniform2f(m_uSize, w, h);
-    glUniform4fv(m_uColorUi, 1, &color[0]);
-    glUniform1i(m_uShape, shape);
+    const UiProgram& ui = useUi(shape);
+    glUniform4f(ui.rect, x, y, w, h);
+    glUniform2f(ui.size, w, h);
+    glUniform4fv(ui.color, 1, &color[0]);
+    if (ui.shape >= 0) glUniform1i(ui.shape, shape);
     if (texture) {
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, texture);
-        glUniform1i(m_uTexture, 0);
     }
     glBindVertexArray(m_quadVao);
     glDrawArrays(GL_TRIANGLES, 0, 6);
+}
+
+FrameRenderer::UiProgram& FrameRenderer::useUi(int shape) {
+    const size_t general = m_uiPrograms.size() - 1;
+    UiProgram& ui = m_uiPrograms[shape >= 0 && static_cast<size_t>(shape) < general ? static_cast<size_t>(shape)
+                                                                                         : general];
+    if (&ui != m_uiCurrent) {
+        glUseProgram(ui.program.id());
+        m_uiCurrent = &ui;
+    }
+    if (ui.viewportSet != m_viewport) {
+        glUniform2fv(ui.viewport, 1, &m_viewport[0]);
+        ui.viewportSet = m_viewport;
+    }
+    return ui;
 }
 
 void FrameRenderer::quad(const CanvasFit& fit, const UiBox& box, const Vec4& color, int shape) {
@@ -611,8 +646,6 @@ void FrameRenderer::drawCanvases(Engine& engine, const CanvasFit& fit, const Edi
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(m_ui.id());
-    glUniform2fv(m_uViewportUi, 1, &m_viewport[0]);
     for (Canvas* c : canvases) drawUiObject(c->object(), fit, edit);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 }

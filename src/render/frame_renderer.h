@@ -125,8 +125,20 @@ private:
     void text(const CanvasFit& fit, const UiBox& box, const std::string& s, float fontSize, const Vec4& color,
               bool left);
 
+    /// The canvas shader built for one shape: the shape is a constant in it, so a quad runs only
+    /// its own shape's code (a software rasteriser pays for every branch of the general one).
+    struct UiProgram {
+        GlProgram program;
+        GLint rect = -1, viewport = -1, color = -1, color2 = -1, shape = -1, size = -1;
+        Vec2 viewportSet{-1.0f};  ///< the u_viewport it was last given
+    };
+    /// the program for that shape, made current with this frame's viewport
+    UiProgram& useUi(int shape);
+
     GlProgram m_scene;
-    GlProgram m_ui;
+    /// one canvas program a shape, and last the general one (the shape a uniform) for any other
+    std::vector<UiProgram> m_uiPrograms;
+    const UiProgram* m_uiCurrent = nullptr;  ///< nullptr once another program was made current
     Mesh m_box, m_sphere, m_cylinder, m_disc, m_plane;
     /// the box and plane as grids of cells, for long shapes while the world bends
     Mesh m_gridBox, m_gridPlane;
@@ -155,8 +167,6 @@ private:
     // uniform locations
     GLint m_uViewProjection = -1, m_uToLight = -1, m_uUnlit = -1;
     GLint m_uCurve = -1, m_uEye = -1, m_uAhead = -1, m_uFog = -1;
-    GLint m_uRect = -1, m_uViewportUi = -1, m_uColorUi = -1, m_uColor2Ui = -1, m_uShape = -1, m_uSize = -1,
-          m_uTexture = -1;
 };
 
 }  // namespace ju::render
