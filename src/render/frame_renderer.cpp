@@ -2,7 +2,11 @@
 #include "render/label_placement.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <map>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -101,6 +105,23 @@ std::vector<float> planeVertices(int cells = 8) {
     return v;
 }
 
+/// The distinct vertices of a triangle list of (position, normal) sixes, in the order first met,
+/// and the list's corners as indices into them: the same triangles in the same order.
+void shareVertices(const std::vector<float>& interleaved, std::vector<float>& vertices, std::vector<uint16_t>& indices) {
+    using Key = std::array<uint32_t, 6>;  // the floats' bits: a vertex is shared only when exactly the same
+    std::map<Key, uint16_t> seen;
+    vertices.clear();
+    indices.clear();
+    for (size_t at = 0; at + 6 <= interleaved.size(); at += 6) {
+        Key key;
+        std::memcpy(key.data(), &interleaved[at], sizeof key);
+        auto [it, added] = seen.emplace(key, static_cast<uint16_t>(vertices.size() / 6));
+        if (added) vertices.insert(vertices.end(), interleaved.begin() + static_cast<std::ptrdiff_t>(at),
+                                   interleaved.begin() + static_cast<std::ptrdiff_t>(at + 6));
+        indices.push_back(it->second);
+    }
+}
+
 Vec4 scaled(const Vec4& c, float f) { return Vec4(Vec3(c) * f, c.w); }
 
 // The global shader values the scene's materials read.
@@ -175,6 +196,7 @@ int spriteShape(const std::string& sprite, bool onButton) {
 FrameRenderer::~FrameRenderer() {
     for (Mesh* m : {&m_box, &m_sphere, &m_cylinder, &m_disc, &m_plane, &m_gridBox, &m_gridPlane}) {
         if (m->vbo) glDeleteBuffers(1, &m->vbo);
+        if (m->ebo) glDeleteBuffers(1, &m->ebo);
         if (m->vao) glDeleteVertexArrays(1, &m->vao);
     }
     if (m_instanceVbo) glDeleteBuffers(1, &m_instanceVbo);
@@ -183,12 +205,21 @@ FrameRenderer::~FrameRenderer() {
 }
 
 FrameRenderer::Mesh FrameRenderer::makeMesh(const std::vector<float>& interleaved) {
+    // Triangles share corners: each distinct vertex is kept once and the triangles index it, so
+    // the vertex shader runs once a corner rather than once a triangle's corner.
+    std::vector<float> vertices;
+    std::vector<uint16_t> indices;
+    shareVertices(interleaved, vertices, indices);
     Mesh m;
     glGenVertexArrays(1, &m.vao);
     glGenBuffers(1, &m.vbo);
+    glGenBuffers(1, &m.ebo);
     glBindVertexArray(m.vao);
     glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(interleaved.size() * sizeof(float)), interleaved.data(),
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)), vertices.data(),
+                 GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ebo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint16_t)), indices.data(),
                  GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
@@ -201,7 +232,7 @@ FrameRenderer::Mesh FrameRenderer::makeMesh(const std::vector<float>& interleave
         glEnableVertexAttribArray(a);
         glVertexAttribDivisor(a, 1);
     }
-    m.count = static_cast<GLsizei>(interleaved.size() / 6);
+    m.count = static_cast<GLsizei>(indices.size());
     glBindVertexArray(0);
     return m;
 }
@@ -318,7 +349,7 @@ void FrameRenderer::drawBatches() {
         glVertexAttribPointer(7, 1, GL_FLOAT, GL_FALSE, stride, at(20 * sizeof(float)));
         for (GLuint column = 0; column < 3; ++column)
             glVertexAttribPointer(8 + column, 3, GL_FLOAT, GL_FALSE, stride, at((21 + 3 * column) * sizeof(float)));
-        glDrawArraysInstanced(GL_TRIANGLES, 0, b.mesh->count, b.count);
+        glDrawElementsInstanced(GL_TRIANGLES, b.mesh->count, GL_UNSIGNED_SHORT, nullptr, b.count);
     }
     if (pass == Pass::Specks) glUniform1f(m_uUnlit, 0.0f);
 }

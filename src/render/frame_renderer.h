@@ -79,7 +79,8 @@ private:
     struct Mesh {
         GLuint vao = 0;
         GLuint vbo = 0;
-        GLsizei count = 0;
+        GLuint ebo = 0;      ///< the triangles' corners as indices into the distinct vertices
+        GLsizei count = 0;  ///< indices
         /// this frame's opaque copies, drawn together once every opaque shape is gathered
         std::vector<Instance> opaque;
     };
