@@ -107,15 +107,15 @@ std::vector<float> planeVertices(int cells = 8) {
 
 /// The distinct vertices of a triangle list of (position, normal) sixes, in the order first met,
 /// and the list's corners as indices into them: the same triangles in the same order.
-void shareVertices(const std::vector<float>& interleaved, std::vector<float>& vertices, std::vector<uint16_t>& indices) {
+void shareVertices(const std::vector<float>& interleaved, std::vector<float>& vertices, std::vector<uint32_t>& indices) {
     using Key = std::array<uint32_t, 6>;  // the floats' bits: a vertex is shared only when exactly the same
-    std::map<Key, uint16_t> seen;
+    std::map<Key, uint32_t> seen;
     vertices.clear();
     indices.clear();
     for (size_t at = 0; at + 6 <= interleaved.size(); at += 6) {
         Key key;
         std::memcpy(key.data(), &interleaved[at], sizeof key);
-        auto [it, added] = seen.emplace(key, static_cast<uint16_t>(vertices.size() / 6));
+        auto [it, added] = seen.emplace(key, static_cast<uint32_t>(vertices.size() / 6));
         if (added) vertices.insert(vertices.end(), interleaved.begin() + static_cast<std::ptrdiff_t>(at),
                                    interleaved.begin() + static_cast<std::ptrdiff_t>(at + 6));
         indices.push_back(it->second);
@@ -208,7 +208,7 @@ FrameRenderer::Mesh FrameRenderer::makeMesh(const std::vector<float>& interleave
     // Triangles share corners: each distinct vertex is kept once and the triangles index it, so
     // the vertex shader runs once a corner rather than once a triangle's corner.
     std::vector<float> vertices;
-    std::vector<uint16_t> indices;
+    std::vector<uint32_t> indices;
     shareVertices(interleaved, vertices, indices);
     Mesh m;
     glGenVertexArrays(1, &m.vao);
@@ -219,7 +219,7 @@ FrameRenderer::Mesh FrameRenderer::makeMesh(const std::vector<float>& interleave
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)), vertices.data(),
                  GL_STATIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ebo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint16_t)), indices.data(),
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
                  GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
@@ -349,7 +349,7 @@ void FrameRenderer::drawBatches() {
         glVertexAttribPointer(7, 1, GL_FLOAT, GL_FALSE, stride, at(20 * sizeof(float)));
         for (GLuint column = 0; column < 3; ++column)
             glVertexAttribPointer(8 + column, 3, GL_FLOAT, GL_FALSE, stride, at((21 + 3 * column) * sizeof(float)));
-        glDrawElementsInstanced(GL_TRIANGLES, b.mesh->count, GL_UNSIGNED_SHORT, nullptr, b.count);
+        glDrawElementsInstanced(GL_TRIANGLES, b.mesh->count, GL_UNSIGNED_INT, nullptr, b.count);
     }
     if (pass == Pass::Specks) glUniform1f(m_uUnlit, 0.0f);
 }
