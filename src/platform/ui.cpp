@@ -206,6 +206,12 @@ bool InputField::type(std::string_view typed) {
     return true;
 }
 
+InputField* pressedField(Object& object) {
+    if (auto* field = object.getComponent<InputField>()) return field;
+    const auto* area = object.getComponent<InputFieldArea>();
+    return area && area->isActive() ? area->field : nullptr;
+}
+
 void Slider::visitFields(FieldVisitor& v) {
     visit(v, "value", m_value);
     visit(v, "interactable", interactable);

@@ -226,14 +226,18 @@ private:
 };
 
 /// A one-line text field. Typing is limited to `characterLimit` characters (0: no limit);
-/// text set by code is taken whole.
+/// text set by code is taken whole. A press on the field is its own, even inside a scroll view's
+/// rows: the field takes the down, so the window focuses it for typing (the scroll view still
+/// takes the pointer over once it is dragged up or down).
 class InputField final : public ComponentOf<InputField>, public PointerHandler {
 public:
     static constexpr const char* k_className = "InputField";
     bool isGameComponent() const override { return false; }
     void visitFields(FieldVisitor& v) override;
 
-    bool handles(PointerEventKind kind) const override { return kind == PointerEventKind::Click; }
+    bool handles(PointerEventKind kind) const override {
+        return kind == PointerEventKind::Down || kind == PointerEventKind::Click;
+    }
     void onPointer(PointerEventKind, const PointerEvent&) override {}
 
     const std::string& text() const { return m_text; }
@@ -254,6 +258,26 @@ public:
 private:
     std::string m_text;
 };
+
+/// A larger place that stands for an input field (the row a name field sits on): a press on it
+/// is taken here, as a press on the field itself would be, and the window focuses `field`.
+class InputFieldArea final : public ComponentOf<InputFieldArea>, public PointerHandler {
+public:
+    static constexpr const char* k_className = "InputFieldArea";
+    bool isGameComponent() const override { return false; }
+    void visitFields(FieldVisitor& v) override { visit(v, "field", field); }
+
+    bool handles(PointerEventKind kind) const override {
+        return kind == PointerEventKind::Down || kind == PointerEventKind::Click;
+    }
+    void onPointer(PointerEventKind, const PointerEvent&) override {}
+
+    /// the field a press here focuses (scene-assigned)
+    InputField* field = nullptr;
+};
+
+/// the field a press on this object focuses: its own, or the one an InputFieldArea stands for
+InputField* pressedField(Object& object);
 
 /// A horizontal slider from 0 (left) to 1 (right); a pointer pressed or dragged on it moves it.
 class Slider final : public ComponentOf<Slider>, public PointerHandler {

@@ -206,7 +206,7 @@ void InputBridge::down(int pointer, Vec2 position) {
         record("jump down");
     }
     if (h.press) {
-        if (InputField* field = h.press->getComponent<InputField>();
+        if (InputField* field = pressedField(*h.press);
             field && field->isActive() && field->interactable && field != m_editField)
             beginEdit(*field);
         if (h.press->getComponent<Slider>() && m_recorder)

@@ -164,6 +164,24 @@ const Named* findRunnerSound(std::string_view name) {
                     envelope(t, len, 0.2, 0.3);
          }},
     };
+    // The count before a run: a beep on each number as it comes up and a higher, longer one on
+    // the start. The numbers come every 2/3 s (five down to none at 1.5 a second) and the clip
+    // starts half a second after the first one shows, so the first beep is the second number's.
+    static const Named k_startCountdown{
+        "start_countdown", 3.8, [](double t, double, Noise&, double&) {
+            constexpr double k_number = 2.0 / 3.0;  // s between numbers
+            constexpr double k_first = k_number - 0.5;
+            constexpr int k_beeps = 4;
+            const double start = k_first + k_beeps * k_number;
+            if (t >= start) {
+                const double go = t - start;
+                return 0.4 * std::sin(k_tau * 1318.5 * go) * envelope(go, 0.4, 0.004, 0.12);
+            }
+            if (t < k_first) return 0.0;
+            const double in = std::fmod(t - k_first, k_number);
+            return in < 0.12 ? 0.35 * std::sin(k_tau * 880.0 * in) * envelope(in, 0.12, 0.004, 0.04) : 0.0;
+        }};
+    if (has(name, "start_countdown")) return &k_startCountdown;
     static const char* const k_musicWords[] = {"music", "stem", "theme"};
     for (const char* word : k_musicWords)
         if (has(name, word)) return &k_music;

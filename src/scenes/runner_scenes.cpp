@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/key_map.h"
 #include "platform/particles.h"
@@ -60,6 +61,16 @@ constexpr const char* k_menuTheme = "runner_menu_theme";
 constexpr const char* k_gameTheme = "runner_game_theme";
 constexpr const char* k_gameOverTheme = "runner_game_over_theme";
 constexpr const char* k_mixerName = "RunnerMixer";
+/// the runner's own sounds (clip names and lengths in seconds); the window makes each from its name
+constexpr const char* k_coinSound = "runner_coin";
+constexpr const char* k_premiumSound = "runner_premium";
+constexpr const char* k_slideSound = "runner_slide";
+constexpr const char* k_powerUpUseSound = "runner_powerup_use";
+constexpr const char* k_countdownSound = "runner_start_countdown";
+/// The countdown's clip runs from half a second into the countdown to past its end, so its beeps
+/// fall on the numbers and the screen's countdown object, which it switches off when the clip's
+/// length has passed, is never switched off while a number still shows.
+constexpr float k_countdownClipLength = 3.8f;
 /// how fast the track bends away (1/units): 2 units down 30 ahead, 13 at 80
 constexpr float k_curveStrength = 0.002f;
 
@@ -125,6 +136,8 @@ struct RunWorld {
     TrackManager* track = nullptr;
     CharacterInputController* controller = nullptr;
     ConsumableDatabase* database = nullptr;
+    /// the runner's audio sources, which play through the mixer's sound-effects group
+    std::vector<AudioSource*> sounds;
 };
 
 RunWorld buildRunWorld(Kit& kit) {
@@ -149,7 +162,12 @@ RunWorld buildRunWorld(Kit& kit) {
     w.controller = &runner.addComponent<CharacterInputController>();
     // A lane in a tenth of a second, and fast enough to follow a jump's rise.
     w.controller->laneChangeSpeed = 10.0f;
-    runner.addComponent<AudioSource>().playOnAwake = false;
+    w.controller->slideSound = k_slideSound;
+    w.controller->powerUpUseSound = k_powerUpUseSound;
+    kit.audio.makeClip(k_slideSound, 0.35f);
+    kit.audio.makeClip(k_powerUpUseSound, 0.6f);
+    w.sounds.push_back(&runner.addComponent<AudioSource>());
+    w.sounds.back()->playOnAwake = false;
     Object& slot = kit.object("characterCollider", &runner);
     auto& box = slot.addComponent<BoxCollider>();
     box.size = Vec3(0.5f, 1.0f, 0.5f);
@@ -158,15 +176,21 @@ RunWorld buildRunWorld(Kit& kit) {
     auto& body = slot.addComponent<Rigidbody>();
     body.isKinematic = true;
     body.useGravity = false;
-    slot.addComponent<AudioSource>().playOnAwake = false;
+    w.sounds.push_back(&slot.addComponent<AudioSource>());
+    w.sounds.back()->playOnAwake = false;
     auto& collider = slot.addComponent<CharacterCollider>();
     collider.controller = w.controller;
+    collider.coinSound = k_coinSound;
+    collider.premiumSound = k_premiumSound;
+    kit.audio.makeClip(k_coinSound, 0.14f);
+    kit.audio.makeClip(k_premiumSound, 0.45f);
     Object& ko = kit.object("koParticle", &slot, Vec3(0.0f, 1.0f, 0.0f));
     collider.koParticle = &ko.addComponent<ParticleEmitter>();
     ko.setActive(false);
     Object& power = kit.object("powerupSource", &runner);
     w.controller->powerupSource = &power.addComponent<AudioSource>();
     w.controller->powerupSource->playOnAwake = false;
+    w.sounds.push_back(w.controller->powerupSource);
     w.controller->characterCollider = &collider;
     // The shadow goes with the runner, so it shows only during a run.
     w.controller->blobShadow = &kit.blobShadow("blobShadow");
@@ -213,9 +237,13 @@ void buildMusic(Kit& kit) {
 
 // ---------------------------------------------------------------- main: shared screen pieces
 
-/// A leaderboard popup: `rows` numbered rows and the player's row under "entriesRoot".
+/// A leaderboard popup: `rows` numbered rows and the player's row under "entriesRoot". A board
+/// with a name row is the game over's small one: the player's row carries the name field and is
+/// always shown, placed by its score among the others or, when the run ranks below them, last
+/// with its rank; any other board uses `rows` rows, the player's among them only when its score
+/// earns a place.
 Leaderboard& buildLeaderboard(Kit& kit, std::string name, Object* parent, Vec2 offset, Vec2 size, int rows,
-                              bool nameField) {
+                              bool nameRow) {
     Object& board = kit.ui(std::move(name), parent, k_centre, offset, size);
     board.addComponent<Image>(Vec4(Vec3(colour::k_panel), 0.96f));
     auto& lb = board.addComponent<Leaderboard>();
@@ -232,12 +260,14 @@ Leaderboard& buildLeaderboard(Kit& kit, std::string name, Object* parent, Vec2 o
         auto& entry = r.addComponent<HighscoreUI>();
         const Vec4 ink = colour::k_panel;
         entry.number = &kit.label("number", &r, {0.0f, 0.5f}, {50, 0}, {80, 56}, "", 30.0f, ink);
-        if (player && nameField) {
+        if (player && nameRow) {
             Object& field = kit.ui("inputName", &r, k_centre, {-20, 0}, {330, 54});
             field.addComponent<Image>(k_fieldBack);
             auto& input = field.addComponent<InputField>();
             input.characterLimit = 16;
             entry.inputName = &input;
+            // a press anywhere on the gold row goes to its name field
+            r.addComponent<InputFieldArea>().field = &input;
         } else {
             entry.playerName = &kit.label("playerName", &r, k_centre, {-20, 0}, {330, 56}, "", 30.0f, ink);
         }
@@ -247,7 +277,8 @@ Leaderboard& buildLeaderboard(Kit& kit, std::string name, Object* parent, Vec2 o
     for (int i = 0; i < rows; ++i) row("entry" + std::to_string(i + 1), false);
     lb.playerEntry = &row("playerEntry", true);
     lb.entriesRoot = &root;
-    lb.entriesCount = rows;
+    lb.entriesCount = nameRow ? rows + 1 : rows;
+    lb.forcePlayerDisplay = nameRow;
     return lb;
 }
 
@@ -411,6 +442,11 @@ void buildRunScreen(Kit& kit, Object& ui, GameState& game, CharacterInputControl
     game.lifeRectTransform = &lives;
 
     game.countdownText = &text(kit, "countdownText", &whole, k_centre, {0, 150}, {300, 240}, "", 200.0f);
+    // The countdown beeps: its object shows when a countdown begins, which plays the clip.
+    Object& countdown = game.countdownText->object();
+    auto& beeps = countdown.addComponent<AudioSource>(&kit.audio.makeClip(k_countdownSound, k_countdownClipLength));
+    beeps.playOnAwake = false;
+    countdown.addComponent<CountdownSound>();
 
     Object& zone = kit.ui("powerupZone", &whole, {0.0f, 0.5f}, {70, 0}, {120, 500});
     zone.addComponent<VerticalLayout>().spacing = 10.0f;
@@ -530,6 +566,12 @@ void buildMain(Scene& scene) {
     game.trackManager = world.track;
     game.gameTheme = k_gameTheme;
     buildRunScreen(kit, ui, game, *world.controller);
+    // The runner's sounds play through the mixer's sound-effects group, under the Sounds slider.
+    if (AudioMixer* mixer = kit.audio.findMixer(k_mixerName))
+        if (AudioMixerGroup* effects = mixer->findGroup("Master/SFX")) {
+            for (AudioSource* source : world.sounds) source->setOutputGroup(effects);
+            game.countdownText->object().getComponent<AudioSource>()->setOutputGroup(effects);
+        }
 
     over.trackManager = world.track;
     over.gameOverTheme = k_gameOverTheme;

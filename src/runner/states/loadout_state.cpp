@@ -91,8 +91,6 @@ void LoadoutState::Enter(AState*) {
 
     runButton->interactable = false;
     m_ContentError.clear();
-    m_CharacterShown = false;
-    m_ThemeShown = false;
     updateRunButton();
 
     const PlayerData& data = PlayerData::instance(engine());
@@ -143,6 +141,10 @@ void LoadoutState::Tick() {
     themeSelect->setActive(data.themes.size() > 1);
 }
 
+void LoadoutState::onLateFrame() {
+    if (manager && manager->topState() == this && !runButton->interactable) updateRunButton();
+}
+
 void LoadoutState::updateRunButton() {
     if (m_ContentError.empty()) {
         // A catalogue that failed has said why in the log; the button says that it cannot start.
@@ -156,14 +158,23 @@ void LoadoutState::updateRunButton() {
         if (label && label->text() != m_ContentError) label->setText(m_ContentError);
         return;
     }
-    const bool ready =
-        CharacterDatabase::loaded(engine()) && ThemeDatabase::loaded(engine()) && m_CharacterShown && m_ThemeShown;
+    // The run can start as soon as both catalogues are in, before the model is on the pedestal:
+    // what it needs is that the catalogues have the character and the theme it will run with
+    // (the chosen ones, or the first owned standing in). A look-up here settles that in this
+    // frame; the character's own look-up only retries once a second.
+    Character* character = nullptr;
+    ThemeData* theme = nullptr;
+    const bool ready = CharacterDatabase::loaded(engine()) && ThemeDatabase::loaded(engine()) &&
+                       findCharacter(character) == Lookup::Found && findTheme(theme) == Lookup::Found;
+    if (!m_ContentError.empty()) return;  // a look-up has just failed and said so on the button
     runButton->interactable = ready;
     const char* text = ready ? k_RunLabel : k_LoadingLabel;
     if (label && label->text() != text) label->setText(text);
 }
 
 void LoadoutState::failContent(std::string message) {
+    // The run button's check and the screen's own look-ups find the same gap: say it once.
+    if (message == m_ContentError) return;
     engine().log().error("Loadout: " + message, &object());
     if (m_ContentError.empty()) m_ContentError = std::move(message);
     updateRunButton();
@@ -235,7 +246,6 @@ Sequence LoadoutState::PopulateCharacters() {
     m_UsedAccessory = -1;
     if (m_IsLoadingCharacter) co_return;
     m_IsLoadingCharacter = true;
-    m_CharacterShown = false;
 
     Character* character = nullptr;
     Lookup lookup;
@@ -276,7 +286,6 @@ Sequence LoadoutState::PopulateCharacters() {
     model.transform().setLocalPosition(Vec3(0.0f));
     SetupAccessory();
     m_IsLoadingCharacter = false;
-    m_CharacterShown = true;
 }
 
 void LoadoutState::SetupAccessory() {
@@ -334,7 +343,6 @@ LoadoutState::Lookup LoadoutState::findTheme(ThemeData*& found) {
 }
 
 Sequence LoadoutState::PopulateTheme() {
-    m_ThemeShown = false;
     ThemeData* theme = nullptr;
     Lookup lookup;
     while ((lookup = findTheme(theme)) == Lookup::Waiting) co_await nextFrame();
@@ -343,7 +351,6 @@ Sequence LoadoutState::PopulateTheme() {
     themeIcon->sprite = theme->themeIcon;
     if (skyMeshFilter) skyMeshFilter->mesh = theme->skyMesh;
     if (UIGroundFilter) UIGroundFilter->mesh = theme->UIGroundMesh;
-    m_ThemeShown = true;
 }
 
 void LoadoutState::ChangeTheme(int dir) {

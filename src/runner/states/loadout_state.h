@@ -86,6 +86,10 @@ public:
     void Exit(AState* to) override;
     void Tick() override;
     std::string GetName() const override { return "Loadout"; }
+    /// called by the loop every frame after the sequences, in which the catalogues load: while
+    /// this is the top state the run button enables in the very frame they report loaded, not
+    /// one frame later in the next tick
+    void onLateFrame() override;
 
     // ---- buttons ----
     /// steps through the owned characters (+1 or -1), wrapping, and rebuilds the model
@@ -138,8 +142,6 @@ private:
     std::vector<int> m_OwnedAccesories;
     int32_t m_UsedAccessory = -1;
     bool m_IsLoadingCharacter = false;
-    bool m_CharacterShown = false;
-    bool m_ThemeShown = false;
     std::string m_ContentError;
     std::shared_ptr<Modifier> m_CurrentModifier;
     /// the rendering layer the model is drawn on

@@ -157,8 +157,14 @@ bool TrackManager::Begin() {
         model.transform().setLocalRotation(Quat(1.0f, 0.0f, 0.0f, 0.0f));
         model.setActive(true);
         Character* character = model.getComponent<Character>();
-        if (Camera* camera = mainCamera(engine()))
+        if (Camera* camera = mainCamera(engine())) {
+            m_CameraTaken = true;
+            m_CameraPosition = camera->transform().position();
+            m_CameraRotation = camera->transform().rotation();
+            m_RunnerPosition = characterController->transform().position();
+            m_RunnerRotation = characterController->transform().rotation();
             camera->transform().setParent(&characterController->transform(), true);
+        }
         character->SetupAccesory(player.usedAccessory);
 
         characterController->trackManager = this;
@@ -232,8 +238,18 @@ void TrackManager::End() {
         if (characterController->character) characterController->character->object().destroy();
         characterController->character = nullptr;
         if (Camera* camera = mainCamera(engine());
-            camera && camera->transform().isChildOf(characterController->transform()))
+            camera && camera->transform().isChildOf(characterController->transform())) {
             camera->transform().setParent(nullptr, true);
+            // The camera went down the track with the runner; the loadout's pedestal and the
+            // other menus are where it stood before the run.
+            if (m_CameraTaken) {
+                camera->transform().setPosition(m_CameraPosition);
+                camera->transform().setRotation(m_CameraRotation);
+                characterController->transform().setPosition(m_RunnerPosition);
+                characterController->transform().setRotation(m_RunnerRotation);
+            }
+        }
+        m_CameraTaken = false;
     }
     if (parallaxRoot)
         for (Transform* cloud : parallaxRoot->children()) cloud->object().destroy();

@@ -172,6 +172,14 @@ private:
     bool m_Rerun = false;
     /// the runner's world position at the end of the last moving frame
     Vec3 m_LastRunnerPosition{0.0f};
+    /// Where the main camera and the runner stood when the run took the camera (world units):
+    /// both go back there when the run ends, so the menus, which that camera draws too, are in
+    /// view again and the next run takes the camera at the same distance behind the runner.
+    bool m_CameraTaken = false;
+    Vec3 m_CameraPosition{0.0f};
+    Quat m_CameraRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    Vec3 m_RunnerPosition{0.0f};
+    Quat m_RunnerRotation{1.0f, 0.0f, 0.0f, 0.0f};
 };
 
 }  // namespace ju::runner

@@ -87,6 +87,16 @@ protected:
     void untilReady() {
         for (int i = 0; i < 300 && !loadout->runButton->interactable; ++i) runner.world.step();
     }
+    /// frames until the model stands on the pedestal too: the character's look-up retries once a
+    /// second, so the model may come up to a second after the button
+    void untilShown() {
+        untilReady();
+        for (int i = 0; i < 120 && !modelShown(); ++i) runner.world.step();
+        ASSERT_TRUE(modelShown()) << "no model on the pedestal a second after the catalogues";
+    }
+    bool modelShown() const {
+        return loadout->characterModel() && loadout->characterModel()->transform().localPosition() == Vec3(0.0f);
+    }
     std::string runLabel() const { return loadout->runButton->label()->text(); }
     PlayerData& data() { return runner.playerData(); }
 
@@ -96,13 +106,21 @@ protected:
     GameManager* manager = nullptr;
 };
 
-TEST_F(LoadoutStateTest, TheRunButtonWaitsForTheCataloguesAndTheModel) {
+TEST_F(LoadoutStateTest, TheRunButtonEnablesOnTheFrameTheCataloguesLoadThenTheModelShows) {
     start([](PlayerData&) {});
     EXPECT_FALSE(loadout->runButton->interactable);
     EXPECT_EQ(runLabel(), "Loading...");
-    untilReady();
+    // Frame by frame: the button is off until both catalogues report loaded and on in that very
+    // frame, whether or not the character's look-up has come round yet.
+    int frames = 0;
+    for (; frames < 300 && !loadout->runButton->interactable; ++frames) {
+        runner.world.step();
+        const bool loaded = CharacterDatabase::loaded(runner.engine()) && ThemeDatabase::loaded(runner.engine());
+        ASSERT_EQ(loadout->runButton->interactable, loaded) << "frame " << frames;
+    }
     ASSERT_TRUE(loadout->runButton->interactable);
     EXPECT_EQ(runLabel(), "Run!");
+    untilShown();
     EXPECT_EQ(loadout->charNameDisplay->text(), "Alley Tom");
     EXPECT_EQ(loadout->themeNameDisplay->text(), "Day");
     ASSERT_TRUE(loadout->characterModel());
@@ -128,7 +146,7 @@ TEST_F(LoadoutStateTest, TwoCharactersAndThemesWrapBothWays) {
         d.AddCharacter("Rubbish Raccoon");
         d.AddTheme("NightTime");
     });
-    untilReady();
+    untilShown();
     runner.world.step();
     EXPECT_TRUE(loadout->charSelect->activeSelf());
     EXPECT_TRUE(loadout->themeSelect->activeSelf());
@@ -157,7 +175,7 @@ TEST_F(LoadoutStateTest, AccessoryStepsThroughNone) {
         d.AddAccessory("Rubbish Raccoon:Raccoon Party Hat");
         d.AddAccessory("Alley Tom:Raccoon Party Hat");  // another character's: not the raccoon's
     });
-    untilReady();
+    untilShown();
     EXPECT_TRUE(loadout->accessoriesSelector->activeSelf());
     EXPECT_FLOAT_EQ(loadout->charPosition->localPosition().x, -0.1f);
     EXPECT_EQ(loadout->ownedAccessories(), std::vector<int>{1});
@@ -210,7 +228,7 @@ TEST_F(LoadoutStateTest, AMissingCharacterOrThemeFallsBackToTheFirstOwned) {
         d.AddTheme("Nowhere");
         d.usedTheme = 1;
     });
-    untilReady();
+    untilShown();
     EXPECT_TRUE(loadout->runButton->interactable);
     EXPECT_EQ(loadout->charNameDisplay->text(), "Alley Tom");
     EXPECT_EQ(loadout->themeNameDisplay->text(), "Day");
@@ -222,7 +240,9 @@ TEST_F(LoadoutStateTest, AMissingCharacterOrThemeFallsBackToTheFirstOwned) {
 
 TEST_F(LoadoutStateTest, NothingToShowKeepsTheRunButtonDisabledWithTheReason) {
     start([](PlayerData& d) { d.characters = {"Nobody"}; });
-    untilReady();
+    for (int i = 0; i < 300 && !ThemeDatabase::loaded(runner.engine()); ++i) runner.world.step();
+    ASSERT_TRUE(CharacterDatabase::loaded(runner.engine()));
+    EXPECT_EQ(runLabel(), "the character 'Nobody' is not in the catalogue") << "said in the frame the catalogues load";
     runner.world.simulate(3.0);
     EXPECT_FALSE(loadout->runButton->interactable);
     EXPECT_EQ(runLabel(), "the character 'Nobody' is not in the catalogue");
