@@ -112,6 +112,40 @@ TEST_F(ScrollViewTest, APressThatBecomesADragClicksNothing) {
     EXPECT_FLOAT_EQ(view->offset(), before);
 }
 
+TEST_F(ScrollViewTest, APressOnANameFieldOrItsRowIsTheFieldsOwn) {
+    // Row 0 becomes a name row: its field sits left of the button, and the row stands for it.
+    Scene& scene = *world.engine.activeScene();
+    Object& row = *buttons[0]->object().parent();
+    Object& fieldObject = makePanel(scene, "Name", row, Vec2{110.0f, 50.0f}, Vec2{180.0f, 60.0f});
+    InputField& field = fieldObject.addComponent<InputField>();
+    row.addComponent<InputFieldArea>().field = &field;
+    world.step();
+    const Vec2 onField = uiBox(fieldObject).center();
+    const Vec2 onRow = uiBox(row).min + Vec2{6.0f, 6.0f};
+    ASSERT_EQ(events().raycast(onRow), &row);
+
+    const struct {
+        const char* what;
+        Vec2 at;
+        Object* press;
+    } presses[] = {{"the field", onField, &fieldObject}, {"the row around it", onRow, &row}};
+    for (const auto& p : presses) {
+        SCOPED_TRACE(p.what);
+        events().pointerDown(1, p.at);
+        EXPECT_EQ(events().pressObject(1), p.press) << "the press went to the rows' scroll view";
+        EXPECT_EQ(pressedField(*events().pressObject(1)), &field);
+        events().pointerUp(1, p.at);
+    }
+    EXPECT_EQ(pressedField(buttons[1]->object()), nullptr);
+
+    // A stroke up from the field still scrolls the rows.
+    events().pointerDown(1, onField);
+    events().pointerMove(1, onField + Vec2{0.0f, 60.0f});
+    EXPECT_EQ(events().pressObject(1), &view->object());
+    events().pointerUp(1, onField + Vec2{0.0f, 60.0f});
+    EXPECT_GT(view->offset(), 0.0f);
+}
+
 TEST_F(ScrollViewTest, RowsOutsideTheWindowCannotBeHit) {
     // Row 5's button lies below the window at the start: a press there lands on whatever is
     // under the window (nothing here), not on the hidden button.

@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "runner/data/missions.h"
 #include "runner/states/main_scene.h"
 #include "runner/ui/leaderboard.h"
@@ -59,6 +63,57 @@ TEST_F(GameOverStateTest, AnEmptyNameRecordsTheScoreAsAlleyTomAndATypedOneIsKept
     ASSERT_EQ(saved.highscores.size(), 2u);
     EXPECT_TRUE(saved.highscores[0].name == "Zoe" || saved.highscores[1].name == "Zoe");
 }
+
+/// what the small board shows from the top: each active row's number and name ("" for the
+/// player's row, whose name is its field)
+std::vector<std::pair<std::string, std::string>> shownRows(const Leaderboard& board) {
+    std::vector<std::pair<std::string, std::string>> rows;
+    for (Transform* t : board.entriesRoot->transform().children()) {
+        if (!t->object().activeSelf()) continue;
+        const HighscoreUI* row = t->object().getComponent<HighscoreUI>();
+        rows.emplace_back(row->number->text(), row->playerName ? row->playerName->text() : std::string());
+    }
+    return rows;
+}
+
+struct BoardCase {
+    const char* what;
+    std::vector<HighscoreEntry> scores;
+    /// the rows shown from the top: number and name
+    std::vector<std::pair<std::string, std::string>> rows;
+    /// where the typed name's score lands in the saved high scores
+    size_t savedAt;
+};
+
+void PrintTo(const BoardCase& c, std::ostream* os) { *os << c.what; }
+
+class SmallBoard : public GameOverStateTest, public ::testing::WithParamInterface<BoardCase> {};
+
+TEST_P(SmallBoard, AlwaysShowsThePlayersRowAndTheSaveKeepsTheNameTypedThere) {
+    const BoardCase& c = GetParam();
+    open([&c](PlayerData& d) { d.highscores = c.scores; });
+    runToGameOver();
+    EXPECT_EQ(shownRows(*over->miniLeaderboard), c.rows);
+    ASSERT_TRUE(over->miniLeaderboard->playerEntry->object().activeInHierarchy());
+    EXPECT_EQ(over->miniLeaderboard->playerEntry->score->text(), std::to_string(track->score()));
+    // what `jumpup sim`'s `type` and the window's typing do to the field
+    ASSERT_TRUE(nameField().type("Robin"));
+    ASSERT_TRUE(press("GoToLoadout"));
+    const PlayerData::Record saved = runner.savedRecord();
+    ASSERT_EQ(saved.highscores.size(), c.scores.size() + 1);
+    EXPECT_EQ(saved.highscores[c.savedAt].name, "Robin");
+    EXPECT_EQ(saved.previousName, "Robin");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, SmallBoard,
+    ::testing::Values(BoardCase{"FirstScore", {}, {{"1", ""}}, 0},
+                      BoardCase{"BetweenTwo", {{"Ann", 100000}, {"Bob", 1}}, {{"1", "Ann"}, {"2", ""}, {"3", "Bob"}}, 1},
+                      BoardCase{"BelowTheRowsShown",
+                                {{"Ann", 50000}, {"Bob", 40000}, {"Cy", 30000}, {"Di", 20000}, {"Ed", 10000}},
+                                {{"1", "Ann"}, {"2", "Bob"}, {"3", "Cy"}, {"6", ""}},
+                                5}),
+    [](const ::testing::TestParamInfo<BoardCase>& info) { return std::string(info.param.what); });
 
 TEST_F(GameOverStateTest, ACompleteMissionOpensThePopupAndTheFullBoardPlacesThePlayer) {
     open([](PlayerData& d) {
