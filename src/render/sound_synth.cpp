@@ -182,6 +182,16 @@ const Named* findRunnerSound(std::string_view name) {
             return in < 0.12 ? 0.35 * std::sin(k_tau * 880.0 * in) * envelope(in, 0.12, 0.004, 0.04) : 0.0;
         }};
     if (has(name, "start_countdown")) return &k_startCountdown;
+    // A power-up put to use: three quick notes up, before the power-up's own sound takes over.
+    static const Named k_usePowerup{"use_powerup", 0.3, [](double t, double len, Noise&, double&) {
+                                        static const int k_up[] = {19, 23, 26};
+                                        const int i = std::min(2, static_cast<int>(t / 0.08));
+                                        const double f = note(k_up[i]);
+                                        const double in = t - 0.08 * i;
+                                        return 0.3 * (std::sin(k_tau * f * t) + 0.25 * std::sin(k_tau * 3.0 * f * t)) *
+                                               envelope(in, i == 2 ? len - 0.16 : 0.08, 0.004, 0.03);
+                                    }};
+    if (has(name, "use_powerup")) return &k_usePowerup;
     static const char* const k_musicWords[] = {"music", "stem", "theme"};
     for (const char* word : k_musicWords)
         if (has(name, word)) return &k_music;

@@ -65,7 +65,7 @@ constexpr const char* k_mixerName = "RunnerMixer";
 constexpr const char* k_coinSound = "runner_coin";
 constexpr const char* k_premiumSound = "runner_premium";
 constexpr const char* k_slideSound = "runner_slide";
-constexpr const char* k_powerUpUseSound = "runner_powerup_use";
+constexpr const char* k_powerUpUseSound = "runner_use_powerup";
 constexpr const char* k_countdownSound = "runner_start_countdown";
 /// The countdown's clip runs from half a second into the countdown to past its end, so its beeps
 /// fall on the numbers and the screen's countdown object, which it switches off when the clip's
@@ -165,7 +165,7 @@ RunWorld buildRunWorld(Kit& kit) {
     w.controller->slideSound = k_slideSound;
     w.controller->powerUpUseSound = k_powerUpUseSound;
     kit.audio.makeClip(k_slideSound, 0.35f);
-    kit.audio.makeClip(k_powerUpUseSound, 0.6f);
+    kit.audio.makeClip(k_powerUpUseSound, 0.3f);
     w.sounds.push_back(&runner.addComponent<AudioSource>());
     w.sounds.back()->playOnAwake = false;
     Object& slot = kit.object("characterCollider", &runner);

@@ -69,6 +69,27 @@ TEST(RunnerScreenshot, TheLoadoutShowsTheCharacterOnItsPedestalAndTheShopItsRows
     EXPECT_GT(count(shop, gold, 330, 700), 300) << "no coins beside the prices";
 }
 
+TEST(RunnerScreenshot, TheLoadoutShowsTheCharacterOnItsPedestalAfterEveryWayBack) {
+    if (!hasDisplay()) GTEST_SKIP() << "no display (CI runs this under xvfb-run)";
+    ju::test::TempFolder folder;
+    // the pedestal's blue rim and pale top, under the character
+    auto rim = [](const Picture::Rgb& c) { return c.b > 150 && c.r < 110 && c.g < 150; };
+    auto top = [](const Picture::Rgb& c) { return c.r > 225 && c.g > 225 && c.b > 235; };
+    const struct {
+        const char* from;
+        double at;
+    } returns[] = {{"the shop", 5.0}, {"the settings and a data wipe", 8.5}, {"a run's game over", 42.5}};
+    for (const auto& r : returns) {
+        SCOPED_TRACE(r.from);
+        const Picture loadout = take("runner_loadout_returns.txt", r.at, folder / "loadout.png");
+        ASSERT_TRUE(loadout.pixels);
+        EXPECT_GT(count(loadout, orangeFur, 330, 600), 2000) << "no character on the pedestal";
+        EXPECT_GT(count(loadout, rim, 540, 640), 800) << "no pedestal";
+        EXPECT_GT(count(loadout, top, 530, 600), 2000) << "no pedestal";
+        EXPECT_TRUE(green(canvasAt(loadout, 220, 330))) << "the run button is not there";
+    }
+}
+
 TEST(RunnerScreenshot, ARunBendsAwayThenTheSecondChanceAndTheGameOverCoverIt) {
     if (!hasDisplay()) GTEST_SKIP() << "no display (CI runs this under xvfb-run)";
     ju::test::TempFolder folder;

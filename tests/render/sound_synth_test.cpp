@@ -42,8 +42,9 @@ TEST(SoundSynth, EveryNamedClipIsAudibleAndAsLongAsItsScene) {
 
 TEST(SoundSynth, TheRunnersSoundsAreFoundByWhatTheyAreAndSoundApart) {
     // names as the runner's bundles and scenes give them
-    const char* const names[] = {"coin_pickup",    "premium_pickup", "powerup_magnet", "barrier_hit", "slide",
-                                 "countdown_beep", "tom_death",      "rat_squeak",     "car_engine",  "tom_jump"};
+    const char* const names[] = {"coin_pickup",    "premium_pickup",     "powerup_magnet",        "barrier_hit",
+                                 "slide",          "countdown_beep",     "tom_death",             "rat_squeak",
+                                 "car_engine",     "tom_jump",           "runner_use_powerup",    "runner_start_countdown"};
     std::vector<ju::AudioClip> clips;
     for (const char* name : names) {
         SCOPED_TRACE(name);
@@ -58,6 +59,27 @@ TEST(SoundSynth, TheRunnersSoundsAreFoundByWhatTheyAreAndSoundApart) {
         for (const auto& other : clips) EXPECT_NE(other.samples, clip.samples) << "sounds like " << other.name;
         clips.push_back(std::move(clip));
     }
+}
+
+TEST(SoundSynth, TheRunsCountdownBeepsOnEachNumberAndHigherOnTheStart) {
+    // The clip starts half a second into the countdown, whose numbers change every 2/3 s: the
+    // beeps fall at 1/6 s and every 2/3 s after, the start's at 17/6 s; silence between them.
+    ju::AudioClip clip;
+    clip.name = "runner_start_countdown";
+    clip.length = 3.8f;
+    ju::render::synthesise(clip);
+    auto loudest = [&clip](double from, double to) {
+        int peak = 0;
+        for (size_t i = static_cast<size_t>(from * clip.sampleRate); i < static_cast<size_t>(to * clip.sampleRate); ++i)
+            peak = std::max(peak, std::abs(static_cast<int>(clip.samples[i])));
+        return peak;
+    };
+    for (const double beep : {1.0 / 6.0, 5.0 / 6.0, 1.5, 13.0 / 6.0, 17.0 / 6.0}) {
+        SCOPED_TRACE(beep);
+        EXPECT_GT(loudest(beep, beep + 0.08), 5000) << "no beep";
+        EXPECT_LT(loudest(beep - 0.25, beep - 0.02), 100) << "not quiet before it";
+    }
+    EXPECT_LT(loudest(3.3, 3.8), 100) << "sound left where the countdown object goes off";
 }
 
 TEST(SoundSynth, MusicStemsAreLoopsOfTheirLengthThatMeetWithoutAClick) {

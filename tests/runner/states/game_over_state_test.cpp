@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/view.h"
 #include "runner/data/missions.h"
 #include "runner/states/main_scene.h"
 #include "runner/ui/leaderboard.h"
@@ -114,6 +115,26 @@ INSTANTIATE_TEST_SUITE_P(
                                 {{"1", "Ann"}, {"2", "Bob"}, {"3", "Cy"}, {"6", ""}},
                                 5}),
     [](const ::testing::TestParamInfo<BoardCase>& info) { return std::string(info.param.what); });
+
+TEST_F(GameOverStateTest, TheLoadoutGetsTheCameraBackAndTheNextRunTakesItTheSameWay) {
+    open();
+    Transform& camera = find<Camera>()->transform();
+    const Vec3 menuView = camera.position();
+    Vec3 behindRunner{0.0f};
+    runToGameOver([&] {
+        ASSERT_EQ(camera.parent(), &controller->transform());
+        behindRunner = camera.localPosition();
+        EXPECT_GT(glm::distance(camera.position(), menuView), 5.0f) << "the camera went down the track";
+    });
+    ASSERT_TRUE(press("GoToLoadout"));
+    EXPECT_EQ(camera.parent(), nullptr);
+    EXPECT_LT(glm::distance(camera.position(), menuView), 1e-4f) << "the camera stayed down the track";
+    for (int i = 0; i < 300 && !loadout->runButton->interactable; ++i) step();
+    toRun();
+    ASSERT_EQ(camera.parent(), &controller->transform());
+    EXPECT_LT(glm::distance(camera.localPosition(), behindRunner), 1e-4f)
+        << "the second run's camera is not where the first one's was";
+}
 
 TEST_F(GameOverStateTest, ACompleteMissionOpensThePopupAndTheFullBoardPlacesThePlayer) {
     open([](PlayerData& d) {
