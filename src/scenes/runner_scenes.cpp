@@ -61,7 +61,7 @@ constexpr const char* k_menuTheme = "runner_menu_theme";
 constexpr const char* k_gameTheme = "runner_game_theme";
 constexpr const char* k_gameOverTheme = "runner_game_over_theme";
 constexpr const char* k_mixerName = "RunnerMixer";
-/// the runner's own sounds (clip names and lengths in seconds); the window makes each from its name
+/// the runner's own sounds (clip names): the window makes each one from what its name says it is
 constexpr const char* k_coinSound = "runner_coin";
 constexpr const char* k_premiumSound = "runner_premium";
 constexpr const char* k_slideSound = "runner_slide";
