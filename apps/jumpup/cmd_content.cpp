@@ -1,5 +1,6 @@
 // `jumpup content check [DIR]`: loads every bundle of a bundle folder the way the game does and
-// prints each error with its bundle and object path; exit status 1 on any error.
+// prints each error with its bundle and object path; exit status 1 on any error, and when no DIR
+// is named and the shipped content cannot be found.
 
 #include <cstdio>
 #include <filesystem>
@@ -7,7 +8,6 @@
 
 #include "commands.h"
 #include "platform/asset_bundles.h"
-#include "platform/data_folder.h"
 #include "platform/engine.h"
 #include "runner/content_types.h"
 
@@ -17,12 +17,12 @@ int runCheck(const std::string& folderOption) {
     namespace fs = std::filesystem;
     fs::path folder = folderOption;
     if (folder.empty()) {
-        const fs::path shipped = jumpup::shippedStreamingAssets();
-        if (shipped.empty()) {
-            std::fprintf(stderr, "jumpup content check: cannot find the shipped content; name the bundle folder\n");
-            return 2;
+        const ju::ContentFound shipped = jumpup::shippedContent();
+        if (!shipped.found()) {
+            std::fprintf(stderr, "jumpup content check: %s\n", shipped.error.c_str());
+            return 1;
         }
-        folder = shipped / "AssetBundles" / ju::AssetBundleManager::platformName();
+        folder = shipped.streamingAssets() / "AssetBundles" / ju::AssetBundleManager::platformName();
     }
     std::error_code ec;
     if (!fs::is_directory(folder, ec)) {

@@ -68,7 +68,10 @@ int runPlay(const PlayArgs& a) {
     o.screenshotFile = a.screenshot;
     o.screenshotAt = a.at;
     o.frameTimes = a.frameTimes;
-    o.streamingAssets = jumpup::shippedStreamingAssets();
+    // Without its content the contest still plays; the runner's loadout says it cannot start.
+    const ju::ContentFound content = jumpup::shippedContent();
+    if (!content.found()) std::fprintf(stderr, "jumpup play: %s\n", content.error.c_str());
+    o.streamingAssets = content.streamingAssets();
     const char* first = a.mode == "runner" ? ju::scenes::runnerFirstSceneName() : ju::scenes::firstSceneName();
     return ju::playGame(o, ju::PlayGame{ju::scenes::registerGameScenes, first});
 #else

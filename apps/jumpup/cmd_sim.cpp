@@ -88,6 +88,14 @@ fs::path dataFolderFor(const SimOptions& o, std::unique_ptr<ju::ScratchFolder>& 
     return folder;
 }
 
+/// The shipped content's streaming assets; empty, with the one line naming every place looked
+/// at on standard error, when there is none (the game is not whole: the run stops with status 1).
+fs::path streamingAssetsOrSay() {
+    const ju::ContentFound content = jumpup::shippedContent();
+    if (!content.found()) std::cerr << "jumpup sim: " << content.error << "\n";
+    return content.streamingAssets();
+}
+
 /// The locale to run with: a name ICU knows, else en_US with one warning line saying so.
 std::string knownLocale(const std::string& name) {
     const std::string locale = ju::localeFromPosixValue(name);
@@ -106,13 +114,15 @@ int runAutoplay(const SimOptions& o) {
 
     if (o.mode != "contest" && o.mode != "runner") return usageError("--mode must be contest or runner");
 
+    const fs::path streamingAssets = streamingAssetsOrSay();
+    if (streamingAssets.empty()) return 1;
     std::unique_ptr<ju::ScratchFolder> temporary;
     const fs::path folder = dataFolderFor(o, temporary);
     if (folder.empty()) return 1;
     if (o.mode == "runner") {
         ju::HeadlessGame game{
             {ju::scenes::registerGameScenes, "main"}, folder, knownLocale(o.locale), o.fps, o.seed, {}};
-        game.streamingAssets = jumpup::shippedStreamingAssets();
+        game.streamingAssets = streamingAssets;
         ju::runner::RunnerAutoplaySettings settings;
         settings.runs = o.autoplay;
         settings.skill = o.skill;
@@ -165,7 +175,8 @@ int runSim(const SimOptions& o) {
     if (!date) return usageError("--date '" + o.date + "' is not a real date written YYYY-MM-DD");
     options.date = *date;
 
-    options.streamingAssets = jumpup::shippedStreamingAssets();
+    options.streamingAssets = streamingAssetsOrSay();
+    if (options.streamingAssets.empty()) return 1;
 
     std::unique_ptr<ju::ScratchFolder> temporary;
     options.dataFolder = dataFolderFor(o, temporary);

@@ -7,6 +7,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include "platform/content_folder.h"
+
 namespace jumpup {
 
 struct Command {
@@ -21,10 +23,13 @@ using CommandSetup = std::function<Command(CLI::App& app)>;
 /// is refused with the option's name instead of wrapping round to a huge unsigned value.
 CLI::Validator nonNegativeWhole();
 
-/// The shipped streaming assets (content/streaming), looked for from where the program is:
-/// /proc/self/exe on the desktop; the script's path under node and the page's root in a browser
-/// (the WebAssembly builds); empty when there are none.
-std::filesystem::path shippedStreamingAssets();
+/// The content the game ships, looked for where ju::findContent says: `--content DIR`, then
+/// $JUMPUP_CONTENT, then <prefix>/share/jumpup/content beside the executable (/proc/self/exe on
+/// the desktop; the script's path under node), then the source tree the build was configured
+/// from (for the page, the folder its files are preloaded into).
+ju::ContentFound shippedContent();
+/// adds `--content DIR` to the app and every subcommand it has so far; called by main
+void addContentOption(CLI::App& app);
 /// remembers the program's argv[0] for the above; called by main
 void setProgramName(const char* argv0);
 

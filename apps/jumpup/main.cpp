@@ -7,12 +7,13 @@
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
 
 #include "commands.h"
-#include "platform/data_folder.h"
 
 namespace jumpup {
 namespace {
@@ -20,19 +21,35 @@ std::filesystem::path& programName() {
     static std::filesystem::path name;
     return name;
 }
+std::optional<std::string>& chosenContent() {
+    static std::optional<std::string> folder;
+    return folder;
+}
 }  // namespace
 
 void setProgramName(const char* argv0) { programName() = argv0 ? argv0 : ""; }
 
-std::filesystem::path shippedStreamingAssets() {
+ju::ContentFound shippedContent() {
+    ju::ContentSearch search;
+    if (chosenContent() && !chosenContent()->empty()) search.chosen = *chosenContent();
+    if (const char* env = std::getenv("JUMPUP_CONTENT")) search.environment = env;
 #ifdef __EMSCRIPTEN__
     // node runs jumpup.js by its path; a page's program is "./this.program" at the root
-    return ju::streamingAssetsFolder(programName().empty() ? "/jumpup" : programName());
+    search.executable = programName().empty() ? "/jumpup" : programName();
 #else
     std::error_code ec;
-    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return ec ? std::filesystem::path() : ju::streamingAssetsFolder(exe);
+    search.executable = std::filesystem::read_symlink("/proc/self/exe", ec);
 #endif
+    search.installedFromExecutable = JUMPUP_INSTALLED_CONTENT;
+    search.buildTree = JUMPUP_BUILD_TREE_CONTENT;
+    return ju::findContent(search);
+}
+
+void addContentOption(CLI::App& app) {
+    app.add_option_function<std::string>(
+        "--content", [](const std::string& folder) { chosenContent() = folder; },
+        "the game's content folder (default: $JUMPUP_CONTENT, else the installed one, else the source tree's)");
+    for (CLI::App* sub : app.get_subcommands({})) addContentOption(*sub);
 }
 
 std::vector<NamedSetup>& commandSetups() {
@@ -81,6 +98,7 @@ int main(int argc, char** argv) {
               [](const auto& a, const auto& b) { return std::string_view(a.name) < std::string_view(b.name); });
     std::vector<jumpup::Command> commands;
     for (auto& named : setups) commands.push_back(named.setup(app));
+    jumpup::addContentOption(app);
     try {
         app.parse(argc, argv);
     } catch (const CLI::Success& e) {

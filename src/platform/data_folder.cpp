@@ -73,19 +73,6 @@ bool folderIsWritable(const std::filesystem::path& folder, std::string* error) {
     return true;
 }
 
-std::filesystem::path streamingAssetsFolder(const std::filesystem::path& executablePath) {
-    std::error_code ec;
-    std::filesystem::path dir = std::filesystem::absolute(executablePath, ec).parent_path();
-    if (ec) return {};
-    for (;;) {
-        std::filesystem::path candidate = dir / "content" / "streaming";
-        if (std::filesystem::is_directory(candidate, ec)) return candidate;
-        const std::filesystem::path parent = dir.parent_path();
-        if (parent == dir) return {};
-        dir = parent;
-    }
-}
-
 ScratchFolder::ScratchFolder(const std::string& prefix) {
     std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
     if (::mkdtemp(pattern.data())) m_path = pattern;

@@ -1,6 +1,5 @@
 #pragma once
-// Where the game keeps its files (preferences, analytics, the runner's save) and where it finds
-// the streaming assets it ships with.
+// Where the game keeps its files (preferences, analytics, the runner's save).
 
 #include <filesystem>
 #include <optional>
@@ -21,11 +20,6 @@ bool ensureFolder(const std::filesystem::path& folder, std::string* error);
 /// made, written and flushed to the disk in `folder` (a small probe file, removed again). False,
 /// with `error` naming the folder and the reason, for a read-only folder or a full disk.
 bool folderIsWritable(const std::filesystem::path& folder, std::string* error);
-
-/// The "content/streaming" folder shipped beside the executable, or, for a build tree such as
-/// build/<preset>/apps/jumpup, the nearest one in a parent folder of the executable's (the source
-/// tree's). Empty when there is none.
-std::filesystem::path streamingAssetsFolder(const std::filesystem::path& executablePath);
 
 /// A fresh empty folder under the system's temporary folder ("<prefix>-XXXXXX"), removed with
 /// everything in it when this goes: a run that must start from nothing (a scripted play, a

@@ -16,6 +16,7 @@
 #include "runner/states/a_state.h"
 #include "runner/states/game_manager.h"
 #include "runner/states/game_state.h"
+#include "runner/states/loadout_state.h"
 #include "runner/track/obstacle.h"
 #include "runner/track/track_manager.h"
 
@@ -106,6 +107,8 @@ private:
         return manager && manager->topState() ? manager->topState()->GetName() : std::string();
     }
 
+    GameManager* manager() const { return GameManager::instance(m_engine); }
+
     TrackManager* track() const { return TrackManager::instance(m_engine); }
 
     GameState* run() const {
@@ -139,6 +142,10 @@ private:
                     enter(Phase::Countdown);
                     return;
                 }
+                // A loadout that says it cannot start a run never will: stop at once with its words.
+                if (const auto* loadout = manager() ? dynamic_cast<const LoadoutState*>(manager()->FindState("Loadout")) : nullptr;
+                    loadout && topState() == "Loadout" && !loadout->contentError().empty())
+                    return stop("the loadout cannot start a run: " + loadout->contentError());
                 // The terms first, then the start button or the loadout's run button.
                 pressFirst({"Accepted", "StartGame"});
                 overdue(m_run == 0 ? "no run started" : "the loadout's run button did not start a run");

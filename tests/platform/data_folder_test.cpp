@@ -77,23 +77,5 @@ TEST(DataFolderTest, EnsureFolderCreatesMissingFoldersAndRefusesAFile) {
     EXPECT_FALSE(ensureFolder(file / "below", &error));
 }
 
-TEST(DataFolderTest, StreamingAssetsAreFoundBesideTheExecutableOrAboveIt) {
-    TempFolder dir;
-    const auto exeDir = dir / "build" / "dev" / "apps" / "jumpup";
-    std::filesystem::create_directories(exeDir);
-    const auto exe = exeDir / "jumpup";
-
-    EXPECT_EQ(streamingAssetsFolder(exe), std::filesystem::path()) << "none anywhere";
-
-    // A file of that name is not the folder.
-    std::filesystem::create_directories(dir / "build" / "content");
-    writeText(dir / "build" / "content" / "streaming", "not a folder");
-    std::filesystem::create_directories(dir / "content" / "streaming");
-    EXPECT_EQ(streamingAssetsFolder(exe), dir / "content" / "streaming");
-
-    std::filesystem::create_directories(exeDir / "content" / "streaming");
-    EXPECT_EQ(streamingAssetsFolder(exe), exeDir / "content" / "streaming") << "an installed copy comes first";
-}
-
 }  // namespace
 }  // namespace ju

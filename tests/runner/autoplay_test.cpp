@@ -42,6 +42,21 @@ TEST(RunnerAutoplay, AMoreSkilledBotRunsFurtherOnAverage) {
     }
 }
 
+// A game started without its content: the loadout says so on its run button and the bot stops
+// at that, in the first seconds, instead of waiting out its step limit.
+TEST(RunnerAutoplay, WithoutContentTheLoadoutSaysSoAndTheBotStopsAtOnce) {
+    ju::test::TempFolder data;
+    const HeadlessGame game{{ju::scenes::registerGameScenes, "main"}, data.path(), "en_US", 60, 1, {}};
+    RunnerAutoplaySettings settings;
+    settings.runs = 1;
+    std::ostringstream out;
+    const RunnerAutoplayResult result = playRunnerAutoplay(game, settings, out);
+    EXPECT_FALSE(result.completed);
+    EXPECT_EQ(result.totals.runs, 0);
+    EXPECT_NE(result.error.find("Content not found"), std::string::npos) << result.error;
+    EXPECT_LT(result.gameSeconds, 5.0) << result.error;
+}
+
 TEST(RunnerAutoplay, ASessionLimitEndsItAfterTheRunThatCrossesItAndEveryRunIsReported) {
     ju::test::TempFolder data;
     HeadlessGame game{{ju::scenes::registerGameScenes, "main"},

@@ -14,10 +14,16 @@ namespace ju::runner {
 void AssetBundlesDatabaseHandler::RegisterComponents(AssetBundleManager& manager) { RegisterRunnerContent(manager); }
 
 std::filesystem::path AssetBundlesDatabaseHandler::BundleFolder(Engine& engine) {
-    return engine.app().streamingAssetsPath().string() + "/AssetBundles/" + AssetBundleManager::platformName() + "/";
+    const std::filesystem::path& streaming = engine.app().streamingAssetsPath();
+    if (streaming.empty()) return {};
+    return streaming.string() + "/AssetBundles/" + AssetBundleManager::platformName() + "/";
 }
 
 std::vector<Consumable*> AssetBundlesDatabaseHandler::ShippedConsumables(Engine& engine) {
+    if (BundleFolder(engine).empty()) {
+        engine.log().error(std::string("Power-ups: ") + k_NoContent);
+        return {};
+    }
     auto& manager = engine.service<AssetBundleManager>();
     RegisterComponents(manager);
     manager.setBaseDownloadingURL(BundleFolder(engine));
@@ -40,6 +46,16 @@ void AssetBundlesDatabaseHandler::Load(Engine& engine) {
 }
 
 Sequence AssetBundlesDatabaseHandler::LoadSequence(Engine& engine) {
+    if (BundleFolder(engine).empty()) {
+        // The app found no content to give the game (it has said where it looked); the catalogues
+        // fail when the bundle list would have come, rather than read bundles from a folder with
+        // no name.
+        co_await nextFrame();
+        engine.log().error(std::string("Asset bundles: ") + k_NoContent);
+        CharacterDatabase::Entries::fail(engine, k_NoContent);
+        ThemeDatabase::Entries::fail(engine, k_NoContent);
+        co_return;
+    }
     auto& manager = engine.service<AssetBundleManager>();
     RegisterComponents(manager);
     manager.setBaseDownloadingURL(BundleFolder(engine));

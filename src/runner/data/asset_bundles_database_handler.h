@@ -17,7 +17,10 @@ class Consumable;
 
 class AssetBundlesDatabaseHandler {
 public:
-    /// the shipped bundles' folder: streaming assets + "/AssetBundles/" + platform + "/"
+    /// why the catalogues fail when the app gave no content folder
+    static constexpr const char* k_NoContent = "the game's content was not found";
+    /// the shipped bundles' folder: streaming assets + "/AssetBundles/" + platform + "/"; empty
+    /// when the app has no streaming assets
     static std::filesystem::path BundleFolder(Engine& engine);
     /// The power-up templates of the shipped "consumables" bundle, built now (a scene's power-up
     /// catalogue lists them). Empty, with an error naming the bundle, when it cannot be built.

@@ -7,6 +7,7 @@
 #include "platform/ui.h"
 #include "platform/view.h"
 #include "runner/character/character_input_controller.h"
+#include "runner/data/asset_bundles_database_handler.h"
 #include "runner/data/character.h"
 #include "runner/data/character_database.h"
 #include "runner/data/consumable_database.h"
@@ -150,7 +151,10 @@ void LoadoutState::updateRunButton() {
         // A catalogue that failed has said why in the log; the button says that it cannot start.
         const std::string failure = !CharacterDatabase::failure(engine()).empty() ? CharacterDatabase::failure(engine())
                                                                                   : ThemeDatabase::failure(engine());
-        if (!failure.empty()) m_ContentError = k_ContentFailedLabel;
+        if (failure == AssetBundlesDatabaseHandler::k_NoContent)
+            m_ContentError = k_ContentMissingLabel;
+        else if (!failure.empty())
+            m_ContentError = k_ContentFailedLabel;
     }
     Label* label = runButton->label();
     if (!m_ContentError.empty()) {

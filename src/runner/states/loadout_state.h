@@ -47,6 +47,8 @@ public:
     static constexpr const char* k_LoadingLabel = "Loading...";
     /// the run button's label when a catalogue failed to load
     static constexpr const char* k_ContentFailedLabel = "Content failed to load";
+    /// the run button's label when the game was started without its content folder
+    static constexpr const char* k_ContentMissingLabel = "Content not found";
 
     // ---- editor-assigned ----
     Object* inventoryCanvas = nullptr;
