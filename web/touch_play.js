@@ -1,11 +1,13 @@
 #!/usr/bin/env node
 // Plays the contest in headless Chromium with real touch events, several fingers at once, and
-// takes a picture of each try for web/check_picture.py.
-//   node --experimental-websocket web/touch_play.js PAGE_PORT DEBUG_PORT OUT_FOLDER [CASE...]
-// PAGE_PORT serves the browser build (web/picture_server.py); the script starts headless Chromium
-// with its DevTools on DEBUG_PORT and drives it from there. Each case opens the page on the contest stage in a fresh browser context (its own
-// IndexedDB), taps START where it is drawn, plays one try with its fingers and writes
-// OUT_FOLDER/CASE.png a while after the jump. Cases (all when none is named):
+// takes a picture of each try for web/check_picture.py; then checks the page as an app.
+//   node --experimental-websocket web/touch_play.js PAGE_PORT DEBUG_PORT OUT_FOLDER
+//        [--site=FOLDER] [CASE...]
+// PAGE_PORT serves the browser build (web/picture_server.py) from FOLDER; the script starts
+// headless Chromium with its DevTools on DEBUG_PORT and drives it from there. Each case opens the
+// page on the contest stage in a fresh browser context (its own IndexedDB), taps START where it
+// is drawn, plays one try with its fingers and writes OUT_FOLDER/CASE.png a while after the jump.
+// Cases (all when none is named):
 //   pad-and-jump  the pad finger pushes forward, the jump finger holds JUMP beside it through the
 //                 full rise, the pad stays pushed until the character is well past the stair
 //   pad-lifted    the same, but the pad finger is lifted at the top of the rise, JUMP still held
@@ -13,6 +15,15 @@
 //   sound         the game's sound suspended until a first touch on the stage, running after it
 //   rotate        no fingers: the viewport turned to landscape and back at pixel ratio 2, the
 //                 canvas checked to follow it and pictured in each shape
+//   chooser       the page's chooser offers both games and starts neither; a tap on the runner's
+//                 button starts it (chosen-runner.png), the next visit marks it as the last
+//                 choice, and the contest's shortcut address starts the contest at once
+//   installable   Chromium reads the manifest without complaint and reports no installability
+//                 errors
+//   offline       a first visit to the contest, then the network off (page and service worker)
+//                 and the pad-and-jump try played again from the offline copy (offline.png)
+//   update        the served build changed under the page (FOLDER's sw.js and index.html,
+//                 restored after): the next visit runs the new build, only its cache kept
 // The page's game runs one fixed 1/60 s step per display frame, so the fingers keep time by
 // counting the page's display frames, not by the wall clock. The session records its inputs in
 // game time as it takes them (--record); each case checks from that recording that its fingers
@@ -23,7 +34,9 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 
-const [pagePort, debugPort, outFolder, ...named] = process.argv.slice(2);
+const siteOption = process.argv.find((a) => a.startsWith('--site='));
+const siteFolder = siteOption && siteOption.slice('--site='.length);
+const [pagePort, debugPort, outFolder, ...named] = process.argv.slice(2).filter((a) => a !== siteOption);
 if (!outFolder) {
   console.error('usage: touch_play.js PAGE_PORT DEBUG_PORT OUT_FOLDER [CASE...]');
   process.exit(2);
@@ -170,6 +183,13 @@ class Page {
     this.fingers.set(id, this.onPage(at));
     await this.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: this.points() });
   }
+  /// a tap with a finger of its own at a point in page pixels (not of the canvas)
+  async tapAt(p) {
+    const finger = [{ x: p.x, y: p.y, id: 9, radiusX: 8, radiusY: 8, force: 1 }];
+    await this.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: finger });
+    await this.frames(2);
+    await this.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: finger });
+  }
   /// Chromium lifts the fingers a touchEnd names, and only those
   async up(id) {
     const lifted = this.points().filter((p) => p.id === id);
@@ -178,38 +198,72 @@ class Page {
   }
 }
 
-async function openPage(tools, url) {
-  const { browserContextId } = await tools.send('Target.createBrowserContext');
-  const { targetId } = await tools.send('Target.createTarget', { url: 'about:blank', browserContextId });
+/// A new tab in a fresh browser context (its own IndexedDB, storage and service workers), or in
+/// the browser's own profile with `own` (Chromium installs apps only from there, not from a
+/// context it keeps off the record).
+async function newPage(tools, own = false) {
+  const context = own ? {} : await tools.send('Target.createBrowserContext');
+  const { targetId } = await tools.send('Target.createTarget', { url: 'about:blank', ...context });
   const { sessionId } = await tools.send('Target.attachToTarget', { targetId, flatten: true });
   const page = new Page(tools, sessionId);
-  page.context = browserContextId;
+  page.context = context.browserContextId;
+  page.target = targetId;
   await page.send('Page.enable');
   await page.send('Runtime.enable');
   await page.send('Emulation.setDeviceMetricsOverride',
                   { width: viewport.width, height: viewport.height, deviceScaleFactor: 1, mobile: true });
   await page.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
-  await page.send('Page.navigate', { url });
-  // the game has started once its runtime has run main(); a page that failed says so in its title
-  const deadline = Date.now() + 90000;
-  for (;;) {
-    const state = await page.evaluate(
-      `[document.title, typeof Module === 'object' && !!Module.calledRun]`).catch(() => ['', false]);
-    if (state[0].startsWith('JumpUp: ')) throw new Error(`the page says "${state[0]}"`);
-    if (state[1]) break;
-    if (Date.now() > deadline) throw new Error('the game did not start within 90 s');
-    await sleep(100);
-  }
   return page;
 }
 
+async function closePage(tools, page) {
+  if (page.context) await tools.send('Target.disposeBrowserContext', { browserContextId: page.context });
+  else await tools.send('Target.closeTarget', { targetId: page.target });
+}
+
+/// waits until EXPRESSION (or the promise it gives) is true on the page; a page that failed says
+/// so in its title
+async function until(page, expression, what, seconds = 90) {
+  const deadline = Date.now() + seconds * 1000;
+  for (;;) {
+    const state = await page.evaluate(
+      `Promise.resolve(${expression}).then((v) => [document.title, !!v])`).catch(() => ['', false]);
+    if (state[0].startsWith('JumpUp: ')) throw new Error(`the page says "${state[0]}"`);
+    if (state[1]) return;
+    if (Date.now() > deadline) throw new Error(`${what} within ${seconds} s`);
+    await sleep(100);
+  }
+}
+
+const gameStarted = "typeof Module === 'object' && !!Module.calledRun";
+
+/// opens URL and waits until the game has started (its runtime has run main())
+async function loadGame(page, url) {
+  await page.send('Page.navigate', { url });
+  await until(page, gameStarted, 'the game did not start');
+}
+
+async function openPage(tools, url) {
+  const page = await newPage(tools);
+  await loadGame(page, url);
+  return page;
+}
+
+// the session records its inputs as it takes them, in game time
+const recordFile = '/tmp/touches.txt';
+const tryUrl = `http://127.0.0.1:${pagePort}/?play&--script&/scenarios/contest_stage_by_touch.txt&--mute` +
+               `&--record&${recordFile}`;
+
 async function play(tools, name, how) {
-  // the session records its inputs as it takes them, in game time
-  const recordFile = '/tmp/touches.txt';
-  const url = `http://127.0.0.1:${pagePort}/?play&--script&/scenarios/contest_stage_by_touch.txt&--mute` +
-              `&--record&${recordFile}`;
   const loaded = Date.now();
-  const page = await openPage(tools, url);
+  const page = await openPage(tools, tryUrl);
+  await playTry(page, name, how, loaded);
+  await closePage(tools, page);
+}
+
+/// one try on the contest stage of a page that has just started the game, with the fingers HOW
+/// says; the picture of it and the game's recording go to OUT_FOLDER/NAME.png and NAME.txt
+async function playTry(page, name, how, loaded) {
   const started = Date.now();
   await page.frames(30);
   // a tap on START: down and up on it a few frames apart
@@ -246,7 +300,6 @@ async function play(tools, name, how) {
               `${page.framesCounted} frames played in ${(playedMs / 1000).toFixed(1)} s ` +
               `(${(playedMs / page.framesCounted).toFixed(1)} ms each); game times: START ${at(r.start)}, ` +
               `pad ${at(r.padDown)}-${at(r.padUp)}, JUMP ${at(r.jumpDown)}-${at(r.jumpUp)}`);
-  await tools.send('Target.disposeBrowserContext', { browserContextId: page.context });
 }
 
 /// The page turned from portrait to landscape and back, at a pixel ratio of 2 as phones have: the
@@ -272,7 +325,7 @@ async function rotate(tools) {
     fs.writeFileSync(path.join(outFolder, `${shape.name}.png`), Buffer.from(shot.data, 'base64'));
   }
   console.log('touch_play: rotate: the canvas followed portrait, landscape and portrait at pixel ratio 2');
-  await tools.send('Target.disposeBrowserContext', { browserContextId: page.context });
+  await closePage(tools, page);
 }
 
 /// Browsers start a page's sound only from a user's gesture: the game's sound stays suspended
@@ -292,10 +345,137 @@ async function sound(tools) {
   const after = await state();
   if (after !== 'running') throw new Error(`sound: after the first touch the game's sound is '${after}', not running`);
   console.log('touch_play: sound: suspended until the first touch, running after it');
-  await tools.send('Target.disposeBrowserContext', { browserContextId: page.context });
+  await closePage(tools, page);
 }
 
-const checks = { rotate, sound };
+const site = `http://127.0.0.1:${pagePort}/`;
+const chooserShown = "document.querySelector('#chooser:not([hidden])')";
+const workerInCharge = "navigator.serviceWorker && navigator.serviceWorker.controller";
+
+/// the chooser's button for MODE: its middle in page pixels and whether it is marked as the last
+/// choice; null when the chooser does not show it
+function chooserButton(page, mode) {
+  return page.evaluate(`(function () {
+    const button = document.querySelector('#chooser:not([hidden]) button[data-mode=${mode}]');
+    if (!button) return null;
+    const r = button.getBoundingClientRect();
+    return { x: r.left + r.width / 2, y: r.top + r.height / 2, last: button.classList.contains('last') };
+  })()`);
+}
+
+/// The page's own chooser: a first visit shows both games and starts neither; a tap on one starts
+/// it; the next visit marks it as the last choice; a shortcut's address starts its game at once.
+async function chooser(tools) {
+  const page = await newPage(tools);
+  await page.send('Page.navigate', { url: site });
+  await until(page, chooserShown, 'the chooser did not show', 30);
+  await page.frames(10);
+  for (const mode of ['contest', 'runner']) {
+    const button = await chooserButton(page, mode);
+    if (!button) throw new Error(`chooser: no button for the ${mode}`);
+    if (button.last) throw new Error(`chooser: a first visit marks the ${mode} as played last`);
+  }
+  if (await page.evaluate("typeof Module") !== 'undefined') throw new Error('chooser: a game started before a choice');
+  const runner = await chooserButton(page, 'runner');
+  await page.tapAt(runner);
+  await until(page, gameStarted, 'chooser: the runner did not start after a tap on its button');
+  const args = await page.evaluate('Module.arguments.join(" ")');
+  if (!args.startsWith('play --mode runner')) throw new Error(`chooser: the runner's button started "${args}"`);
+  await page.frames(90);
+  const shot = await page.send('Page.captureScreenshot', { format: 'png' });
+  fs.writeFileSync(path.join(outFolder, 'chosen-runner.png'), Buffer.from(shot.data, 'base64'));
+
+  await page.send('Page.navigate', { url: site });
+  await until(page, chooserShown, 'chooser: the second visit did not show the chooser', 30);
+  const marks = [await chooserButton(page, 'runner'), await chooserButton(page, 'contest')].map((b) => b.last);
+  if (marks[0] !== true || marks[1] !== false) throw new Error('chooser: the second visit does not mark the runner alone as played last');
+
+  await loadGame(page, `${site}?mode=contest`);
+  const shortcut = await page.evaluate(`[Module.arguments.join(' '), !!document.querySelector('${'#chooser:not([hidden])'}')]`);
+  if (!shortcut[0].startsWith('play --data-dir') || shortcut[1])
+    throw new Error(`chooser: the contest's shortcut started "${shortcut[0]}"${shortcut[1] ? ' under the chooser' : ''}`);
+  await page.send('Page.navigate', { url: site });
+  await until(page, chooserShown, 'chooser: the visit after a shortcut did not show the chooser', 30);
+  if (!(await chooserButton(page, 'contest')).last) throw new Error('chooser: a shortcut\'s game is not remembered as the last choice');
+  console.log('touch_play: chooser: both games offered, the runner started by a tap and marked next time, the contest by its shortcut');
+  await closePage(tools, page);
+}
+
+/// A first visit, straight into the contest as its shortcut opens it, lets the service worker keep
+/// the build once the game has downloaded; then, with the network switched off, the page loads
+/// again and a try is played by touch as in the pad-and-jump case.
+async function offline(tools) {
+  const page = await newPage(tools);
+  await loadGame(page, `${site}?mode=contest`);
+  await until(page, workerInCharge, 'offline: no service worker took the page over', 120);
+  // Off for the page and for its service worker, which fetches on its own what it does not keep.
+  const { targetInfos } = await tools.send('Target.getTargets');
+  const workers = targetInfos.filter((t) => t.type === 'service_worker' && t.browserContextId === page.context);
+  if (workers.length !== 1) throw new Error(`offline: ${workers.length} service workers run for the page, not one`);
+  const { sessionId } = await tools.send('Target.attachToTarget', { targetId: workers[0].targetId, flatten: true });
+  for (const session of [page.session, sessionId]) {
+    await tools.send('Network.enable', {}, session);
+    await tools.send('Network.emulateNetworkConditions',
+                     { offline: true, latency: 0, downloadThroughput: -1, uploadThroughput: -1 }, session);
+  }
+  // the network is really off: a file the worker does not keep no longer comes (online it is a 404)
+  const reached = await page.evaluate(
+    `fetch('not-kept-offline.txt', { cache: 'no-store' }).then(() => 'answered', () => 'failed')`);
+  if (reached !== 'failed') throw new Error('offline: with the network off the server still answered');
+  const loaded = Date.now();
+  await loadGame(page, tryUrl);
+  await playTry(page, 'offline', cases['pad-and-jump'], loaded);
+  console.log('touch_play: offline: the page loaded and played a try with the network off');
+  await closePage(tools, page);
+}
+
+/// Chromium's own verdict on installing the page as an app: no errors, and a manifest it read
+/// without complaint.
+async function installable(tools) {
+  const page = await newPage(tools, true);
+  await page.send('Page.navigate', { url: site });
+  await until(page, workerInCharge, 'installable: no service worker took the page over', 120);
+  const manifest = await page.send('Page.getAppManifest');
+  const problems = (manifest.errors || []).map((e) => `${e.critical ? 'critical: ' : ''}${e.message}`);
+  const { installabilityErrors } = await page.send('Page.getInstallabilityErrors');
+  for (const e of installabilityErrors)
+    problems.push(`${e.errorId}${e.errorArguments.length ? ' ' + JSON.stringify(e.errorArguments) : ''}`);
+  if (!manifest.url || !manifest.url.endsWith('/manifest.webmanifest')) problems.push(`the page links no manifest (${manifest.url})`);
+  if (problems.length) throw new Error(`installable: ${problems.join('; ')}`);
+  console.log('touch_play: installable: Chromium reports no installability errors');
+  await closePage(tools, page);
+}
+
+/// A new build replaces the old one: once the served worker's version changes (here its version
+/// line and a mark in the page), the next visit that stops at the chooser takes the new build, and
+/// the old build's cache is gone.
+async function update(tools) {
+  if (!siteFolder) throw new Error('update: give the served folder with --site=FOLDER');
+  const page = await newPage(tools);
+  await page.send('Page.navigate', { url: site });
+  await until(page, workerInCharge, 'update: no service worker took the page over', 120);
+  const before = await page.evaluate('caches.keys()');
+  if (before.length !== 1) throw new Error(`update: the first visit kept ${JSON.stringify(before)}, not one cache`);
+  const files = ['sw.js', 'index.html'].map((f) => path.join(siteFolder, f));
+  const kept = files.map((f) => fs.readFileSync(f, 'utf8'));
+  const version = kept[0].match(/^const version = '([^']+)';$/m);
+  if (!version) throw new Error('update: the served sw.js has no version line');
+  const next = `${version[1]}-next`;
+  try {
+    fs.writeFileSync(files[0], kept[0].replace(version[0], `const version = '${next}';`));
+    fs.writeFileSync(files[1], kept[1].replace('<head>', '<head>\n<meta name="build" content="next">'));
+    await page.send('Page.navigate', { url: site });
+    await until(page, `${chooserShown} && document.querySelector('meta[name=build][content=next]')`,
+                'update: the page did not turn into the new build', 120);
+    await until(page, `caches.keys().then((k) => k.join() === 'jumpup-${next}')`, 'update: the old cache stayed', 30);
+  } finally {
+    files.forEach((f, i) => fs.writeFileSync(f, kept[i]));
+  }
+  console.log(`touch_play: update: the next visit took the new build, its cache alone kept (${before[0]} -> jumpup-${next})`);
+  await closePage(tools, page);
+}
+
+const checks = { rotate, sound, chooser, offline, installable, update };
 
 async function main() {
   const chosen = named.length ? named : [...Object.keys(cases), ...Object.keys(checks)];
