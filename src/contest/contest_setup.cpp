@@ -216,6 +216,9 @@ void playerColidcheck::visitFields(FieldVisitor& v) {
     visit(v, "PlayerHeadtxtPass", PlayerHeadtxtPass);
     visit(v, "PassingSecondScript", PassingSecondScript);
     visit(v, "names", names);
+    visit(v, "stageFloorMin", stageFloorMin);
+    visit(v, "stageFloorMax", stageFloorMax);
+    visit(v, "stageMargin", stageMargin);
 }
 
 void playerColidcheck::onCreate() {

@@ -5,7 +5,8 @@
 //
 // Its code is split by concern: contest_setup.cpp (fields, start-up, names), start_gate.cpp
 // (start button, countdown tick, timeout, release gate), user_tries.cpp (gate triggers,
-// scoring, try reset) and ai_rival.cpp (the rival's tries).
+// scoring, try reset), stray_tries.cpp (tries the gates cannot end) and ai_rival.cpp (the
+// rival's tries).
 
 #include <cstdint>
 #include <string>
@@ -57,6 +58,10 @@ public:
     /// the rival's countdown value that releases it is drawn from [first, end): 3 or 4
     static constexpr int32_t k_rivalReleaseFirst = 3;
     static constexpr int32_t k_rivalReleaseEnd = 5;
+    // tries the gates cannot end
+    static constexpr float k_restSpeed = 0.1f;  ///< a grounded character slower than this is at rest (units/s)
+    static constexpr double k_restHintDelay = 0.4;  ///< at rest this long, the steering hint shows (s)
+    static constexpr double k_restLimit = 3.0;  ///< from the steering hint at rest to the try scored as a fall (s)
 
     // ---- fields, in declaration order (editor-assigned references, then state with defaults) ----
     ju::Object* PassingTestObj = nullptr;
@@ -139,6 +144,12 @@ public:
     ju::Object* PlayerHeadtxtPass = nullptr;
     character::AdvancedWalkerController* PassingSecondScript = nullptr;
     std::vector<std::string> names;
+    /// The floor a character stands on in the user's lane (feet positions, world space): its
+    /// corners, low and high. A character more than `stageMargin` past its sides, its ends or
+    /// below it has left the stage. Equal corners: the stage has no edge to leave.
+    ju::Vec3 stageFloorMin{0.0f};
+    ju::Vec3 stageFloorMax{0.0f};
+    float stageMargin = 1.0f;  ///< room past the floor's edges (over the walls) and under it (units)
 
     void visitFields(ju::FieldVisitor& v) override;
 
@@ -152,6 +163,11 @@ public:
     void onStart() override;
     /// the character entered a trigger volume (this component listens to the character's entries)
     void onTriggerEntry(ju::Collider& other) override;
+    /// called by the loop every physics step, after the character controller has moved the
+    /// character: ends the tries that no gate will end (off the stage, or at rest)
+    void onPhysicsStep() override;
+    /// called by the loop every frame after the sequences: keeps the steering hint up at rest
+    void onLateFrame() override;
 
     // ---- operations ----
     std::string GetRandomName();
@@ -173,7 +189,20 @@ private:
     void slam();
     void placeDummyFigure();
     ju::Sequence WinAnimActivateFunc();
+    /// the fall check's end: the fallen figure, the fall scored once, the character hidden
+    void confirmFall();
     ju::Sequence UserAutoResetterSlower();
+
+    // tries the gates cannot end
+    /// true while this try is neither scored nor timed out, the match still on
+    bool tryUndecided() const;
+    bool offStage(const ju::Vec3& feet) const;
+    /// marks the try a fall as a stair contact does and confirms it after the fall check's
+    /// delay; the fallen figure goes down at `where`
+    void strayFall(const ju::Vec3& where);
+    ju::Sequence StrayFallCheck();
+    /// the character came to rest: the steering hint, and still at rest 3 s later, the fall
+    ju::Sequence RestingTryCheck();
 
     // AI rival
     void AIResttingFunction();
@@ -195,6 +224,12 @@ private:
     ju::TriggerSubscription m_characterTriggers;
     /// listener id on PassingSecondScript->OnReleaseCall (0: not listening)
     int m_releaseCallListener = 0;
+    /// UserTryCount when the current try began (start-up, then each try reset)
+    int32_t m_triesBeforeThisTry = 0;
+    ju::Vec3 m_lastFeet{0.0f};    ///< the character's position at the last physics step
+    bool m_haveLastFeet = false;  ///< m_lastFeet holds a position of this try
+    bool m_resting = false;       ///< at rest since the last step, the rest check running
+    bool m_hintShown = false;     ///< the steering hint is up because the character came to rest
 
     friend class ContestTestAccess;
 };

@@ -77,6 +77,10 @@ Sequence playerColidcheck::WinAnimActivateFunc() {
     Functiongate = 0;
     co_await wait(k_fallCheckDelay);
     if (!HitDead) co_return;
+    confirmFall();
+}
+
+void playerColidcheck::confirmFall() {
     if (FrontBackGate == 1) {
         setBool(DummyAnimCharacter, "DeadFrontGate", true);
         setBool(DummyAnimCharacter, "DeadBackGate", false);
@@ -157,6 +161,12 @@ void playerColidcheck::GameResetFuncOutter() {
     WinPoseLockGate = 1;
     FrontBackGate = 1;
     store.setInt("FailedHittedForSoundsPass", 0);
+    // A new try begins: whatever kept the last one from ending is over.
+    m_triesBeforeThisTry = UserTryCount;
+    m_haveLastFeet = false;
+    m_resting = false;
+    stopSequence("RestingTryCheck");
+    stopSequence("StrayFallCheck");
     setBool(CammeraPass, "CamSlowGate", false);
     CammeraPass->setActive(false);
     CammeraPass->setActive(true);

@@ -3,7 +3,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "character/advanced_walker_controller.h"
 #include "contest/player_colidcheck.h"
 #include "platform/engine.h"
 #include "platform/field.h"
@@ -12,7 +11,6 @@
 #include "platform/prefs.h"
 #include "platform/ui.h"
 
-using namespace ju::character;
 using namespace ju::contest;
 
 namespace ju::scenes {
@@ -21,7 +19,6 @@ void ContestScreen::visitFields(FieldVisitor& v) {
     visit(v, "levelLabel", levelLabel);
     visit(v, "scoreBoard", scoreBoard);
     visit(v, "steeringHint", steeringHint);
-    visit(v, "hintDelay", hintDelay);
 }
 
 void ContestScreen::onStart() {
@@ -60,23 +57,6 @@ void ContestScreen::onLateFrame() {
     if (fallen) {
         for (Object* o : {jumpButton, steeringHint})
             if (o && o->activeSelf()) o->setActive(false);
-    }
-
-    if (!steeringHint || !walker || !contest) return;
-    // Until the key is let go the try is in the player's hands; from then on it ends when the
-    // gates or the countdown score it, which moves the try count on.
-    const bool released = engine().prefs().getInt("StartedGameGateDone") == 1;
-    if (!released) m_triesSeen = contest->UserTryCount;
-    const bool open = released && contest->UserTryCount == m_triesSeen;
-    if (m_hintShown && !open) {
-        steeringHint->setActive(false);
-        m_hintShown = false;
-    }
-    m_standing = open && walker->IsGrounded() ? m_standing + static_cast<float>(engine().time().deltaTime()) : 0.0f;
-    // Down again and nothing decided: walking on is what ends the try.
-    if (open && m_standing >= hintDelay && !m_hintShown && !steeringHint->activeSelf()) {
-        steeringHint->setActive(true);
-        m_hintShown = true;
     }
 }
 

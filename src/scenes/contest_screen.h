@@ -1,7 +1,6 @@
 #pragma once
 // The contest screen's upkeep around the match: the level written at the top, the score board
-// shown with the result page only, countdowns that never show a time below zero, and the
-// steering hint brought back when a jump came down without ending its try, and a fallen
+// shown with the result page only, countdowns that never show a time below zero, and a fallen
 // character held where it went down.
 
 #include <cstdint>
@@ -14,9 +13,6 @@ namespace ju {
 class Label;
 class Object;
 }  // namespace ju
-namespace ju::character {
-class AdvancedWalkerController;
-}
 namespace ju {
 class CharacterInput;
 }
@@ -35,12 +31,9 @@ public:
     std::vector<ju::Object*> resultViews;  ///< the win and loss button sets
     std::vector<ju::Label*> countdowns;    ///< both countdown labels
     ju::Object* steeringHint = nullptr;    ///< "Steer with the pad!"
-    ju::character::AdvancedWalkerController* walker = nullptr;
     ju::CharacterInput* walkerInput = nullptr;  ///< the character's pad and jump key, cut off after a fall
     ju::Object* jumpButton = nullptr;           ///< the boost button, gone after a fall
     ju::contest::playerColidcheck* contest = nullptr;
-    /// how long the character stands after a landing before the hint comes back (s)
-    float hintDelay = 0.4f;
 
     bool isGameComponent() const override { return false; }
     void visitFields(ju::FieldVisitor& v) override;
@@ -51,9 +44,6 @@ public:
 
 private:
     std::vector<ju::Vec4> m_countdownColours;
-    float m_standing = 0.0f;   ///< time on the ground since the key was let go (s)
-    int32_t m_triesSeen = 0;   ///< the user's tries when the hint was brought back
-    bool m_hintShown = false;  ///< the hint is up because of this component
     bool m_fallen = false;     ///< the fallen figure is shown and the character held
 };
 

@@ -43,8 +43,9 @@ inline constexpr float k_stairHeight = 5.8f;
 /// a body's diameter and a margin behind the stair's back edge.
 inline constexpr float k_midgateZ = k_stairBackZ + k_bodyThickness + 0.1f;
 inline constexpr float k_midgateDepth = 0.4f;
-/// every height a jump reaches, with room to spare (units)
-inline constexpr float k_jumpCeiling = 14.0f;
+/// every height a jump reaches, the boost's second impulse on top of a full rise included,
+/// with room to spare (units)
+inline constexpr float k_jumpCeiling = 28.0f;
 /// the finish volume covers the floor from here to the back wall
 inline constexpr float k_finishZ = k_midgateZ + 0.2f;
 

@@ -478,6 +478,11 @@ void buildTopDownScene(Scene& scene) {
     contest.AiHeadtxtPass = &rivalHead;
     contest.PlayerHeadtxtPass = &playerHead;
     contest.PassingSecondScript = &walker;
+    // The lane's floor between its walls; a character half a unit past the walls' outer faces
+    // or a unit under the floor has left the stage.
+    contest.stageFloorMin = {k_userLaneX - k_laneWidth * 0.5f, 0.0f, k_laneStartZ};
+    contest.stageFloorMax = {k_userLaneX + k_laneWidth * 0.5f, 0.0f, k_laneEndZ};
+    contest.stageMargin = 1.0f;
 
     // ---- the character controller's presentation ----
     walker.GreenPerfectBarPass = sc.green;
@@ -532,7 +537,6 @@ void buildTopDownScene(Scene& scene) {
     screen.resultViews = {scene.find("WinButtonSetPass"), scene.find("FailedButtonSetPass")};
     screen.countdowns = {sc.userTimer, sc.rivalTimer};
     screen.steeringHint = sc.moveText;
-    screen.walker = &walker;
 
     // ---- the little rewards and warnings around the match ----
     Object& burst = kit.object("LandingBurst");

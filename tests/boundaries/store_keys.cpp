@@ -17,7 +17,7 @@ const std::vector<StoreKey>& storeKeyTable() {
     using T = StoreType;
     static const std::vector<StoreKey> table = {
         // the match: the contest keeps the totals and gates, the result page reads them
-        {"StartedGameGateDone", T::Int, {"character", "contest"}, {"contest", "scenes"}},
+        {"StartedGameGateDone", T::Int, {"character", "contest"}, {"contest"}},
         {"GameOverGate", T::Int, {"contest", "flow", "results"}, {"contest"}},
         {"GameFirstStartEvryTimeGate", T::Int, {"character", "contest", "flow"}, {}},
         {"HitSoundGate", T::Int, {"contest"}, {"contest"}},

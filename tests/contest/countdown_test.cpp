@@ -40,6 +40,32 @@ TEST_F(Countdown, StartButtonHidesItselfAndReportsTheGameStart) {
     EXPECT_EQ(events[0], "game_started{}");  // no level name, no properties
 }
 
+TEST_F(Countdown, AJumpBeforeTheStartButtonTakesTheButtonAwayAndReportsTheStartOnce) {
+    int starts = 0;
+    struct Listener : AnalyticsListener {
+        int* starts;
+        void onAnalytics(std::string_view name, const nlohmann::json&) override { *starts += name == "game_started"; }
+    } listener;
+    listener.starts = &starts;
+    world.engine.analytics().setListener(&listener);
+    axis(1.0f);
+    holdJumpKey(true);
+    world.simulate(0.25);
+    EXPECT_TRUE(shown("StartingButtonPass"));  // the jump is under way, the key still held
+    holdJumpKey(false);
+    world.simulate(0.1);
+    EXPECT_FALSE(shown("StartingButtonPass"));
+    EXPECT_EQ(starts, 1);
+    world.simulate(3.0);
+    axis(0.0f);
+    EXPECT_EQ(contest->UserWinCounterPass, 1);  // the try played
+    world.simulate(6.0);                        // the reset, and the next try's countdown
+    world.engine.analytics().setListener(nullptr);
+    EXPECT_FALSE(shown("StartingButtonPass"));
+    EXPECT_EQ(starts, 1);
+    EXPECT_LT(contest->TimerCount, 6);
+}
+
 TEST_F(Countdown, ATryNotStartedInSixSecondsIsBurnedThenResetAfterThreePointTwo) {
     pressStart();
     std::vector<std::string> shownTexts;
