@@ -222,6 +222,9 @@ Screen buildScreen(Kit& kit) {
     bulbRow(kit, canvas, false, sc);
     sc.userTimer = &kit.label("Timertextpass", &bar, {0.5f, 1.0f}, {-42, -55}, {80, 64}, "6", 52, colour::k_user);
     sc.rivalTimer = &kit.label("AITimertextpass", &bar, {0.5f, 1.0f}, {42, -55}, {80, 64}, "6", 52, colour::k_rival);
+    // Whose countdown is whose, under each: side by side they would read as a score.
+    kit.label("TimerCaptionUser", &bar, {0.5f, 1.0f}, {-42, -100}, {80, 24}, "YOU", 18, colour::k_user);
+    kit.label("TimerCaptionRival", &bar, {0.5f, 1.0f}, {42, -100}, {80, 24}, "RIVAL", 18, colour::k_rival);
     sc.level = &kit.label("LevelTextPass", &bar, {0.5f, 1.0f}, {0, -150}, {88, 40}, "", 24, colour::k_yellow);
 
     // Hints over the pad, left of the jump key and the button above it, under the stage's

@@ -111,6 +111,16 @@ TEST_F(Menu, APageReplacesTheMenusButtonsWhileItIsOpen) {
     EXPECT_LE(lines, 8);
 }
 
+TEST_F(Menu, HomeLooksAsEnabledAsThePageButtons) {
+    // HOME works (it leads to the main menu), so it is drawn like HELP, AUDIO and LEADERS.
+    tap("GameMenuOpenFunc");
+    const Object& help = find("HelpButton");
+    const Object& home = find("HomeButton");
+    EXPECT_EQ(home.getComponent<Image>()->color(), help.getComponent<Image>()->color());
+    EXPECT_EQ(uiBox(home).size(), uiBox(help).size());
+    EXPECT_EQ(uiBox(home).center().x, uiBox(help).center().x);
+}
+
 /// What the speaker is told: the gain of the latest voice started or changed.
 struct GainSpy : AudioBackend {
     float lastGain = -1.0f;
