@@ -65,9 +65,11 @@ EM_ASYNC_JS(void, yieldToBrowser, (), {
 });
 #endif
 // The page's title says when the session has stopped with its last frame on the canvas (the
-// pictured one for --screenshot), for whoever watches the page.
-EM_JS(void, markFinished, (bool pictured), {
-    document.title = pictured ? 'JumpUp: pictured' : 'JumpUp: stopped';
+// pictured one for --screenshot), for whoever watches the page. A page cannot close itself:
+// when the game has quit, the page says that the game has ended in the canvas's place.
+EM_JS(void, markFinished, (bool pictured, bool ended), {
+    document.title = pictured ? 'JumpUp: pictured' : ended ? 'JumpUp: ended' : 'JumpUp: stopped';
+    if (ended && Module['onEnded']) Module['onEnded']();
     if (Module['onPictured']) Module['onPictured']();
 });
 // The GPU the page draws with, as far as the browser tells (for frame times).
@@ -269,6 +271,8 @@ public:
     bool paced() const { return m_paced; }
     /// the pictured frame is on the screen (the browser's page keeps it there)
     bool pictured() const { return m_shotTaken; }
+    /// the game itself asked to quit (the terms refused): the play is over for good
+    bool ended() const { return m_engine && m_engine->app().quitRequested(); }
 
 private:
     void report();
@@ -566,10 +570,11 @@ void runBrowserFrame(void* arg) {
     if (session->frame()) return;
     emscripten_cancel_main_loop();
     const bool pictured = session->pictured();
+    const bool ended = session->ended();
     session->close();
     // A page keeps the last frame on its canvas (the browser takes the picture): the window
-    // stays open, and the page is told the frame is there.
-    markFinished(pictured);
+    // stays open, and the page is told the frame is there, or that the game has ended.
+    markFinished(pictured, ended);
 }
 #endif
 
@@ -598,14 +603,16 @@ int playGame(const PlayOptions& o, const PlayGame& game) {
 #endif
     }
     const bool pictured = session->pictured();
+    const bool ended = session->ended();
     const int status = session->close();
 #ifdef __EMSCRIPTEN__
     // A page keeps the last frame on its canvas (the browser takes the picture): the game stops
     // there instead of closing the window.
-    markFinished(pictured);
+    markFinished(pictured, ended);
     for (;;) emscripten_sleep(1000);
 #endif
     (void)pictured;
+    (void)ended;
     return status;
 #endif
 }

@@ -222,3 +222,27 @@ TEST(FrameTimes, EveryFrameOfTheScriptIsDrawnTimedAndReported) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------- quitting
+
+// Refusing the runner's terms quits the game for real: the window's play ends in the frame of
+// the press, with status 0, and nothing more of the script is played.
+TEST(Quit, RefusingTheTermsEndsThePlayAtOnceWithStatusZero) {
+    if (!hasDisplay()) GTEST_SKIP() << "no display (CI runs this under xvfb-run)";
+    ju::test::TempFolder folder;
+    ju::PlayOptions o;
+    o.width = 360;
+    o.height = 640;
+    o.mute = true;
+    o.dataDir = folder.path();
+    o.scriptFile = std::string(JUMPUP_SOURCE_DIR) + "/tests/render/scenarios/runner_refuse_terms.txt";
+    o.streamingAssets = std::string(JUMPUP_SOURCE_DIR) + "/content/streaming";
+    ju::PlayStats stats;
+    o.stats = &stats;
+    const int status =
+        ju::playGame(o, ju::PlayGame{ju::scenes::registerGameScenes, ju::scenes::runnerFirstSceneName()});
+    EXPECT_EQ(status, ju::k_playOk);
+    // the press lands in the frame at 0.5 s (the 31st); the script runs on to 30 s otherwise
+    EXPECT_GE(stats.frames, 30);
+    EXPECT_LE(stats.frames, 32);
+}
