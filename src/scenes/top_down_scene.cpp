@@ -481,11 +481,12 @@ void buildTopDownScene(Scene& scene) {
     contest.AiHeadtxtPass = &rivalHead;
     contest.PlayerHeadtxtPass = &playerHead;
     contest.PassingSecondScript = &walker;
-    // The lane's floor between its walls; a character half a unit past the walls' outer faces
-    // or a unit under the floor has left the stage.
-    contest.stageFloorMin = {k_userLaneX - k_laneWidth * 0.5f, 0.0f, k_laneStartZ};
-    contest.stageFloorMax = {k_userLaneX + k_laneWidth * 0.5f, 0.0f, k_laneEndZ};
-    contest.stageMargin = 1.0f;
+    // Where the character's feet can stand between the lane's walls; half a unit past the
+    // walls' outer faces, or as far under the floor, it has left the stage.
+    const float reach = k_laneWidth * 0.5f - k_bodyThickness * 0.5f;
+    contest.stageFloorMin = {k_userLaneX - reach, 0.0f, k_laneStartZ + k_bodyThickness * 0.5f};
+    contest.stageFloorMax = {k_userLaneX + reach, 0.0f, k_laneEndZ - k_bodyThickness * 0.5f};
+    contest.stageMargin = k_bodyThickness * 0.5f + 0.5f + 0.5f;  // the body, a wall's thickness, half a unit
 
     // ---- the character controller's presentation ----
     walker.GreenPerfectBarPass = sc.green;
