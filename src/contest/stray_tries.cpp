@@ -11,10 +11,10 @@
 #include <algorithm>
 
 #include "character/advanced_walker_controller.h"
-#include "contest/contest_access.h"
 #include "contest/player_colidcheck.h"
 #include "platform/analytics.h"
 #include "platform/engine.h"
+#include "platform/object.h"
 #include "platform/prefs.h"
 #include "platform/time.h"
 
