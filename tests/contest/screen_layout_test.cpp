@@ -17,10 +17,12 @@ bool overlap(const UiBox& a, const UiBox& b) {
 
 class ScreenLayout : public ContestStage {
 protected:
-    /// every pair of the shown hints and messages that overlap on screen, once per pair
+    /// steps on for `seconds`, noting once each pair of shown messages or controls that overlap
     void watch(double seconds) {
-        static const char* const k_messages[] = {"StartingButtonPass", "JumpTextPass", "MoveTextPass",
-                                                 "PlayerStepSetPass", "TimesUpPanelPass"};
+        // the hints and messages, and the controls a thumb must still find beside them
+        static const char* const k_messages[] = {"StartingButtonPass", "JumpTextPass",     "MoveTextPass",
+                                                 "PlayerStepSetPass",  "TimesUpPanelPass", "JumpButtonPass",
+                                                 "PuchUpButtonPass",   "MovementPad"};
         for (const double until = world.now() + seconds; world.now() < until;) {
             world.step();
             for (size_t i = 0; i < std::size(k_messages); ++i)
