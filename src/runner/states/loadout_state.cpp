@@ -45,6 +45,14 @@ std::string ownedName(const std::vector<std::string>& owned, int32_t index) {
     return index >= 0 && index < static_cast<int32_t>(owned.size()) ? owned[static_cast<size_t>(index)] : std::string();
 }
 
+/// the index of the first owned name that `known` finds in its catalogue, or -1 for none
+template <class Known>
+int32_t firstKnown(const std::vector<std::string>& owned, Known known) {
+    for (size_t i = 0; i < owned.size(); ++i)
+        if (known(owned[i])) return static_cast<int32_t>(i);
+    return -1;
+}
+
 }  // namespace
 
 void LoadoutState::visitFields(FieldVisitor& v) {
@@ -229,16 +237,19 @@ LoadoutState::Lookup LoadoutState::findCharacter(Character*& found) {
     found = name.empty() ? nullptr : CharacterDatabase::GetCharacter(engine(), name);
     if (found) return Lookup::Found;
     if (!CharacterDatabase::loaded(engine())) return Lookup::Waiting;
-    // The catalogue is complete and lacks it: the first owned character stands in.
-    const std::string first = ownedName(data.characters, 0);
-    Character* fallback = first.empty() ? nullptr : CharacterDatabase::GetCharacter(engine(), first);
-    if (!fallback) {
-        failContent("the character '" + (name.empty() ? first : name) + "' is not in the catalogue");
+    // The catalogue is complete and lacks it: the first owned character it knows stands in.
+    const int32_t index =
+        firstKnown(data.characters, [&](const std::string& n) { return CharacterDatabase::GetCharacter(engine(), n); });
+    if (index < 0) {
+        failContent("the character '" + (name.empty() ? ownedName(data.characters, 0) : name) +
+                    "' is not in the catalogue");
         return Lookup::Missing;
     }
+    const std::string first = ownedName(data.characters, index);
+    Character* fallback = CharacterDatabase::GetCharacter(engine(), first);
     engine().log().warning("Loadout: the character '" + name + "' is not in the catalogue; showing '" + first + "'",
                            &object());
-    data.usedCharacter = 0;
+    data.usedCharacter = index;
     found = fallback;
     return Lookup::Found;
 }
@@ -333,15 +344,17 @@ LoadoutState::Lookup LoadoutState::findTheme(ThemeData*& found) {
     found = name.empty() ? nullptr : ThemeDatabase::GetThemeData(engine(), name);
     if (found) return Lookup::Found;
     if (!ThemeDatabase::loaded(engine())) return Lookup::Waiting;
-    const std::string first = ownedName(data.themes, 0);
-    ThemeData* fallback = first.empty() ? nullptr : ThemeDatabase::GetThemeData(engine(), first);
-    if (!fallback) {
-        failContent("the theme '" + (name.empty() ? first : name) + "' is not in the catalogue");
+    const int32_t index =
+        firstKnown(data.themes, [&](const std::string& n) { return ThemeDatabase::GetThemeData(engine(), n); });
+    if (index < 0) {
+        failContent("the theme '" + (name.empty() ? ownedName(data.themes, 0) : name) + "' is not in the catalogue");
         return Lookup::Missing;
     }
+    const std::string first = ownedName(data.themes, index);
+    ThemeData* fallback = ThemeDatabase::GetThemeData(engine(), first);
     engine().log().warning("Loadout: the theme '" + name + "' is not in the catalogue; showing '" + first + "'",
                            &object());
-    data.usedTheme = 0;
+    data.usedTheme = index;
     found = fallback;
     return Lookup::Found;
 }

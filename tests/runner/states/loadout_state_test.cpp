@@ -238,6 +238,24 @@ TEST_F(LoadoutStateTest, AMissingCharacterOrThemeFallsBackToTheFirstOwned) {
     EXPECT_EQ(runner.log.count(LogLevel::Warning, "'Nowhere' is not in the catalogue; showing 'Day'"), 1);
 }
 
+// The unknown one is the first owned: the first owned the catalogue knows stands in.
+TEST_F(LoadoutStateTest, AnUnknownFirstCharacterOrThemeFallsBackToTheFirstKnown) {
+    start([](PlayerData& d) {
+        d.characters = {"Nobody", "Alley Tom"};
+        d.usedCharacter = 0;
+        d.themes = {"Nowhere", "Day"};
+        d.usedTheme = 0;
+    });
+    untilShown();
+    EXPECT_TRUE(loadout->runButton->interactable);
+    EXPECT_EQ(loadout->charNameDisplay->text(), "Alley Tom");
+    EXPECT_EQ(loadout->themeNameDisplay->text(), "Day");
+    EXPECT_EQ(data().usedCharacter, 1);
+    EXPECT_EQ(data().usedTheme, 1);
+    EXPECT_EQ(runner.log.count(LogLevel::Warning, "'Nobody' is not in the catalogue; showing 'Alley Tom'"), 1);
+    EXPECT_EQ(runner.log.count(LogLevel::Warning, "'Nowhere' is not in the catalogue; showing 'Day'"), 1);
+}
+
 TEST_F(LoadoutStateTest, NothingToShowKeepsTheRunButtonDisabledWithTheReason) {
     start([](PlayerData& d) { d.characters = {"Nobody"}; });
     for (int i = 0; i < 300 && !ThemeDatabase::loaded(runner.engine()); ++i) runner.world.step();
