@@ -8,6 +8,7 @@
 #include "commands.h"
 #include "platform/data_folder.h"
 #include "platform/engine.h"
+#include "platform/fileio.h"
 #include "runner/data/player_data.h"
 #include "runner/data/player_data_json.h"
 
@@ -35,6 +36,13 @@ int runSave(const SaveOptions& options, bool fresh) {
         std::fprintf(stderr, "jumpup save: %s\n", problem.c_str());
         return 1;
     }
+    // One game per folder: a running game's save is not written under it.
+    ju::DataFolderLock lock;
+    if (lock.acquire(folder, &problem) == ju::DataFolderLock::Result::InUse) {
+        std::fprintf(stderr, "jumpup save: %s; close it first\n", problem.c_str());
+        return 1;
+    }
+    if (lock.owned()) ju::removeLeftoverTemporaries(folder, {file.filename().string()});
     ju::Engine engine(ju::EngineConfig{60, options.seed});
     engine.app().setPersistentDataPath(folder);
     // No frames run here, so the catalogues would never finish loading: they are left out.
@@ -44,7 +52,8 @@ int runSave(const SaveOptions& options, bool fresh) {
         ju::runner::PlayerData::Create(engine, file, false);
     const std::string json = ju::runner::PlayerDataToJson(ju::runner::PlayerData::instance(engine));
     std::printf("%s\n", json.c_str());
-    return 0;
+    // The error itself is logged already.
+    return engine.app().writeFailures() > 0 ? 1 : 0;
 }
 
 jumpup::Command addOne(CLI::App& save, const char* name, const char* description, SaveOptions& options) {

@@ -5,8 +5,8 @@
 // `jumpup sim --autoplay N [--seed N] [--skill S]`: the autoplay bot plays N matches from the
 // app's first scene and prints one line per try and per match, then a summary. With
 // `--mode runner` it plays N runs from the runner's loadout instead, one line per run. Exit status: 0
-// when every match was played, 1 when the bot had to stop (the reason on standard error), 2 for
-// an option error.
+// when every match was played and kept, 1 when the bot had to stop or a save, the preferences or
+// analytics could not be written (the reason on standard error), 2 for an option error.
 
 #include <unistd.h>
 
@@ -105,6 +105,14 @@ std::string knownLocale(const std::string& name) {
     return ju::k_fallbackLocale;
 }
 
+/// A bot's exit status once it played everything: 1, with one line, when it did not keep it all.
+int unsavedStatus(const fs::path& folder, const std::string& unsaved) {
+    if (unsaved.empty()) return 0;
+    std::cerr << "jumpup sim: the data folder '" << folder.string() << "' could not be written: " << unsaved
+              << " not saved\n";
+    return 1;
+}
+
 int runAutoplay(const SimOptions& o) {
     if (!o.script.empty()) return usageError("--autoplay plays from the app's first scene and takes no SCRIPT");
     if (o.autoplay < 1) return usageError("--autoplay needs a number of matches of at least 1");
@@ -128,7 +136,7 @@ int runAutoplay(const SimOptions& o) {
         settings.skill = o.skill;
         const ju::runner::RunnerAutoplayResult result = ju::runner::playRunnerAutoplay(game, settings, std::cout);
         std::cout.flush();
-        if (result.completed) return 0;
+        if (result.completed) return unsavedStatus(folder, result.unsaved);
         std::cerr << "jumpup sim: autoplay stopped: " << result.error << "\n";
         return 1;
     }
@@ -143,7 +151,7 @@ int runAutoplay(const SimOptions& o) {
     settings.skill = o.skill;
     const ju::flow::AutoplayResult result = ju::flow::playAutoplay(game, settings, std::cout);
     std::cout.flush();
-    if (result.completed) return 0;
+    if (result.completed) return unsavedStatus(folder, result.unsaved);
     std::cerr << "jumpup sim: autoplay stopped: " << result.error << "\n";
     return 1;
 }

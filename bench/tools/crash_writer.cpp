@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/engine.h"
 #include "platform/fileio.h"
@@ -48,7 +49,7 @@ int writeSave(const fs::path& folder) {
     ju::runner::PlayerData& data = ju::runner::PlayerData::Bind(engine, folder / "save.bin", false);
     for (int32_t version = 1;; ++version) {
         data.coins = version;
-        data.previousName = padding(version);
+        data.characterAccessories.assign(1, padding(version));
         data.Save();
     }
 }
@@ -73,7 +74,7 @@ int checkSave(const fs::path& folder) {
     ju::runner::PlayerData::ReadError error;
     const auto record = ju::runner::PlayerData::Parse(file.bytes, error, nullptr);
     if (!record) return report(1, "damaged at byte " + std::to_string(error.offset) + ": " + error.what);
-    if (record->previousName != padding(record->coins))
+    if (record->characterAccessories != std::vector<std::string>{padding(record->coins)})
         return report(1, "damaged: version " + std::to_string(record->coins) + " with another's padding");
     return report(0, "whole " + std::to_string(record->coins));
 }

@@ -353,6 +353,7 @@ AutoplayResult playAutoplay(const AutoplayGame& game, const AutoplaySettings& se
     runHeadlessBot(engine, bot, [&bot] { return bot.done(); });
 
     AutoplayResult result = bot.result();
+    result.unsaved = unsavedData(engine);
     out << summaryLine(result.totals) << '\n';
     return result;
 }

@@ -60,6 +60,8 @@ struct AutoplayTotals {
 struct AutoplayResult {
     bool completed = false;  ///< every match was played
     std::string error;       ///< why the session stopped early
+    /// what the session could not write to its data folder (unsavedData), empty when it kept all
+    std::string unsaved;
     AutoplayTotals totals;
 };
 

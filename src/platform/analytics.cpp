@@ -1,18 +1,23 @@
 #include "platform/analytics.h"
 
-#include <cerrno>
 #include <cmath>
-#include <cstdio>
-#include <cstring>
 
 #include "platform/log.h"
 
 namespace ju {
 
-void Analytics::open(const std::filesystem::path& folder, Log& log) {
-    m_file = folder / k_fileName;
+void Analytics::open(const std::filesystem::path& folder, Log& log, size_t fileCap) {
+    m_file = LineAppender(folder / k_fileName, fileCap);
     m_log = &log;
     m_reportedFailure = false;
+    m_writeFailed = false;
+    m_refusal.clear();
+}
+
+void Analytics::refuseWrites(std::string why, bool announced) {
+    m_refusal = std::move(why);
+    m_writeFailed = true;
+    m_reportedFailure = announced;
 }
 
 void Analytics::gameStarted(std::string_view levelName, const Properties& props) {
@@ -38,7 +43,7 @@ void Analytics::report(std::string_view name, nlohmann::json fields, std::string
         fields["properties"] = std::move(properties);
     }
     if (m_listener) m_listener->onAnalytics(name, fields);
-    if (m_file.empty()) return;
+    if (m_file.file().empty()) return;
 
     nlohmann::json line{{"event", name}};
     line.update(fields);
@@ -47,20 +52,18 @@ void Analytics::report(std::string_view name, nlohmann::json fields, std::string
 }
 
 void Analytics::append(const std::string& line) {
-    std::FILE* out = std::fopen(m_file.c_str(), "ab");
-    bool ok = out != nullptr;
-    int err = ok ? 0 : errno;
-    if (ok && std::fwrite(line.data(), 1, line.size(), out) != line.size()) {
-        ok = false;
-        err = errno;
-    }
-    if (out && std::fclose(out) != 0 && ok) {
-        ok = false;
-        err = errno;
-    }
-    if (ok || m_reportedFailure || !m_log) return;
+    std::string error;
+    if (!m_refusal.empty())
+        error = "analytics not written to '" + m_file.file().string() + "' in this session: " + m_refusal;
+    else if (m_file.append(line, &error))
+        return;
+    else
+        error = "analytics not written: " + error;
+    // Every event of a full disk would fail the same way: said once.
+    m_writeFailed = true;
+    if (m_reportedFailure || !m_log) return;
     m_reportedFailure = true;
-    m_log->error("analytics not written to '" + m_file.string() + "': " + std::strerror(err));
+    m_log->error(error);
 }
 
 }  // namespace ju

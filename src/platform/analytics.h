@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/fileio.h"
+
 namespace ju {
 
 class Log;
@@ -29,9 +31,16 @@ public:
     using Properties = AnalyticsProperties;
     static constexpr const char* k_fileName = "analytics.jsonl";
 
-    /// Called by the app at start-up: events from now on are appended to `folder`/analytics.jsonl.
-    /// Before that, events only reach the listener.
-    void open(const std::filesystem::path& folder, Log& log);
+    /// Called by the app at start-up: events from now on are appended to `folder`/analytics.jsonl,
+    /// a file of at most `fileCap` bytes (the older lines then move to analytics.jsonl.1). Before
+    /// that, events only reach the listener.
+    void open(const std::filesystem::path& folder, Log& log, size_t fileCap = LineAppender::k_defaultCap);
+    /// Called by the app when the data folder must not be written in this session (another game
+    /// owns it): events reach the listener only; the first one logs one error with `why` (unless
+    /// `announced`: the caller said so already).
+    void refuseWrites(std::string why, bool announced = false);
+    /// true once an event could not be written (or was refused) in this session
+    bool writeFailed() const { return m_writeFailed; }
     void setListener(AnalyticsListener* listener) { m_listener = listener; }
 
     /// called by game code when a game begins: {"event":"game_started"}
@@ -43,10 +52,12 @@ private:
     void report(std::string_view name, nlohmann::json fields, std::string_view levelName, const Properties& props);
     void append(const std::string& line);
 
-    std::filesystem::path m_file;
+    LineAppender m_file;
     Log* m_log = nullptr;
     AnalyticsListener* m_listener = nullptr;
     bool m_reportedFailure = false;
+    bool m_writeFailed = false;
+    std::string m_refusal;
 };
 
 }  // namespace ju

@@ -36,6 +36,14 @@ public:
     /// where the game keeps its files (preferences, save file, analytics)
     const std::filesystem::path& persistentDataPath() const { return m_dataPath; }
     void setPersistentDataPath(std::filesystem::path p) { m_dataPath = std::move(p); }
+    /// Why nothing may be written to the data folder in this session (another game owns it), empty
+    /// when writing is allowed. Set by the app at start-up; every writer of the folder refuses then.
+    const std::string& writesRefused() const { return m_writesRefused; }
+    void refuseWrites(std::string why) { m_writesRefused = std::move(why); }
+    /// Called by a writer of the game's own files (the runner's save) after it logged that a write
+    /// failed or was refused: the tools then exit saying the session did not keep everything.
+    void noteWriteFailure() { ++m_writeFailures; }
+    int writeFailures() const { return m_writeFailures; }
     /// read-only content installed beside the executable
     const std::filesystem::path& streamingAssetsPath() const { return m_streamingPath; }
     void setStreamingAssetsPath(std::filesystem::path p) { m_streamingPath = std::move(p); }
@@ -58,6 +66,8 @@ private:
     std::vector<std::string> m_openedUrls;
     std::filesystem::path m_dataPath;
     std::filesystem::path m_streamingPath;
+    std::string m_writesRefused;
+    int m_writeFailures = 0;
     std::string m_locale = "en_US";
     bool m_focused = true;
     std::vector<FocusListener*> m_focusListeners;

@@ -1,6 +1,8 @@
 #include "platform/data_folder.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -8,6 +10,8 @@
 #include <cstring>
 #include <string>
 #include <system_error>
+
+#include "platform/fileio.h"
 
 namespace ju {
 
@@ -42,13 +46,14 @@ bool ensureFolder(const std::filesystem::path& folder, std::string* error) {
 }
 
 bool folderIsWritable(const std::filesystem::path& folder, std::string* error) {
-    const std::filesystem::path probe = folder / ".jumpup-write-check";
+    std::string probe;
     auto fail = [&](int err) {
-        ::unlink(probe.c_str());
+        if (!probe.empty()) ::unlink(probe.c_str());
         if (error) *error = "the data folder '" + folder.string() + "' cannot be written: " + std::strerror(err);
         return false;
     };
-    const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    // A name of its own, made new: a file of the user's, or a link planted there, is never touched.
+    const int fd = createUniqueFile(folder, k_writeCheckName, probe);
     if (fd < 0) return fail(errno);
     // A block's worth, so a full disk says so here rather than at the first save.
     const std::string bytes(4096, 'j');
@@ -71,6 +76,39 @@ bool folderIsWritable(const std::filesystem::path& folder, std::string* error) {
     if (::close(fd) != 0) return fail(errno);
     ::unlink(probe.c_str());
     return true;
+}
+
+DataFolderLock::~DataFolderLock() { release(); }
+
+void DataFolderLock::release() {
+    // The file stays: removing it would let a third game lock a new file while a second still
+    // holds the old one.
+    if (m_fd >= 0) ::close(m_fd);
+    m_fd = -1;
+}
+
+DataFolderLock::Result DataFolderLock::acquire(const std::filesystem::path& folder, std::string* error) {
+    release();
+    const std::filesystem::path file = folder / k_fileName;
+    auto fail = [&](Result result, const std::string& why) {
+        if (m_fd >= 0) ::close(m_fd);
+        m_fd = -1;
+        if (error) *error = why;
+        return result;
+    };
+    const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return fail(Result::Failed, "cannot open the lock file '" + file.string() + "': " + std::strerror(errno));
+    m_fd = fd;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
+        return fail(Result::Failed, "the lock file '" + file.string() + "' is not a regular file");
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EWOULDBLOCK)
+            return fail(Result::InUse, "the data folder '" + folder.string() + "' is in use by another game");
+        return fail(Result::Failed, "cannot lock '" + file.string() + "': " + std::strerror(errno));
+    }
+    return Result::Owned;
 }
 
 ScratchFolder::ScratchFolder(const std::string& prefix) {

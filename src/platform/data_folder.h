@@ -17,9 +17,37 @@ std::filesystem::path resolveDataFolder(const std::optional<std::filesystem::pat
 bool ensureFolder(const std::filesystem::path& folder, std::string* error);
 
 /// Called by the tools before they play (`jumpup sim`, `jumpup save`): true when a file can be
-/// made, written and flushed to the disk in `folder` (a small probe file, removed again). False,
-/// with `error` naming the folder and the reason, for a read-only folder or a full disk.
+/// made, written and flushed to the disk in `folder` (a small probe file of a new unique name,
+/// ".jumpup-write-check.<pid>.<n>", removed again; no existing file is touched). False, with
+/// `error` naming the folder and the reason, for a read-only folder or a full disk.
 bool folderIsWritable(const std::filesystem::path& folder, std::string* error);
+
+/// One game per data folder: an advisory lock (flock) on ".jumpup-lock" in it, held while this
+/// lives. A second game on the same folder finds it taken and must not write there; the lock goes
+/// with the process, so a killed game never leaves the folder locked.
+class DataFolderLock {
+public:
+    static constexpr const char* k_fileName = ".jumpup-lock";
+    enum class Result {
+        Owned,   ///< this game owns the folder now
+        InUse,   ///< another game holds it
+        Failed,  ///< no lock could be taken (a read-only folder, something not a file in its name)
+    };
+    DataFolderLock() = default;
+    ~DataFolderLock();
+    DataFolderLock(const DataFolderLock&) = delete;
+    DataFolderLock& operator=(const DataFolderLock&) = delete;
+
+    /// Takes the lock of `folder` (the lock file opened with O_NOFOLLOW, made when missing).
+    /// Anything but Owned comes with `error` naming the folder or the lock file and why.
+    Result acquire(const std::filesystem::path& folder, std::string* error);
+    /// lets the folder go (a later game may own it)
+    void release();
+    bool owned() const { return m_fd >= 0; }
+
+private:
+    int m_fd = -1;
+};
 
 /// A fresh empty folder under the system's temporary folder ("<prefix>-XXXXXX"), removed with
 /// everything in it when this goes: a run that must start from nothing (a scripted play, a

@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <climits>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -39,51 +41,277 @@ std::filesystem::path withSuffix(const std::filesystem::path& file, std::string_
     return result;
 }
 
+namespace {
+
+std::atomic<uint64_t> s_uniqueCount{0};
+std::atomic<DiskHook> s_diskHook{nullptr};
+
+/// what the test's disk says of a write to `file`: 0 to go ahead, else the errno it fails with
+int diskFault(const char* file) {
+    const DiskHook hook = s_diskHook.load(std::memory_order_acquire);
+    return hook ? hook(file) : 0;
+}
+
+/// `path` + "." + the process id + "." + the next count, into `out` (of `size` bytes); false when
+/// it does not fit
+bool uniqueName(const char* path, char* out, size_t size) {
+    const unsigned long long count = ++s_uniqueCount;
+    const int n = std::snprintf(out, size, "%s.%ld.%llu", path, static_cast<long>(::getpid()), count);
+    return n > 0 && static_cast<size_t>(n) < size;
+}
+
+/// A new regular file of a unique name beginning with `path`, open for writing; -1 with errno
+/// set when none could be made. O_EXCL with O_NOFOLLOW: a name that is taken, a link or a FIFO
+/// included, is never opened, only passed over.
+int createUnique(const char* path, char* made, size_t size) {
+    for (int attempt = 0; attempt < 64; ++attempt) {
+        if (!uniqueName(path, made, size)) {
+            errno = ENAMETOOLONG;
+            return -1;
+        }
+        const int fd = ::open(made, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;
+}
+
+/// writes all of `bytes`; false with errno set (ENOSPC for a write that took nothing)
+bool writeAll(int fd, std::string_view bytes) {
+    size_t written = 0;
+    while (written < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        if (n == 0) {
+            errno = ENOSPC;
+            return false;
+        }
+        written += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+}  // namespace
+
+void setDiskHookForTests(DiskHook hook) { s_diskHook.store(hook, std::memory_order_release); }
+
+int createUniqueFile(const std::filesystem::path& folder, std::string_view prefix, std::string& made) {
+    const std::string base = (folder / std::string(prefix)).string();
+    char name[PATH_MAX];
+    const int fd = createUnique(base.c_str(), name, sizeof name);
+    made = fd >= 0 ? std::string(name) : std::string();
+    return fd;
+}
+
 bool writeFileAtomically(const std::filesystem::path& file, std::string_view bytes, std::string* error) {
     return AtomicFileWriter(file).write(bytes, error);
 }
 
 AtomicFileWriter::AtomicFileWriter(const std::filesystem::path& file)
-    : m_file(file), m_temp(withSuffix(file, ".tmp")),
-      m_folder(file.parent_path().empty() ? std::string(".") : file.parent_path().string()) {}
+    : m_file(file), m_folder(file.parent_path().empty() ? std::string(".") : file.parent_path().string()) {}
 
 bool AtomicFileWriter::write(std::string_view bytes, std::string* error) const {
     const std::filesystem::path& file = m_file;
-    const std::filesystem::path& temp = m_temp;
-    auto fail = [&](std::string_view what, int err, bool removeTemp) {
-        if (removeTemp) {
-            std::error_code ignored;
-            std::filesystem::remove(temp, ignored);
-        }
+    // On the stack, so a write allocates nothing unless it fails.
+    char temp[PATH_MAX];
+    char base[PATH_MAX];
+    const int baseLength = std::snprintf(base, sizeof base, "%s.tmp", file.c_str());
+    auto fail = [&](std::string_view what, int err) {
         if (error) *error = describe(file, what, err);
         return false;
     };
+    if (baseLength <= 0 || static_cast<size_t>(baseLength) >= sizeof base) return fail("its name is too long", 0);
 
-    // A directory sitting where the temporary goes is not ours to remove.
-    std::error_code ec;
-    if (std::filesystem::is_directory(std::filesystem::symlink_status(temp, ec)))
-        return fail("'" + temp.string() + "' is a folder", 0, false);
-
-    std::FILE* out = std::fopen(temp.c_str(), "wb");
-    if (!out) return fail("cannot create '" + temp.string() + "'", errno, false);
-
-    // errno can stay 0 after a short write, so failure is its own flag.
-    bool failed = false;
-    int err = 0;
-    auto check = [&](bool ok) {
-        if (ok || failed) return;
-        failed = true;
-        err = errno;
+    const int fd = createUnique(base, temp, sizeof temp);
+    if (fd < 0) {
+        const int err = errno;
+        return fail("cannot create a temporary file beside it", err);
+    }
+    auto failRemoving = [&](int err) {
+        ::unlink(temp);
+        return fail("writing '" + std::string(temp) + "' failed", err);
     };
-    check(bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size());
-    check(failed || std::fflush(out) == 0);
-    check(failed || ::fsync(::fileno(out)) == 0);
-    check(std::fclose(out) == 0);
-    if (failed) return fail("writing '" + temp.string() + "' failed", err, true);
+    const int fault = diskFault(file.c_str());
+    if (fault != 0 || !writeAll(fd, bytes) || ::fsync(fd) != 0) {
+        const int err = fault != 0 ? fault : errno;
+        ::close(fd);
+        return failRemoving(err);
+    }
+    if (::close(fd) != 0) return failRemoving(errno);
 
-    if (std::rename(temp.c_str(), file.c_str()) != 0) return fail("cannot replace it", errno, true);
+    // rename never follows a link of the file's name: it replaces the link itself.
+    if (std::rename(temp, file.c_str()) != 0) {
+        const int err = errno;
+        ::unlink(temp);
+        return fail("cannot replace it", err);
+    }
     syncFolder(m_folder);
     return true;
+}
+
+// ---------------------------------------------------------------- appends
+
+namespace {
+
+/// why an entry of this mode is not a file to write, or nullptr for a regular file
+const char* notAFileToWrite(mode_t mode) {
+    if (S_ISREG(mode)) return nullptr;
+    if (S_ISLNK(mode)) return "is a symbolic link, not a regular file";
+    if (S_ISDIR(mode)) return "is a folder, not a file";
+    if (S_ISFIFO(mode)) return "is a FIFO, not a regular file";
+    if (S_ISSOCK(mode)) return "is a socket, not a regular file";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "is a device, not a regular file";
+    return "is not a regular file";
+}
+
+/// The size of the file once a torn last line is cut away: the offset after its last newline.
+/// -1 with errno set when it cannot be read or cut.
+off_t cutTornTail(int fd, off_t size) {
+    char last = '\n';
+    if (size == 0) return 0;
+    if (::pread(fd, &last, 1, size - 1) != 1) return -1;
+    if (last == '\n') return size;
+    char chunk[4096];
+    off_t end = size;
+    while (end > 0) {
+        const off_t start = end > static_cast<off_t>(sizeof chunk) ? end - static_cast<off_t>(sizeof chunk) : 0;
+        const auto length = static_cast<size_t>(end - start);
+        if (::pread(fd, chunk, length, start) != static_cast<ssize_t>(length)) return -1;
+        for (size_t i = length; i-- > 0;)
+            if (chunk[i] == '\n') {
+                end = start + static_cast<off_t>(i) + 1;
+                return ::ftruncate(fd, end) == 0 ? end : -1;
+            }
+        end = start;
+    }
+    return ::ftruncate(fd, 0) == 0 ? 0 : -1;
+}
+
+// Read as well as written: a torn last line is looked for first.
+int openForAppend(const std::filesystem::path& file) {
+    return ::open(file.c_str(), O_RDWR | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+}
+
+}  // namespace
+
+LineAppender::LineAppender(const std::filesystem::path& file, size_t cap)
+    : m_file(file), m_rotated(withSuffix(file, ".1")), m_cap(cap) {}
+
+bool LineAppender::append(std::string_view lines, std::string* error) const {
+    auto fail = [&](std::string_view what, int err) {
+        if (error) *error = describe(m_file, what, err);
+        return false;
+    };
+    // Look first, for a clear message; O_NOFOLLOW and the fstat below close the gap after it.
+    struct stat info {};
+    if (::lstat(m_file.c_str(), &info) == 0)
+        if (const char* why = notAFileToWrite(info.st_mode)) return fail(why, 0);
+
+    int fd = openForAppend(m_file);
+    if (fd < 0) {
+        const int err = errno;
+        if (err == ELOOP) return fail(notAFileToWrite(S_IFLNK), 0);
+        if (err == ENXIO) return fail(notAFileToWrite(S_IFIFO), 0);
+        return fail("cannot open it", err);
+    }
+    struct Closer {
+        int& fd;
+        ~Closer() {
+            if (fd >= 0) ::close(fd);
+        }
+    } closer{fd};
+    if (::fstat(fd, &info) != 0) return fail("cannot look at it", errno);
+    if (const char* why = notAFileToWrite(info.st_mode)) return fail(why, 0);
+
+    off_t size = cutTornTail(fd, info.st_size);
+    if (size < 0) return fail("cannot cut back its torn last line", errno);
+    if (size > 0 && static_cast<uint64_t>(size) + lines.size() > m_cap) {
+        // Rotated once: the older half stays readable as ".1", the file starts afresh.
+        if (std::rename(m_file.c_str(), m_rotated.c_str()) != 0)
+            return fail("cannot move it to '" + m_rotated.string() + "'", errno);
+        ::close(fd);
+        fd = openForAppend(m_file);
+        if (fd < 0) return fail("cannot open it", errno);
+        if (::fstat(fd, &info) != 0) return fail("cannot look at it", errno);
+        if (const char* why = notAFileToWrite(info.st_mode)) return fail(why, 0);
+        size = cutTornTail(fd, info.st_size);
+        if (size < 0) return fail("cannot cut back its torn last line", errno);
+    }
+    const int fault = diskFault(m_file.c_str());
+    if (fault != 0 || !writeAll(fd, lines)) {
+        const int err = fault != 0 ? fault : errno;
+        // Whole lines or none: what got in of this write goes again.
+        if (::ftruncate(fd, size) != 0) return fail("a line was torn and could not be cut back", errno);
+        return fail("writing failed", err);
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------- leftovers
+
+namespace {
+
+bool allDigits(std::string_view text) {
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+/// ".tmp" or ".tmp.<pid>.<n>"
+bool temporaryTail(std::string_view rest) {
+    if (rest.substr(0, 4) != ".tmp") return false;
+    rest.remove_prefix(4);
+    if (rest.empty()) return true;
+    return uniqueTail(rest);
+}
+
+}  // namespace
+
+bool uniqueTail(std::string_view rest) {
+    if (rest.empty() || rest[0] != '.') return false;
+    rest.remove_prefix(1);
+    const size_t dot = rest.find('.');
+    return dot != std::string_view::npos && allDigits(rest.substr(0, dot)) && allDigits(rest.substr(dot + 1));
+}
+
+namespace {
+
+/// whether `name` is a temporary of `file` or of a kept copy of it (`file`.v<version>[.<n>])
+bool temporaryOf(std::string_view name, std::string_view file) {
+    if (name.substr(0, file.size()) != file) return false;
+    std::string_view rest = name.substr(file.size());
+    if (temporaryTail(rest)) return true;
+    if (rest.substr(0, 2) != ".v") return false;
+    rest.remove_prefix(2);
+    const size_t tmp = rest.find(".tmp");
+    if (tmp == std::string_view::npos) return false;
+    const std::string_view copy = rest.substr(0, tmp);
+    const size_t dot = copy.find('.');
+    const bool copyName = dot == std::string_view::npos ? allDigits(copy)
+                                                         : allDigits(copy.substr(0, dot)) && allDigits(copy.substr(dot + 1));
+    return copyName && temporaryTail(rest.substr(tmp));
+}
+
+}  // namespace
+
+std::vector<std::string> removeLeftoverTemporaries(const std::filesystem::path& folder,
+                                                   const std::vector<std::string>& files) {
+    std::vector<std::string> removed;
+    std::error_code ec;
+    std::filesystem::directory_iterator it(folder, ec);
+    if (ec) return removed;
+    for (; it != std::filesystem::directory_iterator(); it.increment(ec)) {
+        if (ec) break;
+        const std::string name = it->path().filename().string();
+        const std::string_view probe = k_writeCheckName;
+        bool ours = name.substr(0, probe.size()) == probe && uniqueTail(std::string_view(name).substr(probe.size()));
+        for (const std::string& file : files) ours = ours || temporaryOf(name, file);
+        if (!ours) continue;
+        // Folders are nobody's temporaries; unlink refuses them anyway.
+        struct stat info {};
+        if (::lstat(it->path().c_str(), &info) != 0 || S_ISDIR(info.st_mode)) continue;
+        if (::unlink(it->path().c_str()) == 0) removed.push_back(name);
+    }
+    std::sort(removed.begin(), removed.end());
+    return removed;
 }
 
 namespace {

@@ -11,12 +11,16 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace ju {
 
-/// Replaces `file` with `bytes`: writes `file` + ".tmp" in the same folder, flushes it to the disk,
-/// renames it over `file` and flushes the folder. On failure the old file is left as it was, the
-/// temporary is removed, and `error` (when given) names the file and what went wrong.
+/// Replaces `file` with `bytes`: writes a temporary of a name no other file has
+/// (`file` + ".tmp." + the process id + "." + a count, made with O_CREAT|O_EXCL|O_NOFOLLOW, so a
+/// link or a FIFO planted in the folder is never written through and a stale temporary of
+/// another process is never in the way), flushes it to the disk, renames it over `file` and
+/// flushes the folder. On failure the old file is left as it was, the temporary is removed, and
+/// `error` (when given) names the file and what went wrong.
 bool writeFileAtomically(const std::filesystem::path& file, std::string_view bytes, std::string* error);
 
 /// writeFileAtomically for a file written again and again (a save during play): the names it
@@ -29,9 +33,53 @@ public:
 
 private:
     std::filesystem::path m_file;
-    std::filesystem::path m_temp;  ///< the file + ".tmp"
-    std::string m_folder;          ///< the folder synced after the rename ("." for none)
+    std::string m_folder;  ///< the folder synced after the rename ("." for none)
 };
+
+/// Appends whole lines to one file (the analytics log), never more than `cap` bytes in it: the
+/// line that would pass the cap first moves the file to `file` + ".1" (replacing an older one).
+/// Opened with O_NOFOLLOW|O_NONBLOCK, so a link is not followed and a FIFO does not stall the
+/// game; anything but a regular file is refused. A write that fails part way (a full disk) is
+/// cut back, and a torn last line left by a kill is cut back to its last newline before the next
+/// append, so lines are never glued together.
+class LineAppender {
+public:
+    static constexpr size_t k_defaultCap = size_t{1} << 20;  ///< 1 MiB
+    explicit LineAppender(const std::filesystem::path& file = {}, size_t cap = k_defaultCap);
+    const std::filesystem::path& file() const { return m_file; }
+    /// `lines` must end with a newline. False, with `error` naming the file, when nothing was added.
+    bool append(std::string_view lines, std::string* error) const;
+
+private:
+    std::filesystem::path m_file;
+    std::filesystem::path m_rotated;  ///< the file + ".1"
+    size_t m_cap;
+};
+
+/// Called by the owner of a data folder at start, with the folder's lock held: removes what a
+/// killed write of ours left behind. For each of `files` (names in `folder`): its temporaries
+/// ("save.bin.tmp", "save.bin.tmp.<pid>.<n>") and those of the copies kept of it
+/// ("save.bin.v12.tmp.<pid>.<n>"); and the probes of the write check. Nothing else is touched,
+/// folders never. Returns the names it removed.
+std::vector<std::string> removeLeftoverTemporaries(const std::filesystem::path& folder,
+                                                   const std::vector<std::string>& files);
+
+/// the name the write check's probes begin with (data_folder.h)
+inline constexpr std::string_view k_writeCheckName = ".jumpup-write-check";
+/// whether `tail` is ".<digits>.<digits>", the end createUniqueFile gives a name
+bool uniqueTail(std::string_view tail);
+
+/// Makes `folder`/`prefix` + "." + the process id + "." + a count as a new regular file, with
+/// O_CREAT|O_EXCL|O_NOFOLLOW (never an existing name), opened for writing. The descriptor, or -1
+/// with errno set; `made` gets the name.
+int createUniqueFile(const std::filesystem::path& folder, std::string_view prefix, std::string& made);
+
+/// A test's stand-in for the disk under the game's writes (atomic replaces and appends): called
+/// with the file's path just before its bytes go out, on whichever thread writes them. A non-zero
+/// errno it returns fails that write as a full or broken disk would (nothing of it is kept), and
+/// it may sleep to play a slow disk. nullptr, the default, is the real disk.
+using DiskHook = int (*)(const char* file);
+void setDiskHookForTests(DiskHook hook);
 
 /// Renames `file` to `file` + `suffix` (e.g. "prefs.json.damaged"), adding ".1", ".2", ... up to
 /// ".1000" when that name is taken, so an earlier damaged copy is kept too. When all of those are

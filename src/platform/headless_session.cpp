@@ -12,8 +12,8 @@
 namespace ju {
 
 bool openSession(Engine& engine, const std::filesystem::path& dataFolder, const std::string& locale,
-                 const std::filesystem::path& streamingAssets, std::string& error) {
-    if (!openDataFolder(engine, dataFolder, &error)) return false;
+                 const std::filesystem::path& streamingAssets, std::string& error, SharedDataFolder shared) {
+    if (!openDataFolder(engine, dataFolder, &error, shared)) return false;
     engine.app().setLocale(locale);
     if (!streamingAssets.empty()) engine.app().setStreamingAssetsPath(streamingAssets);
     return true;

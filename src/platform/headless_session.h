@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/app_setup.h"
 #include "platform/game_entry.h"
 
 namespace ju {
@@ -32,9 +33,10 @@ struct HeadlessGame : GameEntry {
 /// The first steps of every session's boot (the window's, `jumpup sim`'s, the bots'), before
 /// its scenes: opens the data folder (made when missing), sets the device locale and the folder
 /// of the content the game ships (empty: none). False, with `error` saying why, when the folder
-/// cannot be opened.
+/// cannot be opened (or another game owns it and `shared` is Refuse).
 bool openSession(Engine& engine, const std::filesystem::path& dataFolder, const std::string& locale,
-                 const std::filesystem::path& streamingAssets, std::string& error);
+                 const std::filesystem::path& streamingAssets, std::string& error,
+                 SharedDataFolder shared = SharedDataFolder::Refuse);
 
 /// Called once on an engine made with the game's frame rate and seed, before its first frame:
 /// opens the data folder, sets the locale and the content folder, registers the scenes and

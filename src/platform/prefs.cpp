@@ -127,6 +127,7 @@ bool Prefs::open(std::filesystem::path file, Log& log) {
     m_values.clear();
     m_dirty = false;
     m_failing = false;
+    m_refusal.clear();
 
     const DataFileRead read = readDataFile(m_file, DataFileKind::Preferences);
     std::string problem;
@@ -136,12 +137,14 @@ bool Prefs::open(std::filesystem::path file, Log& log) {
             if (load(read.bytes, &problem)) return true;
             break;
         case DataFileRead::Status::NotAFile:
-            // Not a file the game made, so not one to move aside; a write-out takes its name if it can.
+        case DataFileRead::Status::Failed:
+            // Not damaged, only unreadable (perhaps for now), or not a file the game made: not ours
+            // to move aside or to replace, so this session keeps its preferences in memory.
             log.error("preferences file '" + m_file.string() + "' " + read.problem +
-                      "; starting with empty preferences");
+                      "; starting with empty preferences, kept in memory only");
+            refuseWrites("'" + m_file.string() + "' " + read.problem + ", so it is left as it was");
             return false;
-        case DataFileRead::Status::TooLarge:
-        case DataFileRead::Status::Failed: problem = read.problem; break;
+        case DataFileRead::Status::TooLarge: problem = read.problem; break;
     }
 
     m_values.clear();
@@ -211,9 +214,21 @@ std::string Prefs::toJson() const {
     return root.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
 }
 
+void Prefs::refuseWrites(std::string why, bool announced) {
+    m_refusal = std::move(why);
+    m_refusalLogged = announced;
+    m_failing = true;
+}
+
 void Prefs::flush() {
     if (m_file.empty() || !m_dirty) return;
     m_lastWriteOut = m_now;
+    if (!m_refusal.empty()) {
+        if (!m_refusalLogged && m_log)
+            m_log->error("preferences not saved in this session: " + m_refusal);
+        m_refusalLogged = true;
+        return;
+    }
     std::string error;
     if (writeFileAtomically(m_file, toJson(), &error)) {
         m_dirty = false;

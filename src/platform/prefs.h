@@ -59,7 +59,16 @@ public:
     /// Called by the app at start-up: keeps the store in `file` from now on and loads it, replacing
     /// whatever the store held. A missing file starts an empty store. A damaged one is moved aside
     /// as `file` + ".damaged", an error is logged and the store starts empty; returns false then.
+    /// One that cannot be read (no permission, a folder or FIFO in its place) is left as it is:
+    /// the store starts empty and refuses writes (refuseWrites); returns false then too.
     bool open(std::filesystem::path file, Log& log);
+    /// Called by open and by the app when the file must not be written in this session (another
+    /// game owns the data folder): the store works in memory, the first write-out logs one error
+    /// with `why` (unless `announced`: the caller said so already), and writeFailing() is true
+    /// from now on.
+    void refuseWrites(std::string why, bool announced = false);
+    /// why writes are refused in this session, empty when they are not
+    const std::string& writesRefused() const { return m_refusal; }
 
     void setInt(std::string_view key, int32_t value);
     void setFloat(std::string_view key, float value);
@@ -88,7 +97,7 @@ public:
     void tick(double unscaledSeconds);
     /// true when the store holds changes the file does not have yet
     bool dirty() const { return m_dirty; }
-    /// true while write-outs fail (the latest one did): a full or read-only disk
+    /// true while write-outs fail (the latest one did: a full or read-only disk) or are refused
     bool writeFailing() const { return m_failing; }
 
     /// the store as its file holds it
@@ -109,6 +118,8 @@ private:
     Log* m_log = nullptr;
     bool m_dirty = false;
     bool m_failing = false;       ///< the last write failed; its error was logged already
+    std::string m_refusal;        ///< why nothing is written in this session; empty: writes go out
+    bool m_refusalLogged = false;
     double m_now = 0.0;           ///< time of the latest tick (s)
     double m_lastWriteOut = 0.0;  ///< time of the latest write-out or attempt (s)
     bool m_ticked = false;

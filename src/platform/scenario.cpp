@@ -262,9 +262,9 @@ ScenarioOutcome runScenario(const ScenarioScript& script, const ScenarioOptions&
         out.flush();
         if (!out) return failure("the trace could not be written");
         // The trace has the error itself; the run says it did not keep what it played.
-        if (engine.prefs().writeFailing())
-            return failure("the data folder '" + options.dataFolder.string() +
-                           "' could not be written: the preferences were not saved");
+        if (const std::string unsaved = unsavedData(engine); !unsaved.empty())
+            return failure("the data folder '" + options.dataFolder.string() + "' could not be written: " + unsaved +
+                           " not saved");
         return ScenarioOutcome{};
     } catch (const std::exception& e) {
         return failure(std::string("internal failure: ") + e.what());

@@ -306,7 +306,17 @@ void FrameRenderer::draw(Engine& engine, const CanvasFit& fit, const EditState& 
     m_objects = engine.allObjects();
     drawScene(engine, fit);
     drawCanvases(engine, fit, edit);
+    // Nothing of this session is kept while another game owns the data folder: the player sees
+    // it on every frame, over everything.
+    if (!engine.app().writesRefused().empty()) drawNotice(fit, "Another game is using this data folder: nothing is saved");
     m_text.endFrame();
+}
+
+void FrameRenderer::drawNotice(const CanvasFit& fit, const std::string& line) {
+    const UiBox strip{Vec2(0.0f, k_canvasSize.y - 44.0f), k_canvasSize};
+    quad(fit, strip, Vec4(0.55f, 0.08f, 0.08f, 0.92f), 0);
+    const UiBox inset{strip.min + Vec2(12.0f, 0.0f), strip.max - Vec2(12.0f, 0.0f)};
+    text(fit, inset, line, 24.0f, Vec4(1.0f), false);
 }
 
 void FrameRenderer::addMesh(Mesh& mesh, const Mat4& model, const Vec4& color, float flash) {

@@ -120,6 +120,8 @@ private:
     Clip pushClip(const CanvasFit& fit, const UiBox& box);
     void popClip(const Clip& previous);
     void drawCanvases(Engine& engine, const CanvasFit& fit, const EditState& edit);
+    /// one line on a red strip across the top of the canvas, over everything
+    void drawNotice(const CanvasFit& fit, const std::string& line);
     void drawUiObject(Object& object, const CanvasFit& fit, const EditState& edit);
     void quad(const CanvasFit& fit, const UiBox& box, const Vec4& color, int shape);
     void quadPixels(float x, float y, float w, float h, const Vec4& color, int shape, GLuint texture = 0);

@@ -394,7 +394,7 @@ int PlaySession::open() {
     } else {
         dataFolder = resolveDataFolder(std::nullopt);
     }
-    if (!openSession(engine, dataFolder, o.locale, o.streamingAssets, error)) {
+    if (!openSession(engine, dataFolder, o.locale, o.streamingAssets, error, SharedDataFolder::PlayInMemory)) {
         std::fprintf(stderr, "jumpup play: %s\n", error.c_str());
         return k_playFailed;
     }

@@ -344,6 +344,7 @@ RunnerAutoplayResult playRunnerAutoplay(const HeadlessGame& game, const RunnerAu
 
     RunnerAutoplayResult result = bot.result();
     result.gameSeconds = engine.time().time();
+    result.unsaved = unsavedData(engine);
     out << runnerSummaryLine(result.totals) << '\n';
     return result;
 }

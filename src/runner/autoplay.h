@@ -47,6 +47,8 @@ struct RunnerAutoplayTotals {
 struct RunnerAutoplayResult {
     bool completed = false;  ///< every run was played
     std::string error;       ///< why the session stopped early
+    /// what the session could not write to its data folder (unsavedData), empty when it kept all
+    std::string unsaved;
     RunnerAutoplayTotals totals;
     double gameSeconds = 0.0;  ///< game time the session took, loadout and screens included (s)
 };

@@ -15,6 +15,7 @@
 #include "runner/character/character_input_controller.h"
 #include "runner/data/asset_bundles_database_handler.h"
 #include "runner/data/consumable_database.h"
+#include "runner/data/player_data.h"
 #include "runner/music_player.h"
 #include "runner/scene_utilities.h"
 #include "runner/states/game_manager.h"
@@ -264,7 +265,7 @@ Leaderboard& buildLeaderboard(Kit& kit, std::string name, Object* parent, Vec2 o
             Object& field = kit.ui("inputName", &r, k_centre, {-20, 0}, {330, 54});
             field.addComponent<Image>(k_fieldBack);
             auto& input = field.addComponent<InputField>();
-            input.characterLimit = 16;
+            input.characterLimit = static_cast<int32_t>(PlayerData::k_MaxNameCharacters);
             entry.inputName = &input;
             // a press anywhere on the gold row goes to its name field
             r.addComponent<InputFieldArea>().field = &input;

@@ -64,8 +64,11 @@ public:
 
     /// Runs `jumpup ARGS` (arguments are quoted for the shell) with TMPDIR set to tmp/ here; its
     /// standard output is kept as text.
-    SimRun jumpup(const std::vector<std::string>& args) const {
-        std::string command = "TMPDIR='" + (m_path / "tmp").string() + "' '" JUMPUP_EXE "'";
+    /// With `timeoutSeconds` above 0 a run that takes longer is killed (status 137).
+    SimRun jumpup(const std::vector<std::string>& args, int timeoutSeconds = 0) const {
+        std::string command = "TMPDIR='" + (m_path / "tmp").string() + "' ";
+        if (timeoutSeconds > 0) command += "timeout -s KILL " + std::to_string(timeoutSeconds) + " ";
+        command += "'" JUMPUP_EXE "'";
         for (const auto& a : args) command += " '" + a + "'";
         command += " >'" + (m_path / "out.txt").string() + "' 2>'" + (m_path / "err.txt").string() + "'";
         SimRun run;

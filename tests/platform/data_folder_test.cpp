@@ -4,6 +4,10 @@
 
 #include <cstdlib>
 
+#include "platform/app_setup.h"
+#include "platform/engine.h"
+#include "platform/fileio.h"
+#include "platform/log.h"
 #include "temp_folder.h"
 
 namespace ju {
@@ -75,6 +79,49 @@ TEST(DataFolderTest, EnsureFolderCreatesMissingFoldersAndRefusesAFile) {
     EXPECT_FALSE(ensureFolder(file, &error));
     EXPECT_NE(error.find(file.string()), std::string::npos) << error;
     EXPECT_FALSE(ensureFolder(file / "below", &error));
+}
+
+// The window's second game on a folder plays on in memory; the tools' refuses to start.
+TEST(DataFolderTest, ASecondGameOnAFolderWritesNothingThere) {
+    TempFolder dir;
+    Engine owner;
+    std::string error;
+    ASSERT_TRUE(openDataFolder(owner, dir.path(), &error)) << error;
+    owner.prefs().setString("PlayerNameUpdate", "First");
+    owner.prefs().flush();
+    const std::string prefsBefore = readWholeFile(dir / "prefs.json").value_or("");
+    ASSERT_FALSE(prefsBefore.empty());
+
+    Engine tool;
+    EXPECT_FALSE(openDataFolder(tool, dir.path(), &error));
+    EXPECT_NE(error.find("the data folder '" + dir.path().string() + "' is in use by another game"),
+              std::string::npos)
+        << error;
+
+    Engine window;
+    LogCapture capture(window.log());
+    ASSERT_TRUE(openDataFolder(window, dir.path(), &error, SharedDataFolder::PlayInMemory)) << error;
+    EXPECT_EQ(capture.count(LogLevel::Error, "is in use by another game: playing on in memory"), 1);
+    EXPECT_EQ(window.prefs().getString("PlayerNameUpdate"), "First") << "what the owner saved is read";
+    EXPECT_FALSE(window.app().writesRefused().empty());
+    window.prefs().setString("PlayerNameUpdate", "Second");
+    window.prefs().flush();
+    window.analytics().gameStarted();
+    window.analytics().gameStarted();
+    EXPECT_EQ(window.prefs().getString("PlayerNameUpdate"), "Second") << "kept in memory";
+    EXPECT_EQ(readWholeFile(dir / "prefs.json"), prefsBefore);
+    EXPECT_FALSE(std::filesystem::exists(dir / "analytics.jsonl"));
+    EXPECT_EQ(unsavedData(window), "the preferences, analytics");
+    EXPECT_EQ(capture.count(LogLevel::Error), 1) << "one line for the whole folder";
+    EXPECT_EQ(unsavedData(owner), "");
+
+    // The lock goes with its engine.
+    Engine later;
+    {
+        Engine gone;
+        ASSERT_TRUE(openDataFolder(gone, dir / "other", &error)) << error;
+    }
+    ASSERT_TRUE(openDataFolder(later, dir / "other", &error)) << error;
 }
 
 }  // namespace

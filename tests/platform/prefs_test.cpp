@@ -230,8 +230,8 @@ TEST_F(PrefsFileTest, FileOverTheCapIsDamagedWithoutBeingRead) {
     EXPECT_EQ(capture.count(LogLevel::Error, "is 4194305 bytes, more than the 4 MiB a preferences file"), 1);
 }
 
-// A folder or a FIFO in the file's place is not the game's to move: the store starts empty, says
-// so, and the thing stays where it is.
+// A folder or a FIFO in the file's place is not the game's to move or replace: the store starts
+// empty, says so, and the thing stays where it is.
 TEST_F(PrefsFileTest, SpecialFileInItsPlaceIsRefusedAndLeftAlone) {
     struct Case {
         const char* name;
@@ -253,9 +253,18 @@ TEST_F(PrefsFileTest, SpecialFileInItsPlaceIsRefusedAndLeftAlone) {
         Prefs prefs;
         EXPECT_FALSE(prefs.open(file, log));
         EXPECT_EQ(prefs.size(), 0u);
-        EXPECT_EQ(std::filesystem::symlink_status(file).type(), type);
         EXPECT_FALSE(std::filesystem::exists(dir / "prefs.json.damaged"));
         EXPECT_EQ(capture.count(LogLevel::Error, "'" + file.string() + "' " + c.problem), 1);
+
+        // Nor is it replaced: the session's preferences live in memory only.
+        for (int i = 0; i < 3; ++i) {
+            prefs.setInt("GameOverGate", i);
+            prefs.flush();
+        }
+        EXPECT_EQ(prefs.getInt("GameOverGate"), 2);
+        EXPECT_TRUE(prefs.writeFailing());
+        EXPECT_EQ(std::filesystem::symlink_status(file).type(), type);
+        EXPECT_EQ(capture.count(LogLevel::Error, "preferences not saved in this session"), 1);
     }
 }
 

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include "runner/data/player_data.h"
 #include "save_bytes.h"
 #include "save_fixture.h"
+#include "test_disk.h"
 
 namespace ju::runner {
 namespace {
@@ -138,9 +140,22 @@ TEST_F(SaveFileTest, AFileOfAVersionTheGameDoesNotWriteIsCopiedAsideFirst) {
     EXPECT_EQ(fileBytes(folder / "save.bin.v12.1"), later.bytes());
 }
 
+// The app found the folder owned by another game: the save is read but never written.
+TEST_F(SaveFileTest, ASaveInAFolderAnotherGameOwnsIsReadAndNeverWritten) {
+    writeSave(RecordFields{}.bytes());
+    engine().app().refuseWrites("the data folder is in use by another game");
+    PlayerData& data = create();
+    EXPECT_EQ(data.coins, 120);
+    data.Add(ConsumableType::EXTRALIFE);
+    EXPECT_FALSE(data.Save());
+    EXPECT_EQ(fileBytes(saveFile()), RecordFields{}.bytes());
+    EXPECT_EQ(log().count(LogLevel::Error), 0) << "the app said so once for the whole folder";
+    EXPECT_EQ(engine().app().writeFailures(), 2);
+}
+
 TEST_F(SaveFileTest, AnOldFileThatCannotBeCopiedIsNeverReplaced) {
     writeSave(recordAtVersion(5));
-    std::filesystem::create_directory(folder / "save.bin.v5.tmp");  // the copy cannot be written
+    const auto disk = ju::test::TestDisk::failing("save.bin.v5", EIO);  // the copy cannot be written
     PlayerData& data = create();
     expectNewPlayer(data);
     EXPECT_EQ(log().count(LogLevel::Warning, "no copy could be kept"), 1);

@@ -70,6 +70,7 @@ struct RecordFields {
     float volumes[3] = {0.5f, -10, -80};
     int32_t ftueLevel = 2;
     int32_t rank = 3;
+    std::string previousName = "Kim";
 
     std::string bytes() const {
         Bytes r;
@@ -82,7 +83,7 @@ struct RecordFields {
         r.i32(usedTheme).i32(premium).i32(0);
         r.i32(static_cast<int32_t>(missions.size()));
         for (const auto& m : missions) r.i32(m.type).f32(m.progress).f32(m.max).i32(m.reward);
-        r.str("Kim").b(true).f32(volumes[0]).f32(volumes[1]).f32(volumes[2]).i32(ftueLevel).i32(rank);
+        r.str(previousName).b(true).f32(volumes[0]).f32(volumes[1]).f32(volumes[2]).i32(ftueLevel).i32(rank);
         return r.data;
     }
 };

@@ -67,5 +67,53 @@ TEST_F(SaveFileLimitsTest, SomethingThatIsNotAFileIsRefusedAndLeftAlone) {
     }
 }
 
+// Every game over copies the last name into the high scores. Started from a save just under the
+// cap whose name is far longer than anyone can type, runs after runs must never write a file the
+// next launch would set aside.
+TEST_F(SaveFileLimitsTest, ASaveGrownOverManyRunsIsAlwaysReadBack) {
+    test::RecordFields fields;
+    fields.previousName = std::string(dataFileCap(DataFileKind::Save) - 200, 'n');
+    writeSave(fields.bytes());
+    for (int run = 0; run < 12; ++run) {
+        SCOPED_TRACE(run);
+        relaunch();
+        PlayerData& data = create();
+        ASSERT_EQ(data.coins, 120 + run) << "the last run's save was read";
+        data.coins += 1;
+        data.InsertScore(1000 + run, data.previousName);  // the game over's record
+        ASSERT_TRUE(data.Save());
+        EXPECT_EQ(log().count(LogLevel::Error), 0);
+        EXPECT_LT(std::filesystem::file_size(saveFile()), 1024u);
+    }
+    const PlayerData::Record record = parseFile();
+    ASSERT_EQ(record.highscores.size(), PlayerData::k_MaxHighscores);
+    for (const HighscoreEntry& entry : record.highscores) EXPECT_EQ(entry.name, std::string(16, 'n'));
+    EXPECT_EQ(record.previousName, std::string(16, 'n'));
+    EXPECT_FALSE(std::filesystem::exists(withSuffix(saveFile(), ".damaged")));
+}
+
+TEST_F(SaveFileLimitsTest, ARecordOverTheCapIsNotWrittenAndSaysSo) {
+    PlayerData& data = create();
+    const std::string before = fileBytes(saveFile());
+    // Typed names are cut, but owned names are kept whole; enough of them pass the cap.
+    data.characterAccessories.assign(5, std::string(dataFileCap(DataFileKind::Save) / 4, 'a'));
+    EXPECT_FALSE(data.Save());
+    EXPECT_EQ(fileBytes(saveFile()), before);
+    EXPECT_EQ(log().count(LogLevel::Error, "more than the 4 MiB a save file may hold"), 1);
+    EXPECT_EQ(engine().app().writeFailures(), 1);
+}
+
+// Names of several bytes a character are cut between characters, never inside one.
+TEST_F(SaveFileLimitsTest, TypedNamesAreCutToWholeCharacters) {
+    PlayerData& data = create();
+    data.previousName = std::string(20, 'a') + "\xc3\xa9";
+    data.InsertScore(10, std::string(15, 'b') + "\xc3\xa9\xc3\xa9");
+    ASSERT_TRUE(data.Save());
+    const PlayerData::Record record = parseFile();
+    EXPECT_EQ(record.previousName, std::string(16, 'a'));
+    ASSERT_EQ(record.highscores.size(), 1u);
+    EXPECT_EQ(record.highscores[0].name, std::string(15, 'b') + "\xc3\xa9");
+}
+
 }  // namespace
 }  // namespace ju::runner

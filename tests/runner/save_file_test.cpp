@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 
@@ -16,6 +17,7 @@
 #include "runner/data/player_data.h"
 #include "save_bytes.h"
 #include "save_fixture.h"
+#include "test_disk.h"
 
 namespace ju::runner {
 namespace {
@@ -188,7 +190,7 @@ TEST_F(SaveFileTest, AMissionOfAnUnknownKindIsDroppedAndTheRestKept) {
 TEST_F(SaveFileTest, AFailedSaveLeavesTheOldFileAndNamesIt) {
     PlayerData& data = create();
     const std::string before = fileBytes(saveFile());
-    std::filesystem::create_directory(withSuffix(saveFile(), ".tmp"));  // the temporary cannot be written
+    const auto disk = ju::test::TestDisk::failing("save.bin", ENOSPC);
     data.Add(ConsumableType::COIN_MAG);
     EXPECT_EQ(fileBytes(saveFile()), before);
     EXPECT_EQ(log().count(LogLevel::Error, saveFile().string()), 1);
@@ -251,7 +253,7 @@ TEST_F(SaveFileTest, HighScoresStayBestFirstAndTopTen) {
 TEST_F(SaveFileTest, KillingASaveMidwayLeavesAWholeOldOrNewRecord) {
     PlayerData& data = create();
     data.coins = 0;
-    data.previousName.clear();
+    data.characterAccessories.assign(1, std::string());
     ASSERT_TRUE(data.Save());
     Random delays(2024);
     for (int round = 0; round < 30; ++round) {
@@ -260,7 +262,7 @@ TEST_F(SaveFileTest, KillingASaveMidwayLeavesAWholeOldOrNewRecord) {
         if (child == 0) {
             for (int32_t i = 1;; ++i) {
                 data.coins = i;
-                data.previousName = std::string(static_cast<size_t>(i % 300), 'x');
+                data.characterAccessories.assign(1, std::string(static_cast<size_t>(i % 300), 'x'));
                 data.Save();
             }
         }
@@ -272,7 +274,8 @@ TEST_F(SaveFileTest, KillingASaveMidwayLeavesAWholeOldOrNewRecord) {
         const auto record = PlayerData::Parse(fileBytes(saveFile()), error, nullptr);
         ASSERT_TRUE(record) << "round " << round << ": " << error.what << " at " << error.offset;
         EXPECT_EQ(record->version, 11);
-        EXPECT_EQ(record->previousName.size(), static_cast<size_t>(record->coins % 300))
+        ASSERT_EQ(record->characterAccessories.size(), 1u);
+        EXPECT_EQ(record->characterAccessories[0].size(), static_cast<size_t>(record->coins % 300))
             << "one save's fields, not two";
         EXPECT_EQ(record->missions.size(), 2u);
     }

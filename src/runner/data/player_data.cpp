@@ -8,12 +8,16 @@
 
 #include "platform/engine.h"
 #include "platform/fileio.h"
+#include "platform/ui.h"
 #include "runner/data/asset_bundles_database_handler.h"
 #include "runner/data/binary_io.h"
 
 namespace ju::runner {
 
 namespace {
+
+/// a typed name as the file keeps it: no longer than the game lets a player type
+std::string_view typedName(const std::string& name) { return utf8Prefix(name, PlayerData::k_MaxNameCharacters); }
 
 void writeNames(BinaryWriter& writer, const std::vector<std::string>& names) {
     writer.writeInt32(static_cast<int32_t>(names.size()));
@@ -37,6 +41,14 @@ PlayerData& PlayerData::Bind(Engine& engine, const std::filesystem::path& file, 
         data.m_RefusalLogged = false;
     }
     data.saveFile = file.string();
+    // Another game owns the data folder: this session plays on without writing to it (the app
+    // said so when it opened the folder).
+    const std::string& refused = engine.app().writesRefused();
+    if (!refused.empty() && data.m_SaveRefusal.empty() &&
+        file.parent_path() == engine.app().persistentDataPath()) {
+        data.refuseSaves(refused);
+        data.m_RefusalLogged = true;
+    }
     return data;
 }
 
@@ -79,7 +91,7 @@ void PlayerData::Serialize(BinaryWriter& writer) const {
     writer.writeInt32(premium);
     writer.writeInt32(static_cast<int32_t>(highscores.size()));
     for (const auto& entry : highscores) {
-        writer.writeString(entry.name);
+        writer.writeString(typedName(entry.name));
         writer.writeInt32(entry.score);
     }
     writer.writeInt32(static_cast<int32_t>(missions.size()));
@@ -87,7 +99,7 @@ void PlayerData::Serialize(BinaryWriter& writer) const {
         writer.writeInt32(static_cast<int32_t>(mission->GetMissionType()));
         mission->Serialize(writer);
     }
-    writer.writeString(previousName);
+    writer.writeString(typedName(previousName));
     writer.writeBoolean(licenceAccepted);
     writer.writeSingle(masterVolume);
     writer.writeSingle(musicVolume);
@@ -142,6 +154,7 @@ bool PlayerData::Save() {
             engine().log().error("The runner's progress is not saved to '" + saveFile +
                                  "' in this session: " + m_SaveRefusal);
         m_RefusalLogged = true;
+        engine().app().noteWriteFailure();
         return false;
     }
     if (m_SaveWriter.file().native() != saveFile) m_SaveWriter = AtomicFileWriter(saveFile);
@@ -149,8 +162,15 @@ bool PlayerData::Save() {
     Serialize(writer);
     m_SaveBytes = writer.release();
     std::string error;
-    if (m_SaveWriter.write(m_SaveBytes, &error)) return true;
+    // Never a file the next start would set aside as damaged.
+    const size_t cap = dataFileCap(DataFileKind::Save);
+    if (m_SaveBytes.size() > cap)
+        error = "it would be " + std::to_string(m_SaveBytes.size()) + " bytes, more than the " +
+                std::to_string(cap >> 20) + " MiB a save file may hold, so '" + saveFile + "' keeps the last save";
+    else if (m_SaveWriter.write(m_SaveBytes, &error))
+        return true;
     engine().log().error("The runner's progress was not saved: " + error);
+    engine().app().noteWriteFailure();
     return false;
 }
 
@@ -325,6 +345,7 @@ int PlayerData::GetScorePlace(int32_t score) const {
 
 void PlayerData::InsertScore(int32_t score, std::string name) {
     const int place = GetScorePlace(score);
+    if (utf8Length(name) > k_MaxNameCharacters) name = std::string(typedName(name));
     highscores.insert(highscores.begin() + place, HighscoreEntry{std::move(name), score});
     while (highscores.size() > k_MaxHighscores) highscores.pop_back();
 }

@@ -33,6 +33,9 @@ public:
     /// the "not set" volume: the lowest finite float
     static constexpr float k_VolumeNotSet = std::numeric_limits<float>::lowest();
     static constexpr size_t k_MaxHighscores = 10;
+    /// the longest name a player can type on the game-over screen (characters); the file keeps
+    /// no longer one, so no run can grow the save
+    static constexpr size_t k_MaxNameCharacters = 16;
 
     /// full path of the save file
     std::string saveFile;
@@ -78,10 +81,13 @@ public:
     /// the engine the instance belongs to
     Engine& engine() const { return *m_Engine; }
 
-    /// Writes the record to saveFile: a new file beside it, flushed and renamed over it. A save
-    /// that fails logs an error naming the file and leaves the old file as it was. While saves
-    /// are refused (savesRefused) nothing is written: the first refusal logs an error naming the
-    /// file and the reason, later ones only return false.
+    /// Writes the record to saveFile: a new file beside it, flushed and renamed over it. Typed
+    /// names (previousName, the high scores') go to the file cut to k_MaxNameCharacters; a record
+    /// over the 4 MiB the reader takes is not written. A save that fails logs an error naming the
+    /// file and leaves the old file as it was. While saves are refused (savesRefused, also when
+    /// another game owns the data folder) nothing is written: the first refusal logs an error
+    /// naming the file and the reason, later ones only return false. Each failure or refusal is
+    /// noted with the app (Application::noteWriteFailure).
     bool Save();
     /// Reads saveFile into the instance.
     /// - A file that is damaged is moved aside to "save.bin.damaged" with an error naming the
