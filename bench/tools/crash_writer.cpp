@@ -1,6 +1,6 @@
 // The two halves of scripts/crash-safety. `write-prefs DIR` and `write-save DIR` rewrite the
 // preferences store or the runner's save in DIR as fast as they can, each version a little
-// different, until they are killed. `check-prefs DIR` and `check-save DIR` then read the file as
+// different, through the engine's file writer thread, until they are killed. `check-prefs DIR` and `check-save DIR` then read the file as
 // the game does and say whether it is one whole version (exit 0, "whole N"), missing (exit 3)
 // or damaged (exit 1), touching nothing. Every version pads itself with 64 KiB of one letter
 // chosen by its number, so a file put together from two versions cannot pass as either.
@@ -31,26 +31,32 @@ int report(int status, const std::string& text) {
     return status;
 }
 
+// Both write as the game does: each "frame" hands its save to the writer thread, which replaces
+// the file while the next versions are made.
 int writePrefs(const fs::path& folder) {
-    ju::Log log;
-    log.setEcho(false);
-    ju::Prefs prefs;
-    prefs.open(folder / "prefs.json", log);
+    ju::Engine engine;
+    engine.log().setEcho(false);
+    engine.fileWriter().startThread();
+    ju::Prefs& prefs = engine.prefs();
+    prefs.open(folder / "prefs.json", engine.log());
     for (int32_t version = prefs.getInt("version") + 1;; ++version) {
         prefs.setInt("version", version);
         prefs.setString("padding", padding(version));
         prefs.flush();
+        engine.fileWriter().endFrame();
     }
 }
 
 int writeSave(const fs::path& folder) {
     ju::Engine engine;
     engine.log().setEcho(false);
+    engine.fileWriter().startThread();
     ju::runner::PlayerData& data = ju::runner::PlayerData::Bind(engine, folder / "save.bin", false);
     for (int32_t version = 1;; ++version) {
         data.coins = version;
         data.characterAccessories.assign(1, padding(version));
         data.Save();
+        engine.fileWriter().endFrame();
     }
 }
 

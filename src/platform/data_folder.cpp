@@ -68,11 +68,8 @@ bool folderIsWritable(const std::filesystem::path& folder, std::string* error) {
         }
         written += static_cast<size_t>(n);
     }
-    if (::fsync(fd) != 0) {
-        const int err = errno;
-        ::close(fd);
-        return fail(err);
-    }
+    // No fsync: the game thread never waits on one. The file systems a game's data lives on
+    // (ext4, f2fs, tmpfs) reserve the blocks at write(), so a full disk fails above already.
     if (::close(fd) != 0) return fail(errno);
     ::unlink(probe.c_str());
     return true;

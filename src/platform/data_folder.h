@@ -17,7 +17,7 @@ std::filesystem::path resolveDataFolder(const std::optional<std::filesystem::pat
 bool ensureFolder(const std::filesystem::path& folder, std::string* error);
 
 /// Called by the tools before they play (`jumpup sim`, `jumpup save`): true when a file can be
-/// made, written and flushed to the disk in `folder` (a small probe file of a new unique name,
+/// made and a block written in `folder` (a small probe file of a new unique name,
 /// ".jumpup-write-check.<pid>.<n>", removed again; no existing file is touched). False, with
 /// `error` naming the folder and the reason, for a read-only folder or a full disk.
 bool folderIsWritable(const std::filesystem::path& folder, std::string* error);

@@ -19,7 +19,10 @@ size_t nextServiceIndex() {
 }
 }  // namespace detail
 
-Engine::Engine(const EngineConfig& config) : m_random(config.seed) { m_time.configure(config.framesPerSecond); }
+Engine::Engine(const EngineConfig& config) : m_random(config.seed) {
+    m_time.configure(config.framesPerSecond);
+    m_prefs.useWriter(&m_writer);
+}
 
 Engine::~Engine() {
     // Scenes go first, while every service their components may call is still here.
@@ -74,7 +77,10 @@ void Engine::applyPendingSceneChanges() {
     std::vector<SceneRequest> requests;
     requests.swap(m_requests);
     for (auto& r : requests) performRequest(r);
-    if (!requests.empty()) m_prefs.flush();
+    if (requests.empty()) return;
+    // The old scene's saves are on the disk before the new scene runs.
+    m_prefs.flush();
+    m_writer.finish();
 }
 
 void Engine::performRequest(SceneRequest& request) {
@@ -399,6 +405,7 @@ void Engine::runFrame() {
     m_scheduler.runEndOfFrame();
     destroyPending();
     m_prefs.tick(m_time.unscaledTime());
+    m_writer.endFrame();
 }
 
 void Engine::runUntil(double gameSeconds) {
@@ -414,7 +421,10 @@ void Engine::runFrames(int count) {
     for (int i = 0; i < count; ++i) runFrame();
 }
 
-void Engine::shutdown() { m_prefs.flush(); }
+void Engine::shutdown() {
+    m_prefs.flush();
+    m_writer.finish();
+}
 
 void Engine::addSubsystem(Subsystem* subsystem) { m_subsystems.push_back(subsystem); }
 void Engine::removeSubsystem(Subsystem* subsystem) { std::erase(m_subsystems, subsystem); }

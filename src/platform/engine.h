@@ -17,7 +17,8 @@
 //  9. every component's onLateFrame
 // 10. render (subsystems' onRender; only when a window exists)
 // 11. end-of-frame sequences
-// 12. deferred destroys, then the preferences store's write-out schedule
+// 12. deferred destroys, then the preferences store's write-out schedule, then the file writer
+//     delivers the outcomes of finished writes and takes this frame's saves (file_writer.h)
 // Hooks only reach components that are active and started; a component activated during a
 // frame starts in step 3 of the next one.
 
@@ -33,6 +34,7 @@
 #include "platform/analytics.h"
 #include "platform/app.h"
 #include "platform/clock.h"
+#include "platform/file_writer.h"
 #include "platform/log.h"
 #include "platform/math.h"
 #include "platform/prefs.h"
@@ -119,6 +121,8 @@ public:
     Random& random() { return m_random; }
     Prefs& prefs() { return m_prefs; }
     Analytics& analytics() { return m_analytics; }
+    /// writes the kept files (preferences, the runner's save), off the game thread once started
+    FileWriter& fileWriter() { return m_writer; }
     PlatformClock& clock() { return m_clock; }
     Application& app() { return m_app; }
 
@@ -183,7 +187,7 @@ public:
     /// runs frames until the given game time (s) is reached
     void runUntil(double gameSeconds);
     void runFrames(int count);
-    /// flushes the preferences store; called at quit
+    /// flushes the preferences store and waits for the file writer; called at quit
     void shutdown();
 
     void addSubsystem(Subsystem* subsystem);
@@ -233,6 +237,7 @@ private:
     GameTime m_time;
     Scheduler m_scheduler{m_time};
     Random m_random;
+    FileWriter m_writer;  ///< before the store, so it outlives every owner of a slot
     Prefs m_prefs;
     Analytics m_analytics;
     PlatformClock m_clock;

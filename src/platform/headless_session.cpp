@@ -14,6 +14,8 @@ namespace ju {
 bool openSession(Engine& engine, const std::filesystem::path& dataFolder, const std::string& locale,
                  const std::filesystem::path& streamingAssets, std::string& error, SharedDataFolder shared) {
     if (!openDataFolder(engine, dataFolder, &error, shared)) return false;
+    // Saves go to the disk off the game thread: no frame waits on an fsync.
+    engine.fileWriter().startThread();
     engine.app().setLocale(locale);
     if (!streamingAssets.empty()) engine.app().setStreamingAssetsPath(streamingAssets);
     return true;

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include "platform/bit_cast.h"
 
+#include "platform/file_writer.h"
 #include "platform/fileio.h"
 #include "platform/log.h"
 
@@ -229,12 +230,27 @@ void Prefs::flush() {
         m_refusalLogged = true;
         return;
     }
-    std::string error;
-    if (writeFileAtomically(m_file, toJson(), &error)) {
-        m_dirty = false;
+    m_dirty = false;
+    if (!m_writer) {
+        std::string error;
+        const bool ok = writeFileAtomically(m_file, toJson(), &error);
+        written(ok, error);
+        return;
+    }
+    if (m_slot < 0 || m_slotFile != m_file) {
+        m_slotFile = m_file;
+        m_slot = m_writer->open(m_file, [this](const WriteOutcome& o) { written(o.ok, o.error); });
+    }
+    m_writer->write(m_slot, toJson());
+}
+
+void Prefs::written(bool ok, const std::string& error) {
+    if (ok) {
         m_failing = false;
         return;
     }
+    // The file lacks the store: written again at the next write-out.
+    m_dirty = true;
     // A full or read-only disk would fail every second; say so once until a write succeeds.
     if (!m_failing && m_log) m_log->error("preferences not saved: " + error);
     m_failing = true;

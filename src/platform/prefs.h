@@ -13,6 +13,7 @@
 
 namespace ju {
 
+class FileWriter;
 class Log;
 
 enum class PrefsKind {
@@ -85,12 +86,16 @@ public:
         for (const auto& [key, value] : m_values) f(std::string_view(key), value);
     }
 
+    /// Called by the engine when it is made: write-outs go through `writer` (off the game thread
+    /// once the writer has one). Without a writer (tools, tests) they are written at once.
+    void useWriter(FileWriter* writer) { m_writer = writer; }
+
     /// at most one listener; nullptr detaches it
     void setListener(PrefsListener* listener) { m_listener = listener; }
 
     /// Called by the engine on a scene change and at quit: writes the whole store when it has
-    /// changed since the last write. Logs an error and stays dirty when the write fails.
-    /// Without an open file it does nothing.
+    /// changed since the last write. Logs an error and stays dirty when the write fails (with a
+    /// writer thread: when its outcome comes back). Without an open file it does nothing.
     void flush();
     /// Called by the engine loop once a frame with its unscaled time (s): writes the store when it
     /// is dirty and at least a second of that time has passed since the last write-out.
@@ -108,6 +113,7 @@ public:
 
 private:
     void set(std::string_view key, PrefsValue value);
+    void written(bool ok, const std::string& error);
     const PrefsValue* find(std::string_view key) const;
 
     static constexpr double k_writeInterval = 1.0;  ///< shortest time between two write-outs (s)
@@ -116,6 +122,9 @@ private:
     PrefsListener* m_listener = nullptr;
     std::filesystem::path m_file;
     Log* m_log = nullptr;
+    FileWriter* m_writer = nullptr;
+    int m_slot = -1;                ///< m_file's slot in m_writer, -1 before the first write-out
+    std::filesystem::path m_slotFile;
     bool m_dirty = false;
     bool m_failing = false;       ///< the last write failed; its error was logged already
     std::string m_refusal;        ///< why nothing is written in this session; empty: writes go out

@@ -157,21 +157,34 @@ bool PlayerData::Save() {
         engine().app().noteWriteFailure();
         return false;
     }
-    if (m_SaveWriter.file().native() != saveFile) m_SaveWriter = AtomicFileWriter(saveFile);
     BinaryWriter writer(std::move(m_SaveBytes));
     Serialize(writer);
     m_SaveBytes = writer.release();
-    std::string error;
     // Never a file the next start would set aside as damaged.
     const size_t cap = dataFileCap(DataFileKind::Save);
-    if (m_SaveBytes.size() > cap)
-        error = "it would be " + std::to_string(m_SaveBytes.size()) + " bytes, more than the " +
-                std::to_string(cap >> 20) + " MiB a save file may hold, so '" + saveFile + "' keeps the last save";
-    else if (m_SaveWriter.write(m_SaveBytes, &error))
-        return true;
+    if (m_SaveBytes.size() > cap) {
+        saveFailed("it would be " + std::to_string(m_SaveBytes.size()) + " bytes, more than the " +
+                   std::to_string(cap >> 20) + " MiB a save file may hold, so '" + saveFile + "' keeps the last save");
+        return false;
+    }
+    FileWriter& files = engine().fileWriter();
+    if (m_SaveSlot < 0 || m_SaveSlotFile != saveFile) {
+        m_SaveSlotFile = saveFile;
+        m_SaveSlot = files.open(saveFile, [this](const WriteOutcome& outcome) {
+            if (!outcome.ok) saveFailed(outcome.error);
+        });
+    }
+    // Written now, or by the writer thread after this frame: its failure is logged then.
+    return files.write(m_SaveSlot, m_SaveBytes);
+}
+
+void PlayerData::saveFailed(const std::string& error) {
     engine().log().error("The runner's progress was not saved: " + error);
     engine().app().noteWriteFailure();
-    return false;
+}
+
+PlayerData::~PlayerData() {
+    if (m_SaveSlot >= 0) engine().fileWriter().close(m_SaveSlot);
 }
 
 void PlayerData::Read() {

@@ -27,6 +27,7 @@ class PlayerData final : public Service {
 public:
     /// made by the engine on first use (Create, Bind or instance)
     explicit PlayerData(Engine& engine) : m_Engine(&engine) {}
+    ~PlayerData() override;
 
     /// the version written into the file
     static constexpr int32_t s_Version = 11;
@@ -87,7 +88,9 @@ public:
     /// file and leaves the old file as it was. While saves are refused (savesRefused, also when
     /// another game owns the data folder) nothing is written: the first refusal logs an error
     /// naming the file and the reason, later ones only return false. Each failure or refusal is
-    /// noted with the app (Application::noteWriteFailure).
+    /// noted with the app (Application::noteWriteFailure). The file is written by the engine's
+    /// file writer: at once, or off the game thread once it has one; then true means handed over,
+    /// and a failure is logged when the writer reports it.
     bool Save();
     /// Reads saveFile into the instance.
     /// - A file that is damaged is moved aside to "save.bin.damaged" with an error naming the
@@ -148,6 +151,8 @@ private:
     void apply(Record& record);
     void startNew();
     void refuseSaves(std::string reason);
+    /// logs a save that did not reach the disk and notes it with the app
+    void saveFailed(const std::string& error);
     /// copies the file's bytes aside for a version this game does not write; false when it could not
     bool keepForeignVersion(const std::string& bytes, int32_t version);
 
@@ -158,7 +163,8 @@ private:
     bool m_RefusalLogged = false;
     // Kept between saves, so saving during a run allocates nothing once they have their room.
     std::string m_SaveBytes;
-    AtomicFileWriter m_SaveWriter;
+    int m_SaveSlot = -1;  ///< saveFile's slot in the engine's file writer, -1 before the first save
+    std::string m_SaveSlotFile;
     bool m_CataloguesStarted = false;
     /// the last missions claimed, oldest first (at most k_KeptClaims)
     std::vector<std::unique_ptr<MissionBase>> m_Claimed;
