@@ -1,10 +1,11 @@
 #pragma once
 // Small file helpers shared by everything the game keeps on disk (preferences, the runner's
-// save file) or reads from it (bundles, scenario scripts). A kept file is never half-written: it
-// is replaced by writing a new one beside it and renaming that over the old one; a file that
-// cannot be read is moved aside, never deleted. Every data file is read through readDataFile:
-// regular files only, and never more than its kind may hold, so a FIFO cannot stall the start
-// and a huge file cannot exhaust memory.
+// save file, analytics) or reads from it (bundles, scenario scripts). A kept file is never
+// half-written: it is replaced by writing a new one of a unique name beside it and renaming that
+// over the old one; a file that cannot be read is moved aside, never deleted. Every data file is
+// read through readDataFile: regular files only, and never more than its kind may hold, so a
+// FIFO cannot stall the start and a huge file cannot exhaust memory. No write opens a name that
+// is taken, waits on a FIFO or goes through a link, so no file outside the data folder changes.
 
 #include <cstddef>
 #include <filesystem>
