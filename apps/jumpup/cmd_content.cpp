@@ -10,6 +10,7 @@
 #include "platform/asset_bundles.h"
 #include "platform/engine.h"
 #include "runner/content_types.h"
+#include "runner/data/asset_bundles_database_handler.h"
 
 namespace {
 
@@ -36,7 +37,8 @@ int runCheck(const std::string& folderOption) {
     auto& manager = engine.service<ju::AssetBundleManager>();
     ju::runner::RegisterRunnerContent(manager);
     manager.setBaseDownloadingURL(folder);
-    const auto errors = manager.checkAll();
+    auto errors = manager.checkAll();
+    for (auto& problem : ju::runner::AssetBundlesDatabaseHandler::Check(manager)) errors.push_back(std::move(problem));
     for (const auto& error : errors) std::printf("error: %s\n", error.c_str());
     if (!errors.empty()) {
         std::printf("%zu error%s in '%s'\n", errors.size(), errors.size() == 1 ? "" : "s", folder.string().c_str());

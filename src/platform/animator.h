@@ -130,6 +130,9 @@ public:
     virtual void OnStateEnter(Animator&) {}
     /// called by the animator right after it leaves the state
     virtual void OnStateExit(Animator&) {}
+    /// the parameter this behaviour sets on its animator, if any (content may make a transition
+    /// wait for it)
+    virtual std::string_view parameterItSets() const { return {}; }
 };
 
 struct AnimState {

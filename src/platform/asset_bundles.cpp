@@ -1,5 +1,6 @@
 #include "platform/asset_bundles.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -8,6 +9,7 @@
 #include "platform/audio.h"
 #include "platform/field.h"
 #include "platform/fileio.h"
+#include "platform/json_read.h"
 #include "platform/particles.h"
 #include "platform/physics.h"
 #include "platform/scene.h"
@@ -45,6 +47,19 @@ bool isFloat(const json& j) {
     return j.is_number() && std::abs(j.get<double>()) <= static_cast<double>(std::numeric_limits<float>::max());
 }
 
+/// a whole number an int32_t can hold: 1e30 or 3000000000 would wrap
+bool isInt32(const json& j) {
+    if (j.is_number_unsigned()) return j.get<uint64_t>() <= static_cast<uint64_t>(INT32_MAX);
+    return j.is_number_integer() && j.get<int64_t>() >= INT32_MIN && j.get<int64_t>() <= INT32_MAX;
+}
+
+/// a time or a speed content may give: finite, from `low` (or above it) to `high`
+bool within(const json& j, double low, double high, bool lowIncluded = true) {
+    if (!j.is_number()) return false;
+    const double v = j.get<double>();
+    return std::isfinite(v) && (lowIncluded ? v >= low : v > low) && v <= high;
+}
+
 bool numbers(const json& j, size_t count) {
     if (!j.is_array() || j.size() != count) return false;
     for (const auto& e : j)
@@ -62,7 +77,7 @@ struct AssetBundleManager::Build {
     const std::string& bundleName;
     const json& assets;
     std::map<std::string, Object*, std::less<>>& built;
-    std::vector<std::string> building;  ///< assets whose build is under way (a cycle check)
+    std::vector<std::string> building;  ///< assets whose build is under way, outermost first
     std::string error;
 
     bool fail(const std::string& where, const std::string& what) {
@@ -78,11 +93,24 @@ struct AssetBundleManager::Build {
             fail(where, "the bundle has no asset '" + name + "'");
             return nullptr;
         }
-        for (const auto& b : building)
-            if (b == name) {
-                fail(where, "the asset '" + name + "' refers back to itself");
+        // Each reference builds its asset inside the one naming it: a cycle or a long chain would
+        // recurse until the stack gives out.
+        for (size_t i = 0; i < building.size(); ++i)
+            if (building[i] == name) {
+                if (i + 1 == building.size()) {
+                    fail(where, "the asset '" + name + "' refers back to itself");
+                } else {
+                    std::string cycle;
+                    for (size_t k = i; k < building.size(); ++k) cycle += "'" + building[k] + "' -> ";
+                    fail(where, "the assets refer to each other in a cycle: " + cycle + "'" + name + "'");
+                }
                 return nullptr;
             }
+        if (building.size() >= static_cast<size_t>(k_MaxAssetDepth)) {
+            fail(where, "assets refer to assets more than " + std::to_string(k_MaxAssetDepth) + " deep ('" +
+                            building.front() + "' -> ... -> '" + name + "')");
+            return nullptr;
+        }
         building.push_back(name);
         Object* root = buildAsset(name, *it);
         building.pop_back();
@@ -216,6 +244,17 @@ struct AssetBundleManager::Build {
     bool readComponent(const std::string& asset, Object& root, Component& component, const json& d);
     bool readClip(const json& j, AnimClip& clip, std::string& what);
     bool readController(const json& j, AnimatorController& controller, std::string& what);
+
+    /// whether the game's code, or a behaviour of this controller, sets the parameter
+    bool setsParameter(const AnimatorController& controller, const std::string& name) const {
+        if (manager.m_animatorParameters.empty()) return true;
+        for (const auto& known : manager.m_animatorParameters)
+            if (known == name) return true;
+        for (const AnimState& state : controller.states())
+            for (const auto& behaviour : state.behaviours)
+                if (behaviour->parameterItSets() == name) return true;
+        return false;
+    }
 };
 
 namespace {
@@ -238,10 +277,10 @@ public:
     }
     void field(std::string_view name, int32_t& value) override {
         if (const json* j = take(name)) {
-            if (j->is_number_integer() && j->get<int64_t>() >= INT32_MIN && j->get<int64_t>() <= INT32_MAX)
+            if (isInt32(*j))
                 value = static_cast<int32_t>(j->get<int64_t>());
             else
-                fail(name, "should be a whole number");
+                fail(name, "should be a whole number from -2147483648 to 2147483647");
         }
     }
     void field(std::string_view name, float& value) override {
@@ -404,8 +443,10 @@ bool AssetBundleManager::Build::readClip(const json& j, AnimClip& clip, std::str
     for (const auto& [key, value] : j.items()) {
         if (key == "name" && value.is_string())
             clip.name = value.get<std::string>();
-        else if (key == "length" && value.is_number() && value.get<float>() >= 0.0f)
+        else if (key == "length" && within(value, 0.0, k_MaxClipSeconds))
             clip.length = value.get<float>();
+        else if (key == "length")
+            return what = "a clip's length should be 0 to 3600 s", false;
         else if (key == "loop" && value.is_boolean())
             clip.loop = value.get<bool>();
         else if (key == "tracks" && value.is_array()) {
@@ -448,13 +489,17 @@ bool AssetBundleManager::Build::readController(const json& j, AnimatorController
             if (name == p.end() || !name->is_string() || type == p.end() || !type->is_string())
                 return what = "a parameter needs a \"name\" and a \"type\"", false;
             const std::string t = type->get<std::string>();
-            const float def = p.contains("default") && p["default"].is_number() ? p["default"].get<float>() : 0.0f;
+            const json* given = p.contains("default") && p["default"].is_number() ? &p["default"] : nullptr;
+            const std::string bad = "the parameter '" + name->get<std::string>() + "': \"default\" ";
+            if (given && t == "int" && !isInt32(*given))
+                return what = bad + "should be a whole number from -2147483648 to 2147483647", false;
+            if (given && t != "int" && !isFloat(*given)) return what = bad + "is beyond a float's range", false;
             if (t == "bool")
-                controller.addBool(name->get<std::string>(), def != 0.0f);
+                controller.addBool(name->get<std::string>(), given && given->get<double>() != 0.0);
             else if (t == "int")
-                controller.addInteger(name->get<std::string>(), static_cast<int32_t>(def));
+                controller.addInteger(name->get<std::string>(), given ? given->get<int32_t>() : 0);
             else if (t == "float")
-                controller.addFloat(name->get<std::string>(), def);
+                controller.addFloat(name->get<std::string>(), given ? given->get<float>() : 0.0f);
             else if (t == "trigger")
                 controller.addTrigger(name->get<std::string>());
             else
@@ -474,7 +519,9 @@ bool AssetBundleManager::Build::readController(const json& j, AnimatorController
         }
         float speed = 1.0f;
         if (auto sp = s.find("speed"); sp != s.end()) {
-            if (!sp->is_number()) return what = "a state's speed should be a number", false;
+            if (!within(*sp, 0.0, k_MaxStateSpeed, false))
+                return what = "state '" + name->get<std::string>() + "': the speed should be above 0 and at most 100",
+                       false;
             speed = sp->get<float>();
         }
         const int index = controller.addState(name->get<std::string>(), clip, speed);
@@ -531,7 +578,14 @@ bool AssetBundleManager::Build::readController(const json& j, AnimatorController
                        false;
             AnimTransition& transition = controller.addTransition(f, k);
             if (auto exit = t.find("exitTime"); exit != t.end()) {
-                if (!exit->is_number()) return what = "a transition's exitTime should be a number", false;
+                // A normalized time: the clip plays that many times over before the way opens.
+                const AnimState* source = f < 0 ? nullptr : &controller.states()[static_cast<size_t>(f)];
+                const double clip = source && source->clip && source->clip->length > 0.0f ? source->clip->length : 1.0;
+                if (!exit->is_number() || !std::isfinite(exit->get<double>()) ||
+                    exit->get<double>() * clip > k_MaxClipSeconds || exit->get<double>() > k_MaxClipSeconds)
+                    return what = "the transition from '" + from->get<std::string>() + "' to '" +
+                                  to->get<std::string>() + "': exitTime should be a number within an hour of play",
+                           false;
                 transition.afterExitTime(exit->get<float>());
             }
             if (auto conditions = t.find("conditions"); conditions != t.end()) {
@@ -548,6 +602,10 @@ bool AssetBundleManager::Build::readController(const json& j, AnimatorController
                         if (!spec.is_array() || spec.size() != 3 || !spec[0].is_string() || !spec[1].is_string() ||
                             !spec[2].is_number())
                             return what = "a condition should be [parameter, \"==\" \"!=\" \">\" or \"<\", value]",
+                                   false;
+                        if (isInt ? !isInt32(spec[2]) : !isFloat(spec[2]))
+                            return what = "the condition on '" + spec[0].get<std::string>() + "' compares with " +
+                                          (isInt ? "a whole number beyond 32 bits" : "a number beyond a float's range"),
                                    false;
                         const std::string op = spec[1].get<std::string>();
                         AnimCompare compare;
@@ -573,6 +631,14 @@ bool AssetBundleManager::Build::readController(const json& j, AnimatorController
                     }
                 }
             }
+            // A condition on a parameter nothing sets keeps its default for ever: the way out of
+            // the state would never open (a character stuck in "Hit" never ends its run).
+            for (const AnimCondition& condition : transition.conditions)
+                if (!setsParameter(controller, condition.param))
+                    return what = "the transition from '" + from->get<std::string>() + "' to '" +
+                                  to->get<std::string>() + "' waits on the parameter '" + condition.param +
+                                  "', which the game never sets",
+                           false;
         }
     }
     if (!controller.problems().empty()) return what = controller.problems().front(), false;
@@ -661,7 +727,16 @@ AssetBundleManager::AssetBundleManager(Engine& engine) : m_engine(engine) {
     registerComponent<AudioSource>();
     registerComponent<Animator>();
     registerComponent<LegacyAnimation>();
-    registerComponent<ParticleEmitter>();
+    registerComponent<ParticleEmitter>([](const Component& c) {
+        // Every live particle is drawn each frame: a pool beyond this starves the window.
+        const auto& emitter = static_cast<const ParticleEmitter&>(c);
+        const double alive = static_cast<double>(emitter.emissionRate) * std::max(0.0f, emitter.startLifetime);
+        if (alive > k_MaxParticles)
+            return "the emitter keeps " + std::string(std::isfinite(alive) ? "about " + std::to_string(static_cast<int64_t>(alive)) : "countless") +
+                   " particles alive (emissionRate x startLifetime); at most " + std::to_string(k_MaxParticles) +
+                   " may be";
+        return std::string();
+    });
 }
 
 AssetBundleManager::~AssetBundleManager() { m_engine.removeSubsystem(this); }
@@ -772,11 +847,18 @@ bool AssetBundleManager::readContained(const std::filesystem::path& relative, st
 bool AssetBundleManager::readManifest(std::string& error) {
     const std::filesystem::path manifest = m_base / "manifest.json";
     m_bundleNames.clear();
+    m_skippedNames.clear();
     std::string text;
     if (!readContained("manifest.json", text, error)) return false;
-    const auto j = json::parse(text, nullptr, false);
+    // {"bundles": [names]}: two levels deep
+    const JsonRead read = readJson(text, 4);
+    if (!read.ok()) {
+        error = "the manifest '" + manifest.string() + "' " + read.problem;
+        return false;
+    }
+    const json& j = read.value;
     auto bundles = j.is_object() ? j.find("bundles") : j.end();
-    if (j.is_discarded() || !j.is_object() || bundles == j.end() || !bundles->is_array()) {
+    if (!j.is_object() || bundles == j.end() || !bundles->is_array()) {
         error = "the manifest '" + manifest.string() + "' is not JSON with a list \"bundles\"";
         return false;
     }
@@ -787,10 +869,18 @@ bool AssetBundleManager::readManifest(std::string& error) {
         }
         const auto& n = name.get_ref<const std::string&>();
         if (!isSafeBundleName(n)) {
-            m_engine.log().error("Asset bundles: the manifest '" + manifest.string() + "' names the bundle '" + n +
-                                 "', which leads outside the bundle folder; it is ignored");
+            const std::string skipped = "the manifest '" + manifest.string() + "' names the bundle '" + n +
+                                        "', which leads outside the bundle folder; it is ignored";
+            m_engine.log().error("Asset bundles: " + skipped);
+            m_skippedNames.push_back(skipped);
             continue;
         }
+        for (const auto& earlier : m_bundleNames)
+            if (earlier == n) {
+                error = "the manifest '" + manifest.string() + "' names the bundle '" + n + "' twice";
+                m_bundleNames.clear();
+                return false;
+            }
         m_bundleNames.push_back(n);
     }
     return true;
@@ -824,16 +914,18 @@ const std::map<std::string, Object*, std::less<>>* AssetBundleManager::loadBundl
     std::string text;
     std::string what;
     if (!readContained(name + ".json", text, what)) return refuse(what);
-    const auto j = json::parse(text, nullptr, false);
-    if (j.is_discarded() || !j.is_object() || !j.contains("assets") || !j["assets"].is_object())
+    const JsonRead read = readJson(text);
+    if (!read.ok()) return refuse("the file " + read.problem);
+    const json& j = read.value;
+    if (!j.is_object() || !j.contains("assets") || !j["assets"].is_object())
         return refuse("the file is not a bundle (JSON with an object \"assets\")");
     for (const auto& item : j.items())
         if (item.key() != "assets" && item.key() != "clips") return refuse("unknown key '" + item.key() + "'");
     if (auto clips = j.find("clips"); clips != j.end()) {
         if (!clips->is_object()) return refuse("\"clips\" should map clip names to lengths (s)");
         for (const auto& [clip, length] : clips->items()) {
-            if (!length.is_number() || length.get<float>() <= 0.0f)
-                return refuse("the clip '" + clip + "' needs a positive length (s)");
+            if (!within(length, 0.0, k_MaxClipSeconds, false))
+                return refuse("the clip '" + clip + "' needs a length above 0 and at most 3600 s");
             m_engine.service<AudioSystem>().makeClip(clip, length.get<float>());
         }
     }
@@ -876,6 +968,7 @@ std::vector<std::string> AssetBundleManager::checkAll() {
         errors.push_back(error);
         return errors;
     }
+    errors = m_skippedNames;
     for (const auto& name : m_bundleNames)
         if (!loadBundle(name, error)) errors.push_back(error);
     return errors;

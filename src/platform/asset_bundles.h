@@ -18,9 +18,13 @@
 // A bundle is built whole on its first load: every template, dormant (inactive, kept across
 // scene loads). Anything wrong refuses the whole bundle, with an error naming the bundle, the
 // object path, the component and the field: an unknown class, field, path or asset, a value of
-// the wrong type, objects nested deeper than 64, a file reached through a symlink or a name
-// leading outside the bundle folder, and content the game's own checks refuse. Loads complete
-// on a later frame, so a sequence awaits them: co_await until([op] { return op->isDone; }).
+// the wrong type or out of its field's range (a whole number beyond 32 bits, a float beyond a
+// float's), a key given twice in one JSON object, objects nested deeper than 64, templates
+// referring to templates deeper than 16 or in a cycle, a clip or an exit time that is not finite
+// or lasts more than an hour, a state speed not above 0 or above 100, a transition condition on
+// a parameter the game never sets, a file reached through a symlink or a name leading outside
+// the bundle folder, and content the game's own checks refuse. Loads complete on a later frame,
+// so a sequence awaits them: co_await until([op] { return op->isDone; }).
 
 #include <filesystem>
 #include <functional>
@@ -60,6 +64,14 @@ class AssetBundleManager final : public Service, public Subsystem {
 public:
     /// objects nested deeper than this refuse their bundle
     static constexpr int k_MaxDepth = 64;
+    /// templates naming templates ({"asset": ...}) in a chain longer than this refuse their bundle
+    static constexpr int k_MaxAssetDepth = 16;
+    /// the longest clip, and the latest exit time, content may give (s)
+    static constexpr double k_MaxClipSeconds = 3600.0;
+    /// the fastest an animation state may play (times its clip's own speed)
+    static constexpr double k_MaxStateSpeed = 100.0;
+    /// the most particles an emitter may keep alive at once
+    static constexpr int k_MaxParticles = 10000;
 
     explicit AssetBundleManager(Engine& engine);
     ~AssetBundleManager() override;
@@ -96,6 +108,10 @@ public:
             T::k_className, [](Object& o) -> Component& { return o.addComponent<T>(); }, std::move(check));
     }
     void registerComponentType(std::string type, std::function<Component&(Object&)> make, ComponentCheck check = {});
+    /// Names every animation parameter the game's code sets. A transition condition on any other
+    /// parameter (one no behaviour of its controller sets either) could never change, so it
+    /// refuses its bundle. Until this is called conditions are not checked.
+    void setAnimatorParameters(std::vector<std::string> names) { m_animatorParameters = std::move(names); }
     /// Teaches content a behaviour of animation states, by class name.
     template <class T>
     void registerBehaviour() {
@@ -123,6 +139,9 @@ private:
     Engine& m_engine;
     std::filesystem::path m_base;
     std::vector<std::string> m_bundleNames;
+    /// names of the manifest the game skips (leading outside the folder): errors for checkAll
+    std::vector<std::string> m_skippedNames;
+    std::vector<std::string> m_animatorParameters;
     std::vector<std::unique_ptr<Request>> m_requests;
     std::map<std::string, std::unique_ptr<Bundle>, std::less<>> m_bundles;
     std::map<std::string, ComponentType, std::less<>> m_types;

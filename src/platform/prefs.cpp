@@ -2,11 +2,13 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 #include <nlohmann/json.hpp>
 #include "platform/bit_cast.h"
 
 #include "platform/file_writer.h"
 #include "platform/fileio.h"
+#include "platform/json_read.h"
 #include "platform/log.h"
 
 namespace ju {
@@ -157,13 +159,13 @@ bool Prefs::open(std::filesystem::path file, Log& log) {
 }
 
 bool Prefs::load(const std::string& text, std::string* problem) {
-    nlohmann::json root;
-    try {
-        root = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::exception& e) {
-        *problem = std::string("is not valid JSON: ") + e.what();
+    // {key: {"type", "value"}}: deeper nesting is no file of ours
+    JsonRead read = readJson(text, 8);
+    if (!read.ok()) {
+        *problem = read.problem;
         return false;
     }
+    const nlohmann::json root = std::move(read.value);
     if (!root.is_object()) {
         *problem = "does not hold a JSON object";
         return false;

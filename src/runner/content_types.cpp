@@ -1,5 +1,9 @@
 #include "runner/content_types.h"
 
+#include <iterator>
+#include <string>
+#include <vector>
+
 #include "platform/asset_bundles.h"
 #include "runner/character/character_collider.h"
 #include "runner/character/character_input_controller.h"
@@ -17,6 +21,13 @@
 namespace ju::runner {
 
 namespace {
+
+constexpr int32_t k_MaxClouds = 1000;
+
+/// Every animation parameter the runner's code sets (by these literal names, where it sets
+/// them): a transition may wait on these, or on one a state behaviour sets.
+const char* const k_AnimatorParameters[] = {"Dead",    "Death", "Hit", "JumpSpeed", "Jumping",
+                                            "Moving", "Run",   "Sliding", "SpeedRatio"};
 
 std::string checkSegment(const Component& c) {
     const auto& segment = static_cast<const TrackSegment&>(c);
@@ -51,6 +62,8 @@ std::string checkTheme(const Component& c) {
     if (!theme.collectibleTemplate || !theme.collectibleTemplate->getComponent<Coin>())
         return "the coin template has no Coin";
     if (theme.cloudNumber < 0) return "cloudNumber is below 0";
+    // The track keeps every cloud alive and adds them all in one frame.
+    if (theme.cloudNumber > k_MaxClouds) return "cloudNumber is above " + std::to_string(k_MaxClouds);
     for (const Object* cloud : theme.cloudTemplates)
         if (!cloud) return "a cloud template is missing";
     return {};
@@ -82,6 +95,7 @@ void RegisterRunnerContent(AssetBundleManager& manager) {
     manager.registerComponent<CharacterCollider>();
     manager.registerBehaviour<RandomAnimation>();
     manager.registerBehaviour<RestartRunning>();
+    manager.setAnimatorParameters(std::vector<std::string>(std::begin(k_AnimatorParameters), std::end(k_AnimatorParameters)));
 }
 
 }  // namespace ju::runner

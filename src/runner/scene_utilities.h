@@ -64,6 +64,7 @@ public:
     std::string_view className() const override { return k_className; }
     void visitFields(FieldVisitor& v) override;
     void OnStateEnter(Animator& animator) override;
+    std::string_view parameterItSets() const override { return parameter; }
 };
 
 /// On leaving its state (the character's "Hit"), restarts the track at its minimum speed unless

@@ -79,7 +79,8 @@ TEST_F(AssetBundleLimitsTest, ABadTemplateIsReportedAndNothingIsMade) {
         {"vector past a float's range",
          R"({"components": [{"type": "LimitsProbe", "fields": {"offset": [0, -1e39, 0]}}]})",
          "field 'offset': should be [x, y, z]"},
-        {"children deeper than a template goes", nested(200), "nested deeper than 64"},
+        {"children deeper than a template goes", nested(100), "nested deeper than 64"},
+        {"children deeper than the JSON reader goes", nested(200), "nests arrays and objects deeper than 256"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

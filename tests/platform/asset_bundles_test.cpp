@@ -192,7 +192,8 @@ TEST_F(AssetBundlesTest, DeepNestingIsRefusedWithoutRecursingIntoIt) {
     for (int i = 0; i < 20000; ++i) deep = R"({"name": "x", "children": [)" + deep + "]}";
     write("deep", "{\"assets\": {\"tower\": " + deep + "}}");
     EXPECT_FALSE(load("deep"));
-    EXPECT_NE(error.find("nested deeper than 64"), std::string::npos) << error;
+    // The reader stops at its own depth before it has built the tower's JSON, let alone objects.
+    EXPECT_NE(error.find("nests arrays and objects deeper than 256 levels"), std::string::npos) << error;
 
     std::string fine = R"({"name": "x"})";
     for (int i = 0; i < 62; ++i) fine = R"({"name": "x", "children": [)" + fine + "]}";

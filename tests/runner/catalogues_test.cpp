@@ -153,7 +153,9 @@ TEST_F(BundleFolderTest, ADuplicateNameStopsTheLoad) {
     world.simulate(0.5);
     EXPECT_FALSE(ThemeDatabase::loaded(world.engine));
     EXPECT_NE(ThemeDatabase::failure(world.engine).find("themes/b"), std::string::npos);
-    EXPECT_TRUE(CharacterDatabase::failure(world.engine).empty()) << "the other catalogue is not to blame";
+    // The manifest has no character bundle: that catalogue fails for its own reason only.
+    EXPECT_EQ(CharacterDatabase::failure(world.engine),
+              "Character catalogue: the manifest names no bundle to take the asset 'character' from");
 }
 
 TEST_F(BundleFolderTest, AnUnreadableManifestFailsBothCatalogues) {

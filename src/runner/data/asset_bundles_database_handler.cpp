@@ -11,6 +11,27 @@
 
 namespace ju::runner {
 
+namespace {
+
+struct CatalogueBundles {
+    std::vector<std::string> characters;
+    std::vector<std::string> themes;
+};
+
+/// the manifest's bundles of each catalogue, in order; other bundles are not the catalogues'
+CatalogueBundles catalogueBundles(const AssetBundleManager& manager) {
+    CatalogueBundles bundles;
+    for (const auto& name : manager.allAssetBundles()) {
+        if (name.starts_with("characters/"))
+            bundles.characters.push_back(name);
+        else if (name.starts_with("themes/"))
+            bundles.themes.push_back(name);
+    }
+    return bundles;
+}
+
+}  // namespace
+
 void AssetBundlesDatabaseHandler::RegisterComponents(AssetBundleManager& manager) { RegisterRunnerContent(manager); }
 
 std::filesystem::path AssetBundlesDatabaseHandler::BundleFolder(Engine& engine) {
@@ -68,16 +89,16 @@ Sequence AssetBundlesDatabaseHandler::LoadSequence(Engine& engine) {
         co_return;
     }
 
-    std::vector<std::string> characters;
-    std::vector<std::string> themes;
-    for (const auto& name : manager.allAssetBundles()) {
-        if (name.starts_with("characters/"))
-            characters.push_back(name);
-        else if (name.starts_with("themes/"))
-            themes.push_back(name);
-    }
-    co_await CharacterDatabase::LoadDatabase(engine, std::move(characters));
-    co_await ThemeDatabase::LoadDatabase(engine, std::move(themes));
+    CatalogueBundles bundles = catalogueBundles(manager);
+    co_await CharacterDatabase::LoadDatabase(engine, std::move(bundles.characters));
+    co_await ThemeDatabase::LoadDatabase(engine, std::move(bundles.themes));
+}
+
+std::vector<std::string> AssetBundlesDatabaseHandler::Check(AssetBundleManager& manager) {
+    const CatalogueBundles bundles = catalogueBundles(manager);
+    std::vector<std::string> problems = CharacterDatabase::Check(manager, bundles.characters);
+    for (auto& problem : ThemeDatabase::Check(manager, bundles.themes)) problems.push_back(std::move(problem));
+    return problems;
 }
 
 }  // namespace ju::runner

@@ -2,20 +2,27 @@
 // The character catalogue: every character template of the "characters/" bundles by name.
 
 #include "runner/data/catalogue.h"
+#include "runner/data/player_data.h"
 #include "runner/data/character.h"
 
 namespace ju::runner {
 
 class CharacterDatabase {
 public:
+    /// the asset each bundle gives
+    static constexpr const char* k_AssetName = "character";
     using Entries = Catalogue<Character, &Character::characterName>;
 
     /// fills the catalogue from the asset "character" of each bundle
     static Sequence LoadDatabase(Engine& engine, std::vector<std::string> bundles) {
-        return Entries::LoadDatabase(engine, std::move(bundles), "character");
+        return Entries::LoadDatabase(engine, std::move(bundles), k_AssetName, PlayerData::k_FirstCharacter);
     }
     /// the engine's character of that name, or nullptr
     static Character* GetCharacter(const Engine& engine, std::string_view name) { return Entries::Get(engine, name); }
+    /// what LoadDatabase would stop at, from the bundles built now (for `jumpup content check`)
+    static std::vector<std::string> Check(AssetBundleManager& manager, const std::vector<std::string>& bundles) {
+        return Entries::Check(manager, bundles, k_AssetName, PlayerData::k_FirstCharacter);
+    }
     static bool loaded(const Engine& engine) { return Entries::loaded(engine); }
     /// why the catalogue could not load ("" unless it failed)
     static std::string failure(const Engine& engine) { return Entries::failure(engine); }

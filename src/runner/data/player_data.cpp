@@ -269,8 +269,8 @@ void PlayerData::startNew() {
     usedAccessory = -1;
     coins = 0;
     premium = 0;
-    characters.emplace_back("Alley Tom");
-    themes.emplace_back("Day");
+    characters.emplace_back(k_FirstCharacter);
+    themes.emplace_back(k_FirstTheme);
     ftueLevel = 0;
     rank = 0;
     CheckMissionsCount();

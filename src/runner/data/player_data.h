@@ -37,6 +37,9 @@ public:
     /// the longest name a player can type on the game-over screen (characters); the file keeps
     /// no longer one, so no run can grow the save
     static constexpr size_t k_MaxNameCharacters = 16;
+    /// what every new player owns: the content must have both
+    static constexpr const char* k_FirstCharacter = "Alley Tom";
+    static constexpr const char* k_FirstTheme = "Day";
 
     /// full path of the save file
     std::string saveFile;
