@@ -9,6 +9,7 @@
 #include "commands.h"
 #include "platform/asset_bundles.h"
 #include "platform/engine.h"
+#include "platform/log.h"
 #include "runner/content_types.h"
 #include "runner/data/asset_bundles_database_handler.h"
 
@@ -31,6 +32,8 @@ int runCheck(const std::string& folderOption) {
         return 2;
     }
     ju::Engine engine;
+    // Whatever the load logs as an error is an error of the check, printed once like the others.
+    ju::LogCapture logged(engine.log());
     engine.registerScene("ContentCheck", [](ju::Scene&) {});
     engine.loadScene("ContentCheck");
     engine.applyPendingSceneChanges();
@@ -39,6 +42,15 @@ int runCheck(const std::string& folderOption) {
     manager.setBaseDownloadingURL(folder);
     auto errors = manager.checkAll();
     for (auto& problem : ju::runner::AssetBundlesDatabaseHandler::Check(manager)) errors.push_back(std::move(problem));
+    for (const ju::LogRecord& record : logged.records()) {
+        if (record.level != ju::LogLevel::Error) {
+            std::printf("warning: %s\n", record.message.c_str());
+            continue;
+        }
+        bool given = false;
+        for (const auto& error : errors) given = given || record.message.find(error) != std::string::npos;
+        if (!given) errors.push_back(record.message);
+    }
     for (const auto& error : errors) std::printf("error: %s\n", error.c_str());
     if (!errors.empty()) {
         std::printf("%zu error%s in '%s'\n", errors.size(), errors.size() == 1 ? "" : "s", folder.string().c_str());

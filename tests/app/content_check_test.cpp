@@ -52,4 +52,17 @@ TEST(ContentCheck, ABrokenTemplateIsNamedAndFailsTheCheck) {
     EXPECT_EQ(run.out.find("'themes/nighttime'"), std::string::npos) << "the other bundles load: " << run.out;
 }
 
+TEST(ContentCheck, AManifestNameTheGameSkipsFailsTheCheck) {
+    // The game plays on without a bundle named outside the folder; the check still fails on it.
+    ju::test::TempFolder folder;
+    std::filesystem::copy(k_shipped, folder.path() / "bundles", std::filesystem::copy_options::recursive);
+    std::ofstream(folder.path() / "bundles" / "manifest.json", std::ios::trunc)
+        << R"({"bundles": ["characters/alleytom", "../characters/alleytom", "themes/day", "consumables"]})";
+    const ju::test::ToolRun run = check((folder.path() / "bundles").string(), folder / "err.txt");
+    EXPECT_EQ(run.status, 1) << run.out;
+    EXPECT_NE(run.out.find("error: the manifest"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("'../characters/alleytom', which leads outside the bundle folder"), std::string::npos)
+        << run.out;
+}
+
 }  // namespace

@@ -54,7 +54,10 @@ public:
             co_await until([&op] { return op->isDone; });
             // The manager has logged why an asset cannot load; the catalogue says it stops.
             if (!op->asset) {
-                stop(std::string(T::k_className) + " catalogue: " + op->error + "; the load stops");
+                std::string refused;
+                const bool bundleLoads = bundlesManager.loadBundle(bundle, refused) != nullptr;
+                stop(bundleLoads ? missingAsset(bundle, assetName)
+                                 : std::string(T::k_className) + " catalogue: " + op->error + "; the load stops");
                 co_return;
             }
             if (std::string problem = addEntry(*self.m_Map, bundle, assetName, *op->asset); !problem.empty()) {
@@ -83,8 +86,7 @@ public:
             if (!assets) continue;
             auto it = assets->find(assetName);
             if (it == assets->end()) {
-                problems.push_back(std::string(T::k_className) + " catalogue: the bundle '" + bundle +
-                                   "' has no asset '" + assetName + "'");
+                problems.push_back(missingAsset(bundle, assetName));
                 continue;
             }
             if (std::string problem = addEntry(map, bundle, assetName, *it->second); !problem.empty())
@@ -127,6 +129,10 @@ private:
     static std::string noBundles(const std::string& assetName) {
         return std::string(T::k_className) + " catalogue: the manifest names no bundle to take the asset '" +
                assetName + "' from";
+    }
+    static std::string missingAsset(const std::string& bundle, const std::string& assetName) {
+        return std::string(T::k_className) + " catalogue: the bundle '" + bundle + "' has no asset '" + assetName +
+               "'";
     }
     /// adds the asset's T under its name: "" when done, else why it cannot be
     static std::string addEntry(Map& map, const std::string& bundle, const std::string& assetName, Object& asset) {
