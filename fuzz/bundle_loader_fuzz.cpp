@@ -12,12 +12,12 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/asset_bundles.h"
 #include "platform/engine.h"
+#include "platform/json_read.h"
 #include "platform/object.h"
 #include "platform/scene.h"
 #include "runner/data/asset_bundles_database_handler.h"
@@ -69,7 +69,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto init = manager.initialize();
     std::vector<std::shared_ptr<ju::AssetLoadOperation>> loads;
     loads.push_back(manager.loadAssetAsync("b", "not in the bundle"));
-    const auto json = nlohmann::json::parse(data, data + size, nullptr, false);
+    const ju::JsonRead read = ju::readJson(std::string_view(reinterpret_cast<const char*>(data), size));
+    const auto& json = read.value;
     if (json.is_object()) {
         const auto assets = json.find("assets");
         if (assets != json.end() && assets->is_object())

@@ -5,6 +5,7 @@
 #include "platform/field.h"
 #include "platform/number_format.h"
 #include "platform/object.h"
+#include "platform/saturate.h"
 #include "platform/ui.h"
 
 namespace ju::results {
@@ -139,7 +140,7 @@ void ResultPageScript::LeaveForMainMenu() { engine().loadSceneAsync("MainMenu");
 void ResultPageScript::NextButtonFunc() {
     Prefs& store = engine().prefs();
     // No highest level: past level 6 the matches simply play without a hazard.
-    store.setInt("CurrentLevelSave", store.getInt("CurrentLevelSave") + 1);
+    store.setInt("CurrentLevelSave", addSaturated(store.getInt("CurrentLevelSave"), 1));
     WinnerCameraResult->setActive(false);
     MainCameraPass->setActive(true);
     FinishingCameraPass->setActive(false);

@@ -51,8 +51,26 @@ std::string checkPatrol(const Component& c) {
     return {};
 }
 
+/// A price below 0 would pay the buyer (and wrap the purse near its top).
+std::string checkPrices(int32_t cost, int32_t premiumCost) {
+    if (cost < 0) return "field 'cost': a price should be 0 or more";
+    if (premiumCost < 0) return "field 'premiumCost': a price should be 0 or more";
+    return {};
+}
+
+std::string checkCharacter(const Component& c) {
+    const auto& character = static_cast<const Character&>(c);
+    return checkPrices(character.cost, character.premiumCost);
+}
+
+std::string checkAccessory(const Component& c) {
+    const auto& accessory = static_cast<const CharacterAccessories&>(c);
+    return checkPrices(accessory.cost, accessory.premiumCost);
+}
+
 std::string checkTheme(const Component& c) {
     const auto& theme = static_cast<const ThemeData&>(c);
+    if (std::string problem = checkPrices(theme.cost, theme.premiumCost); !problem.empty()) return problem;
     if (theme.zones.empty()) return "the theme has no zones";
     for (size_t i = 0; i < theme.zones.size(); ++i) {
         if (theme.zones[i].segmentTemplates.empty()) return "zone " + std::to_string(i) + " has no segments";
@@ -72,8 +90,8 @@ std::string checkTheme(const Component& c) {
 }  // namespace
 
 void RegisterRunnerContent(AssetBundleManager& manager) {
-    manager.registerComponent<Character>();
-    manager.registerComponent<CharacterAccessories>();
+    manager.registerComponent<Character>(checkCharacter);
+    manager.registerComponent<CharacterAccessories>(checkAccessory);
     manager.registerComponent<ThemeData>(checkTheme);
     manager.registerComponent<TrackSegment>(checkSegment);
     manager.registerComponent<AllLaneObstacle>();

@@ -1,6 +1,8 @@
 // The result page on the contest stage: the labels at the call, the black flash, the verdict and
 // its views, the next-level and restart loadings with their reports, and the reload.
 
+#include <climits>
+
 #include <nlohmann/json.hpp>
 
 #include "contest/contest_fixture.h"
@@ -198,7 +200,8 @@ TEST_P(NextLevel, LoadingLabelsThenOneLevelUpAndTheReload) {
     EXPECT_TRUE(reloaded());
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, NextLevel, ::testing::Values(NextRow{1, 2}, NextRow{6, 7}, NextRow{7, 8}));
+INSTANTIATE_TEST_SUITE_P(Levels, NextLevel, ::testing::Values(NextRow{1, 2}, NextRow{6, 7}, NextRow{7, 8},
+                                                              NextRow{INT32_MAX, INT32_MAX}));
 
 TEST_F(ResultPage, RestartAfterALossKeepsLevelOneAndClearsTheGameOverGate) {
     store().setInt("CurrentLevelSave", 4);

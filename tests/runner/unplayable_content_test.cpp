@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -244,6 +246,47 @@ TEST(UnplayableContent, TheCheckAndTheGameRefuseItWithOneMessage) {
         EXPECT_FALSE(CharacterDatabase::loaded(world.engine) && ThemeDatabase::loaded(world.engine));
         const std::string failure = CharacterDatabase::failure(world.engine) + ThemeDatabase::failure(world.engine);
         EXPECT_NE(failure.find(*error), std::string::npos) << "the game says: " << failure << "\nthe check: " << *error;
+    }
+}
+
+TEST(UnplayableContent, NumbersForWholeNumberFieldsAreRangeCheckedWithTheField) {
+    const std::string whole = "should be a whole number from -2147483648 to 2147483647";
+    auto theme = [](json& j) -> json& { return themeFields(j); };
+    auto character = [](json& j) -> json& { return j["assets"]["character"]["components"][0]["fields"]; };
+    struct Case {
+        const char* bundle;
+        std::function<json&(json&)> fields;
+        const char* field;
+        double value;
+        std::string said;  ///< empty: the content loads
+    };
+    const Case cases[] = {
+        {"themes/day", theme, "cost", 1e30, "field 'cost': " + whole},
+        {"themes/day", theme, "cost", INT32_MAX, ""},
+        {"themes/day", theme, "cost", -1, "field 'cost': a price should be 0 or more"},
+        {"themes/day", theme, "cloudNumber", 1e30, "field 'cloudNumber': " + whole},
+        {"themes/day", theme, "cloudNumber", INT32_MAX, "cloudNumber is above 1000"},
+        {"characters/alleytom", character, "premiumCost", 1e30, "field 'premiumCost': " + whole},
+        {"characters/alleytom", character, "premiumCost", INT32_MAX, ""},
+        {"characters/alleytom", character, "premiumCost", 2147483648.0, "field 'premiumCost': " + whole},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.bundle) + " " + c.field + " " + std::to_string(c.value));
+        BrokenContent content;
+        content.edit(c.bundle, [&](json& j) {
+            json& fields = c.fields(j);
+            if (c.value == static_cast<double>(static_cast<int64_t>(c.value)))
+                fields[c.field] = static_cast<int64_t>(c.value);
+            else
+                fields[c.field] = c.value;
+        });
+        const std::vector<std::string> errors = checkErrors(content.folder());
+        if (c.said.empty()) {
+            EXPECT_TRUE(errors.empty()) << errors.front();
+            continue;
+        }
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors.front().find(c.said), std::string::npos) << errors.front();
     }
 }
 

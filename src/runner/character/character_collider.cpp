@@ -10,6 +10,7 @@
 #include "platform/particles.h"
 #include "platform/physics.h"
 #include "platform/render_settings.h"
+#include "platform/saturate.h"
 #include "runner/character/character_input_controller.h"
 #include "runner/data/character.h"
 #include "runner/data/consumable.h"
@@ -109,16 +110,22 @@ void CharacterCollider::onTriggerEntry(Collider& other) {
             const bool hasPlayer = PlayerData::exists(engine());
             if (coin->isPremium) {
                 o.destroy();
-                if (hasPlayer) PlayerData::instance(engine()).premium += 1;
-                controller->setPremium(controller->premium() + 1);
+                if (hasPlayer) {
+                    int32_t& premium = PlayerData::instance(engine()).premium;
+                    premium = addSaturated(premium, 1);
+                }
+                controller->setPremium(addSaturated(controller->premium(), 1));
                 playOnce(engine(), m_Audio, premiumSound);
             } else {
                 if (auto& pool = Coin::coinPool(engine()); pool && pool->owns(o))
                     pool->Free(o);
                 else
                     o.destroy();
-                if (hasPlayer) PlayerData::instance(engine()).coins += 1;
-                controller->setCoins(controller->coins() + 1);
+                if (hasPlayer) {
+                    int32_t& coins = PlayerData::instance(engine()).coins;
+                    coins = addSaturated(coins, 1);
+                }
+                controller->setCoins(addSaturated(controller->coins(), 1));
                 playOnce(engine(), m_Audio, coinSound);
             }
             return;

@@ -80,9 +80,11 @@ public:
         if (bundles.empty()) return {noBundles(assetName)};
         std::vector<std::string> problems;
         Map map;
+        bool refused = false;
         for (const auto& bundle : bundles) {
             std::string error;
             const auto* assets = manager.loadBundle(bundle, error);
+            refused = refused || !assets;
             if (!assets) continue;
             auto it = assets->find(assetName);
             if (it == assets->end()) {
@@ -92,7 +94,8 @@ public:
             if (std::string problem = addEntry(map, bundle, assetName, *it->second); !problem.empty())
                 problems.push_back(std::move(problem));
         }
-        if (problems.empty())
+        // A refused bundle may hold the entry: its own error is the one to mend first.
+        if (problems.empty() && !refused)
             if (std::string problem = requiredEntry(map, required); !problem.empty()) problems.push_back(problem);
         return problems;
     }

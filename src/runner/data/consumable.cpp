@@ -8,6 +8,7 @@
 #include "platform/object.h"
 #include "platform/particles.h"
 #include "platform/physics.h"
+#include "platform/saturate.h"
 #include "runner/character/character_collider.h"
 #include "runner/character/character_input_controller.h"
 #include "runner/track/coin.h"
@@ -115,7 +116,7 @@ void ExtraLife::Started(CharacterInputController& c) {
     if (c.currentLife() < k_MaxLives)
         c.setCurrentLife(c.currentLife() + 1);
     else
-        c.setCoins(c.coins() + k_CoinValue);
+        c.setCoins(addSaturated(c.coins(), k_CoinValue));
 }
 
 }  // namespace ju::runner

@@ -8,6 +8,7 @@
 
 #include "platform/engine.h"
 #include "platform/fileio.h"
+#include "platform/saturate.h"
 #include "platform/ui.h"
 #include "runner/data/asset_bundles_database_handler.h"
 #include "runner/data/binary_io.h"
@@ -284,7 +285,8 @@ void PlayerData::NewSave() {
 // ---------------------------------------------------------------- purchases
 
 void PlayerData::Add(ConsumableType type) {
-    consumables[type] += 1;
+    int32_t& count = consumables[type];
+    count = addSaturated(count, 1);
     Save();
 }
 

@@ -9,6 +9,7 @@
 #include "platform/object.h"
 #include "platform/physics.h"
 #include "platform/render_settings.h"
+#include "platform/saturate.h"
 #include "platform/view.h"
 #include "runner/character/character_collider.h"
 #include "runner/character/character_input_controller.h"
@@ -439,7 +440,7 @@ void TrackManager::onFrame() {
     m_CurrentZoneDistance += d;
     const int whole = static_cast<int>(std::floor(m_ScoreAccum));
     if (whole != 0) {
-        m_Score += whole * m_Multiplier;
+        m_Score = addSaturated(m_Score, int64_t{whole} * m_Multiplier);
         m_ScoreAccum -= static_cast<float>(whole);
     }
     m_CurrentSegmentDistance += d;
@@ -507,7 +508,8 @@ void TrackManager::onFrame() {
 
     if (PlayerData::exists(engine())) {
         PlayerData& player = playerData();
-        if (m_TotalWorldDistance > 300.0f * static_cast<float>(player.rank + 1)) {
+        // At the highest rank there is nothing further to reach (and rank + 1 would wrap).
+        if (player.rank < INT32_MAX && m_TotalWorldDistance > 300.0f * (static_cast<float>(player.rank) + 1.0f)) {
             player.rank += 1;
             player.Save();
         }

@@ -18,6 +18,7 @@
 
 #include "platform/component.h"
 #include "platform/math.h"
+#include "platform/saturate.h"
 
 namespace ju {
 class MeshFilter;
@@ -121,7 +122,7 @@ public:
     void StartMove(bool isRestart = true);
     void StopMove() { m_IsMoving = false; }
     /// adds amount × multiplier to the score
-    void AddScore(int amount) { m_Score += amount * m_Multiplier; }
+    void AddScore(int amount) { m_Score = addSaturated(m_Score, int64_t{amount} * m_Multiplier); }
     /// adds the frame time to both pickup timers
     void PowerupSpawnUpdate();
     /// places a new segment after the last one
