@@ -177,7 +177,8 @@ void Engine::keepAlive(Object& object) {
         for (Transform* child : o.transform().children()) self(self, child->object());
     };
     collect(collect, object);
-    for (Object* o : tree) m_keptScene->adopt(from.take(*o));
+    for (auto& owned : from.take(tree))
+        if (owned) m_keptScene->adopt(std::move(owned));
 }
 
 Scene* Engine::activeScene() const { return m_scenes.empty() ? m_keptScene.get() : m_scenes.back().get(); }

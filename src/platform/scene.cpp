@@ -1,6 +1,6 @@
 #include "platform/scene.h"
 
-#include <algorithm>
+#include <unordered_map>
 
 #include "platform/engine.h"
 #include "platform/object.h"
@@ -27,12 +27,20 @@ Object* Scene::find(std::string_view name) const {
     return nullptr;
 }
 
-std::unique_ptr<Object> Scene::take(Object& object) {
-    auto it = std::find_if(m_objects.begin(), m_objects.end(), [&](const auto& p) { return p.get() == &object; });
-    if (it == m_objects.end()) return nullptr;
-    std::unique_ptr<Object> owned = std::move(*it);
-    m_objects.erase(it);
-    return owned;
+std::vector<std::unique_ptr<Object>> Scene::take(const std::vector<Object*>& objects) {
+    std::unordered_map<const Object*, size_t> wanted;
+    wanted.reserve(objects.size());
+    for (size_t i = 0; i < objects.size(); ++i) wanted.emplace(objects[i], i);
+    std::vector<std::unique_ptr<Object>> taken(objects.size());
+    size_t kept = 0;
+    for (auto& owned : m_objects) {
+        if (auto it = wanted.find(owned.get()); it != wanted.end())
+            taken[it->second] = std::move(owned);
+        else
+            m_objects[kept++] = std::move(owned);
+    }
+    m_objects.resize(kept);
+    return taken;
 }
 
 void Scene::adopt(std::unique_ptr<Object> object) {

@@ -46,7 +46,9 @@ public:
 private:
     friend class Engine;
     friend class Object;
-    std::unique_ptr<Object> take(Object& object);
+    /// Hands these objects over (in the order given; nullptr for one not here), keeping the
+    /// others in their order: one pass however many are taken.
+    std::vector<std::unique_ptr<Object>> take(const std::vector<Object*>& objects);
     void adopt(std::unique_ptr<Object> object);
 
     Engine& m_engine;
