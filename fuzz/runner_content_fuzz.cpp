@@ -41,7 +41,8 @@ fs::path root() {
 
 void writeFile(const fs::path& file, std::string_view text) {
     fs::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary | std::ios::trunc).write(text.data(), static_cast<std::streamsize>(text.size()));
+    std::ofstream(file, std::ios::binary | std::ios::trunc)
+        .write(text.data(), static_cast<std::streamsize>(text.size()));
 }
 
 /// the bundle folder written from the input; returns how many bundles it holds
@@ -61,8 +62,9 @@ size_t writeContent(const fs::path& folder, std::string_view input) {
         at = input.find(k_Marker, nameEnd);
         const std::string_view text = input.substr(nameEnd + 1, at == std::string_view::npos ? at : at - nameEnd - 1);
         // Only names a bundle may have become files: the loader's own guard is the bundle fuzzer's.
-        if (name.size() > 64 || !ju::AssetBundleManager::isSafeBundleName(name) || name.find("//") != std::string::npos ||
-            name.back() == '/' || name.find("/./") != std::string::npos || name.rfind("./", 0) == 0)
+        if (name.size() > 64 || !ju::AssetBundleManager::isSafeBundleName(name) ||
+            name.find("//") != std::string::npos || name.back() == '/' || name.find("/./") != std::string::npos ||
+            name.rfind("./", 0) == 0)
             continue;
         std::error_code ec;
         if (fs::is_directory(folder / (name + ".json"), ec)) continue;
@@ -113,7 +115,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!settled()) std::abort();  // neither loaded nor stopped: a hang
     const bool loaded = CharacterDatabase::loaded(engine) && ThemeDatabase::loaded(engine);
     const std::string failure = CharacterDatabase::failure(engine) + ThemeDatabase::failure(engine);
-    if (errors.empty() && !loaded) std::abort();   // the check passed content the game refuses
+    if (errors.empty() && !loaded) std::abort();  // the check passed content the game refuses
     if (!loaded) {
         bool named = false;
         for (const auto& e : errors) named = named || failure.find(e) != std::string::npos;

@@ -44,16 +44,17 @@ int runCheck(const std::string& folderOption) {
     for (auto& problem : ju::runner::AssetBundlesDatabaseHandler::Check(manager)) errors.push_back(std::move(problem));
     for (const ju::LogRecord& record : logged.records()) {
         if (record.level != ju::LogLevel::Error) {
-            std::printf("warning: %s\n", record.message.c_str());
+            std::printf("warning: %s\n", ju::printable(record.message).c_str());
             continue;
         }
         bool given = false;
         for (const auto& error : errors) given = given || record.message.find(error) != std::string::npos;
         if (!given) errors.push_back(record.message);
     }
-    for (const auto& error : errors) std::printf("error: %s\n", error.c_str());
+    for (const auto& error : errors) std::printf("error: %s\n", ju::printable(error).c_str());
     if (!errors.empty()) {
-        std::printf("%zu error%s in '%s'\n", errors.size(), errors.size() == 1 ? "" : "s", folder.string().c_str());
+        std::printf("%zu error%s in '%s'\n", errors.size(), errors.size() == 1 ? "" : "s",
+                    ju::printable(folder.string()).c_str());
         return 1;
     }
     std::printf("%zu bundles in '%s': every template loads\n", manager.allAssetBundles().size(),

@@ -23,6 +23,7 @@
 #include "platform/clock.h"
 #include "platform/data_folder.h"
 #include "platform/locale_env.h"
+#include "platform/log.h"
 #include "platform/scenario.h"
 #include "platform/scenario_script.h"
 #include "platform/time.h"
@@ -162,16 +163,20 @@ int runSim(const SimOptions& o) {
     if (o.modeOption && o.modeOption->count() > 0) return usageError("--mode is for --autoplay");
     if (o.script.empty()) return usageError("a SCRIPT to run is required");
     const ju::ScenarioParse parsed = ju::readScenarioFile(o.script);
-    auto reportErrors = [&](const std::vector<ju::ScenarioError>& errors) {
+    // The script's own words come back in the messages: printed with their control bytes escaped.
+    auto reportErrors = [&](const std::vector<ju::ScenarioError>& errors, size_t unlisted) {
         for (const auto& e : errors) {
             if (e.line > 0)
-                std::cerr << o.script << ":" << e.line << ": " << e.message << "\n";
+                std::cerr << ju::printable(o.script) << ":" << e.line << ": " << ju::printable(e.message) << "\n";
             else
-                std::cerr << "jumpup sim: " << e.message << "\n";
+                std::cerr << "jumpup sim: " << ju::printable(e.message) << "\n";
         }
+        if (unlisted > 0)
+            std::cerr << ju::printable(o.script) << ": " << unlisted << " more error" << (unlisted == 1 ? "" : "s")
+                      << " not listed\n";
         return 2;
     };
-    if (!parsed.ok()) return reportErrors(parsed.errors);
+    if (!parsed.ok()) return reportErrors(parsed.errors, parsed.unlistedErrors);
 
     ju::ScenarioOptions options;
     if (o.seedOption && o.seedOption->count() > 0) options.seed = o.seed;
@@ -205,7 +210,7 @@ int runSim(const SimOptions& o) {
     const ju::ScenarioOutcome outcome = ju::runScenario(parsed.script, options, game, trace);
     switch (outcome.status) {
         case ju::ScenarioOutcome::Status::Completed: return 0;
-        case ju::ScenarioOutcome::Status::ScriptError: return reportErrors(outcome.errors);
+        case ju::ScenarioOutcome::Status::ScriptError: return reportErrors(outcome.errors, 0);
         case ju::ScenarioOutcome::Status::Failure: break;
     }
     std::cerr << "jumpup sim: " << outcome.failure << "\n";

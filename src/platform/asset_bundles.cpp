@@ -732,7 +732,9 @@ AssetBundleManager::AssetBundleManager(Engine& engine) : m_engine(engine) {
         const auto& emitter = static_cast<const ParticleEmitter&>(c);
         const double alive = static_cast<double>(emitter.emissionRate) * std::max(0.0f, emitter.startLifetime);
         if (alive > k_MaxParticles)
-            return "the emitter keeps " + std::string(std::isfinite(alive) ? "about " + std::to_string(static_cast<int64_t>(alive)) : "countless") +
+            return "the emitter keeps " +
+                   std::string(std::isfinite(alive) ? "about " + std::to_string(static_cast<int64_t>(alive))
+                                                    : "countless") +
                    " particles alive (emissionRate x startLifetime); at most " + std::to_string(k_MaxParticles) +
                    " may be";
         return std::string();

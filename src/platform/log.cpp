@@ -7,6 +7,23 @@
 
 namespace ju {
 
+std::string printable(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte != 0x7f) {
+            out += c;
+            continue;
+        }
+        static const char k_Hex[] = "0123456789abcdef";
+        out += "\\x";
+        out += k_Hex[byte >> 4];
+        out += k_Hex[byte & 0xf];
+    }
+    return out;
+}
+
 void Log::warning(std::string_view message, const Object* context) { write(LogLevel::Warning, message, context); }
 void Log::error(std::string_view message, const Object* context) { write(LogLevel::Error, message, context); }
 
@@ -15,9 +32,10 @@ void Log::write(LogLevel level, std::string_view message, const Object* context)
     if (m_echo) {
         const char* kind = level == LogLevel::Warning ? "warning" : "error";
         if (record.context.empty())
-            std::fprintf(stderr, "%s: %s\n", kind, record.message.c_str());
+            std::fprintf(stderr, "%s: %s\n", kind, printable(record.message).c_str());
         else
-            std::fprintf(stderr, "%s: %s (%s)\n", kind, record.message.c_str(), record.context.c_str());
+            std::fprintf(stderr, "%s: %s (%s)\n", kind, printable(record.message).c_str(),
+                         printable(record.context).c_str());
     }
     // A sink may detach itself while being told; walk a snapshot of the count.
     for (size_t i = 0; i < m_sinks.size(); ++i) m_sinks[i]->onLog(record);

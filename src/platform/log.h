@@ -1,6 +1,6 @@
 #pragma once
 // Warnings and errors of the engine and the game, with an optional context object.
-// Every message goes to stderr (unless muted) and to every attached sink, in order;
+// Every message goes to stderr (unless muted; control bytes escaped) and to every attached sink, in order;
 // tests attach a LogCapture, the scenario runner attaches its trace.
 
 #include <string>
@@ -28,6 +28,11 @@ public:
     /// called by Log for every record, on the thread that logged it (the main thread)
     virtual void onLog(const LogRecord& record) = 0;
 };
+
+/// The text with every control byte (below 0x20, and 0x7f) written as \xNN, so that a name
+/// taken from a file cannot move the terminal's cursor, colour it or end a line. Other bytes,
+/// UTF-8 included, are kept.
+std::string printable(std::string_view text);
 
 class Log {
 public:

@@ -2,8 +2,8 @@
 
 #include <cmath>
 #include <limits>
-#include <utility>
 #include <nlohmann/json.hpp>
+#include <utility>
 #include "platform/bit_cast.h"
 
 #include "platform/file_writer.h"

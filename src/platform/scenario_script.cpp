@@ -6,7 +6,6 @@
 
 #include "platform/fileio.h"
 #include "platform/float_text.h"
-#include "platform/time.h"
 
 namespace ju {
 
@@ -84,7 +83,13 @@ public:
     }
 
 private:
-    void error(int line, std::string message) { m_result.errors.push_back(ScenarioError{line, std::move(message)}); }
+    // A file of millions of bad lines keeps twenty messages, not millions.
+    void error(int line, std::string message) {
+        if (m_result.errors.size() < ScenarioParse::k_MaxListedErrors)
+            m_result.errors.push_back(ScenarioError{line, std::move(message)});
+        else
+            ++m_result.unlistedErrors;
+    }
 
     void parseLine(int line, std::string_view text) {
         Words words(text);
@@ -174,8 +179,8 @@ private:
         double at = 0.0;
         if (!parseNumber(timeWord, at) || at < 0.0)
             return error(line, "bad number '" + std::string(timeWord) + "' for the time");
-        if (at > GameTime::k_latestTime)
-            return error(line, "time " + std::string(timeWord) + " is later than the game's clock can count (1e14 s)");
+        if (at > k_MaxScriptTime)
+            return error(line, "time " + std::string(timeWord) + " is later than a script may play (a day, 86400 s)");
         if (at < m_lastTime) {
             error(line, "time goes back: " + std::string(timeWord) + " after " + m_lastTimeText + " (line " +
                             std::to_string(m_lastTimeLine) + ")");

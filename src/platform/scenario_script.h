@@ -18,7 +18,8 @@
 //   at 6 end
 //
 // Words are separated by blanks (spaces, tabs). Times are seconds of unscaled time since the app
-// started, never go back down the script and go no later than the game's clock can count.
+// started, never go back down the script and go no later than a day (86400 s): a script is a
+// play, and a later time would keep the headless loop running for years.
 
 #include <cstdint>
 #include <filesystem>
@@ -82,10 +83,18 @@ struct ScenarioError {
     std::string message;
 };
 
+/// the latest time a script may give (s of unscaled time): a day
+inline constexpr double k_MaxScriptTime = 86400.0;
+
 struct ScenarioParse {
+    /// problems listed with their line; the rest are only counted
+    static constexpr size_t k_MaxListedErrors = 20;
+
     ScenarioScript script;
-    /// every problem found, in line order; the script must not run when there is any
+    /// the first problems found, in line order; the script must not run when there is any
     std::vector<ScenarioError> errors;
+    /// problems found after the listed ones
+    size_t unlistedErrors = 0;
     bool ok() const { return errors.empty(); }
 };
 

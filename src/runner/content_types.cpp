@@ -26,7 +26,7 @@ constexpr int32_t k_MaxClouds = 1000;
 
 /// Every animation parameter the runner's code sets (by these literal names, where it sets
 /// them): a transition may wait on these, or on one a state behaviour sets.
-const char* const k_AnimatorParameters[] = {"Dead",    "Death", "Hit", "JumpSpeed", "Jumping",
+const char* const k_AnimatorParameters[] = {"Dead",   "Death", "Hit",     "JumpSpeed", "Jumping",
                                             "Moving", "Run",   "Sliding", "SpeedRatio"};
 
 std::string checkSegment(const Component& c) {
@@ -113,7 +113,8 @@ void RegisterRunnerContent(AssetBundleManager& manager) {
     manager.registerComponent<CharacterCollider>();
     manager.registerBehaviour<RandomAnimation>();
     manager.registerBehaviour<RestartRunning>();
-    manager.setAnimatorParameters(std::vector<std::string>(std::begin(k_AnimatorParameters), std::end(k_AnimatorParameters)));
+    manager.setAnimatorParameters(
+        std::vector<std::string>(std::begin(k_AnimatorParameters), std::end(k_AnimatorParameters)));
 }
 
 }  // namespace ju::runner

@@ -1,5 +1,5 @@
 // The jumpup command line as a tool: every usage error of every subcommand exits 2 with one line
-// naming what was wrong; unreadable scripts and times the clock cannot count are refused.
+// naming what was wrong; unreadable scripts and times past a day are refused, and bad lines are listed twenty at most.
 
 #include <gtest/gtest.h>
 
@@ -95,13 +95,29 @@ TEST(UsageErrors, AScriptThatCannotBeReadIsAnErrorNamingItsPath) {
     }
 }
 
-TEST(UsageErrors, ATimeBeyondWhatTheClockCanCountIsRefusedWithItsLine) {
+TEST(UsageErrors, ATimeBeyondADayIsRefusedWithItsLine) {
     SimFolder folder;
-    const std::string script = folder.script("far.txt", "at 1 dump\nat 1e17 dump\n");
+    const std::string script = folder.script("far.txt", "at 1 dump\nat 1e14 end\n");
     const SimRun r = folder.sim({script});
     EXPECT_EQ(r.status, 2);
-    EXPECT_NE(r.err.find(script + ":2: time 1e17 is later than"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(script + ":2: time 1e14 is later than a script may play (a day, 86400 s)"), std::string::npos)
+        << r.err;
     EXPECT_TRUE(r.records.empty());  // nothing ran, not even the first dump
+}
+
+TEST(UsageErrors, AScriptOfBadLinesGivesTwentyEscapedLinesAndACount) {
+    SimFolder folder;
+    std::string text;
+    for (int i = 0; i < 5000; ++i) text += "\x1b[2Jwig\agle\r\n";
+    const std::string script = folder.script("bad.txt", text);
+    const SimRun r = folder.sim({script});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 21) << r.err.substr(0, 400);
+    EXPECT_NE(r.err.find(script + ":1: unknown command '\\x1b[2Jwig\\x07gle'"), std::string::npos)
+        << r.err.substr(0, 400);
+    EXPECT_NE(r.err.find(script + ": 4980 more errors not listed"), std::string::npos) << r.err.substr(0, 2000);
+    EXPECT_EQ(r.err.find('\x1b'), std::string::npos) << "no raw escape reaches the terminal";
+    EXPECT_EQ(r.err.find('\a'), std::string::npos);
 }
 
 }  // namespace

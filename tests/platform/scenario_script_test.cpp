@@ -52,6 +52,19 @@ TEST(ScenarioScript, DirectivesAndCommandsAreReadWithTheirArguments) {
     EXPECT_EQ(s.commands[9].verb, ScenarioVerb::End);
 }
 
+TEST(ScenarioScript, ADayIsTheLatestTimeAndTwentyErrorsAreListed) {
+    const ScenarioParse day = parseScenario("at 86400 end\n");
+    ASSERT_TRUE(day.ok()) << day.errors[0].message;
+    EXPECT_EQ(scenarioEndTime(day.script), 86400.0);
+
+    std::string bad;
+    for (int i = 0; i < 1000; ++i) bad += "wiggle\n";
+    const ScenarioParse p = parseScenario(bad);
+    ASSERT_EQ(p.errors.size(), ScenarioParse::k_MaxListedErrors);
+    EXPECT_EQ(p.errors.back().line, 20);
+    EXPECT_EQ(p.unlistedErrors, 980u);
+}
+
 TEST(ScenarioScript, EveryErrorNamesItsLine) {
     struct Case {
         const char* line;
@@ -65,7 +78,9 @@ TEST(ScenarioScript, EveryErrorNamesItsLine) {
         {"at -1 click A", "bad number '-1'"},
         {"at inf click A", "bad number 'inf'"},
         {"at 1e400 dump", "bad number"},
-        {"at 1e17 dump", "later than the game's clock can count"},
+        {"at 1e17 dump", "later than a script may play (a day, 86400 s)"},
+        {"at 1e14 end", "later than a script may play"},
+        {"at 86400.5 dump", "later than a script may play"},
         {"seed -4", "bad number '-4'"},
         {"seed", "missing argument"},
         {"store int Level 2.5", "bad number '2.5'"},

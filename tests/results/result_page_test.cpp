@@ -200,8 +200,8 @@ TEST_P(NextLevel, LoadingLabelsThenOneLevelUpAndTheReload) {
     EXPECT_TRUE(reloaded());
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, NextLevel, ::testing::Values(NextRow{1, 2}, NextRow{6, 7}, NextRow{7, 8},
-                                                              NextRow{INT32_MAX, INT32_MAX}));
+INSTANTIATE_TEST_SUITE_P(Levels, NextLevel,
+                         ::testing::Values(NextRow{1, 2}, NextRow{6, 7}, NextRow{7, 8}, NextRow{INT32_MAX, INT32_MAX}));
 
 TEST_F(ResultPage, RestartAfterALossKeepsLevelOneAndClearsTheGameOverGate) {
     store().setInt("CurrentLevelSave", 4);

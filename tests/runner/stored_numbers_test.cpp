@@ -57,10 +57,8 @@ TEST_F(StoredNumbers, CountsAtTheirTopStayThere) {
              controller->setCoins(INT32_MAX);
              controller->setCurrentLife(ExtraLife::k_MaxLives);
          },
-         [&] { powerUp(ConsumableType::EXTRALIFE).Started(*controller); },
-         [&] { return controller->coins(); }},
-        {"a rank far beyond its distance",
-         [&] { player().rank = INT32_MAX; },
+         [&] { powerUp(ConsumableType::EXTRALIFE).Started(*controller); }, [&] { return controller->coins(); }},
+        {"a rank far beyond its distance", [&] { player().rank = INT32_MAX; },
          [&] {
              track->setWorldDistance(3.0e38f);
              track->StartMove(false);
@@ -68,12 +66,9 @@ TEST_F(StoredNumbers, CountsAtTheirTopStayThere) {
              track->StopMove();
          },
          [&] { return player().rank; }},
-        {"score",
-         [&] { track->AddScore(INT32_MAX); },
-         [&] { track->AddScore(INT32_MAX); },
+        {"score", [&] { track->AddScore(INT32_MAX); }, [&] { track->AddScore(INT32_MAX); },
          [&] { return track->score(); }},
-        {"a power-up bought",
-         [&] { player().consumables[ConsumableType::COIN_MAG] = INT32_MAX; },
+        {"a power-up bought", [&] { player().consumables[ConsumableType::COIN_MAG] = INT32_MAX; },
          [&] { player().Add(ConsumableType::COIN_MAG); },
          [&] { return player().consumables[ConsumableType::COIN_MAG]; }},
     };

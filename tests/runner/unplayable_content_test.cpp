@@ -122,22 +122,20 @@ TEST(UnplayableContent, TheCheckAndTheGameRefuseItWithOneMessage) {
          [](const BrokenContent& c) { c.edit("themes/day", [](json& j) { chain(j, 3, true); }); },
          "the assets refer to each other in a cycle: 'l0' -> 'l1' -> 'l2' -> 'l0'"},
         {"a million clouds",
-         [](const BrokenContent& c) {
-             c.edit("themes/day", [](json& j) { themeFields(j)["cloudNumber"] = 1000000; });
-         },
+         [](const BrokenContent& c) { c.edit("themes/day", [](json& j) { themeFields(j)["cloudNumber"] = 1000000; }); },
          "cloudNumber is above 1000"},
         {"an emitter keeping a million particles alive",
          [](const BrokenContent& c) {
              c.edit("characters/alleytom", [](json& j) {
-                 j["assets"]["sparks"] = {{"components", {{{"type", "ParticleEmitter"},
-                                                           {"fields", {{"emissionRate", 1e6}, {"startLifetime", 1}}}}}}};
+                 j["assets"]["sparks"] = {
+                     {"components",
+                      {{{"type", "ParticleEmitter"}, {"fields", {{"emissionRate", 1e6}, {"startLifetime", 1}}}}}}};
              });
          },
          "particles alive (emissionRate x startLifetime); at most 10000 may be"},
         {"a clip of 1e300 s",
          [](const BrokenContent& c) {
-             c.edit("characters/alleytom",
-                    [](json& j) { stateOf(controllerOf(j), "Hit")["clip"]["length"] = 1e300; });
+             c.edit("characters/alleytom", [](json& j) { stateOf(controllerOf(j), "Hit")["clip"]["length"] = 1e300; });
          },
          "a clip's length should be 0 to 3600 s"},
         {"an exit time of 1e300",
@@ -193,10 +191,14 @@ TEST(UnplayableContent, TheCheckAndTheGameRefuseItWithOneMessage) {
          },
          "the bundle 'themes/nighttime' has no asset 'themeData'"},
         {"an empty character bundle",
-         [](const BrokenContent& c) { c.write("characters/rubbishraccoon", {{"assets", json::object()}}); },
+         [](const BrokenContent& c) {
+             c.write("characters/rubbishraccoon", {{"assets", json::object()}});
+         },
          "the bundle 'characters/rubbishraccoon' has no asset 'character'"},
         {"no character bundle at all",
-         [](const BrokenContent& c) { c.write("manifest", {{"bundles", {"themes/day", "consumables"}}}); },
+         [](const BrokenContent& c) {
+             c.write("manifest", {{"bundles", {"themes/day", "consumables"}}});
+         },
          "Character catalogue: the manifest names no bundle to take the asset 'character' from"},
         {"a bundle named twice in the manifest",
          [](const BrokenContent& c) {

@@ -134,8 +134,7 @@ private:
                assetName + "' from";
     }
     static std::string missingAsset(const std::string& bundle, const std::string& assetName) {
-        return std::string(T::k_className) + " catalogue: the bundle '" + bundle + "' has no asset '" + assetName +
-               "'";
+        return std::string(T::k_className) + " catalogue: the bundle '" + bundle + "' has no asset '" + assetName + "'";
     }
     /// adds the asset's T under its name: "" when done, else why it cannot be
     static std::string addEntry(Map& map, const std::string& bundle, const std::string& assetName, Object& asset) {

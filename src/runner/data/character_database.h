@@ -2,8 +2,8 @@
 // The character catalogue: every character template of the "characters/" bundles by name.
 
 #include "runner/data/catalogue.h"
-#include "runner/data/player_data.h"
 #include "runner/data/character.h"
+#include "runner/data/player_data.h"
 
 namespace ju::runner {
 
