@@ -850,6 +850,7 @@ bool AssetBundleManager::readManifest(std::string& error) {
     const std::filesystem::path manifest = m_base / "manifest.json";
     m_bundleNames.clear();
     m_skippedNames.clear();
+    m_manifestRead = false;
     std::string text;
     if (!readContained("manifest.json", text, error)) return false;
     // {"bundles": [names]}: two levels deep
@@ -885,6 +886,7 @@ bool AssetBundleManager::readManifest(std::string& error) {
             }
         m_bundleNames.push_back(n);
     }
+    m_manifestRead = true;
     return true;
 }
 

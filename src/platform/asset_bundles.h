@@ -89,6 +89,8 @@ public:
     std::shared_ptr<AssetBundleInitOperation> initialize();
     /// every bundle name of the manifest, in its order (empty before initialize completes)
     const std::vector<std::string>& allAssetBundles() const { return m_bundleNames; }
+    /// whether the last read of the manifest succeeded
+    bool manifestRead() const { return m_manifestRead; }
 
     /// Loads an object asset from a bundle on the next frame. An unsafe bundle name, a missing
     /// or refused bundle, or a missing asset is logged with the bundle and asset names and
@@ -142,6 +144,7 @@ private:
     /// names of the manifest the game skips (leading outside the folder): errors for checkAll
     std::vector<std::string> m_skippedNames;
     std::vector<std::string> m_animatorParameters;
+    bool m_manifestRead = false;
     std::vector<std::unique_ptr<Request>> m_requests;
     std::map<std::string, std::unique_ptr<Bundle>, std::less<>> m_bundles;
     std::map<std::string, ComponentType, std::less<>> m_types;

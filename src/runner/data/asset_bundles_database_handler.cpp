@@ -95,6 +95,7 @@ Sequence AssetBundlesDatabaseHandler::LoadSequence(Engine& engine) {
 }
 
 std::vector<std::string> AssetBundlesDatabaseHandler::Check(AssetBundleManager& manager) {
+    if (!manager.manifestRead()) return {};  // the manifest's own error is the one to give
     const CatalogueBundles bundles = catalogueBundles(manager);
     std::vector<std::string> problems = CharacterDatabase::Check(manager, bundles.characters);
     for (auto& problem : ThemeDatabase::Check(manager, bundles.themes)) problems.push_back(std::move(problem));

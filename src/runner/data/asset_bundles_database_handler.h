@@ -32,9 +32,10 @@ public:
     static void Load(Engine& engine);
     /// the load itself, as one sequence
     static Sequence LoadSequence(Engine& engine);
-    /// After the manager's checkAll: the errors at which the catalogue load would stop (no
-    /// bundle of characters or themes, a bundle without its asset, two entries of one name, no
-    /// entry for what a new player owns), in the words the game logs them.
+    /// After the manager's checkAll (nothing when it could not read the manifest): the errors
+    /// at which the catalogue load would stop (no bundle of characters or themes, a bundle
+    /// without its asset, two entries of one name, no entry for what a new player owns), in the
+    /// words the game logs them.
     static std::vector<std::string> Check(AssetBundleManager& manager);
     /// teaches the manager the component types the runner's bundles hold
     static void RegisterComponents(AssetBundleManager& manager);
