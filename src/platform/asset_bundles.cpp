@@ -197,7 +197,7 @@ struct AssetBundleManager::Build {
                     object.transform().setLocalScale(v);
             } else if (key == "layer") {
                 int layer = -1;
-                if (value.is_number_integer())
+                if (isInt32(value))
                     layer = value.get<int>();
                 else if (value.is_string())
                     layer = Layers::nameToLayer(value.get<std::string>());
@@ -642,6 +642,17 @@ bool AssetBundleManager::Build::readController(const json& j, AnimatorController
         }
     }
     if (!controller.problems().empty()) return what = controller.problems().front(), false;
+    // A speed taken from a parameter nothing sets is its default for ever.
+    for (const AnimState& state : controller.states()) {
+        if (state.speedParamIndex < 0) continue;
+        const AnimParamDecl& param = controller.params()[static_cast<size_t>(state.speedParamIndex)];
+        if (setsParameter(controller, param.name) ||
+            (param.defaultValue > 0.0f && param.defaultValue <= static_cast<float>(k_MaxStateSpeed)))
+            continue;
+        return what = "state '" + state.name + "' takes its speed from '" + param.name +
+                      "', which the game never sets, and its default is not above 0 and at most 100",
+               false;
+    }
     return true;
 }
 

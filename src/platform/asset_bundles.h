@@ -21,8 +21,9 @@
 // the wrong type or out of its field's range (a whole number beyond 32 bits, a float beyond a
 // float's), a key given twice in one JSON object, objects nested deeper than 64, templates
 // referring to templates deeper than 16 or in a cycle, a clip or an exit time that is not finite
-// or lasts more than an hour, a state speed not above 0 or above 100, a transition condition on
-// a parameter the game never sets, a file reached through a symlink or a name leading outside
+// or lasts more than an hour, a state speed not above 0 or above 100 (or taken from a parameter
+// the game never sets whose default is), a transition condition on a parameter the game never
+// sets, a file reached through a symlink or a name leading outside
 // the bundle folder, and content the game's own checks refuse. Loads complete on a later frame,
 // so a sequence awaits them: co_await until([op] { return op->isDone; }).
 

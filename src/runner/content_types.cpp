@@ -1,6 +1,5 @@
 #include "runner/content_types.h"
 
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -23,11 +22,6 @@ namespace ju::runner {
 namespace {
 
 constexpr int32_t k_MaxClouds = 1000;
-
-/// Every animation parameter the runner's code sets (by these literal names, where it sets
-/// them): a transition may wait on these, or on one a state behaviour sets.
-const char* const k_AnimatorParameters[] = {"Dead",   "Death", "Hit",     "JumpSpeed", "Jumping",
-                                            "Moving", "Run",   "Sliding", "SpeedRatio"};
 
 std::string checkSegment(const Component& c) {
     const auto& segment = static_cast<const TrackSegment&>(c);
@@ -113,8 +107,15 @@ void RegisterRunnerContent(AssetBundleManager& manager) {
     manager.registerComponent<CharacterCollider>();
     manager.registerBehaviour<RandomAnimation>();
     manager.registerBehaviour<RestartRunning>();
-    manager.setAnimatorParameters(
-        std::vector<std::string>(std::begin(k_AnimatorParameters), std::end(k_AnimatorParameters)));
+    manager.setAnimatorParameters(RunnerAnimatorParameters());
+}
+
+const std::vector<std::string>& RunnerAnimatorParameters() {
+    // The literal names the runner's code passes to setBool, setTrigger, setFloat and setInteger;
+    // a test checks the code against this list.
+    static const std::vector<std::string> k_Names{"Dead",   "Death", "Hit",     "JumpSpeed", "Jumping",
+                                                  "Moving", "Run",   "Sliding", "SpeedRatio"};
+    return k_Names;
 }
 
 }  // namespace ju::runner

@@ -3,6 +3,9 @@
 // checks that refuse content that cannot work (a path with no points, a segment of no length,
 // a patrol without time, a theme without zones or a zone without segments).
 
+#include <string>
+#include <vector>
+
 namespace ju {
 class AssetBundleManager;
 }
@@ -10,5 +13,8 @@ class AssetBundleManager;
 namespace ju::runner {
 
 void RegisterRunnerContent(AssetBundleManager& manager);
+
+/// every animation parameter the runner's code sets by name (content's transitions may wait on these)
+const std::vector<std::string>& RunnerAnimatorParameters();
 
 }  // namespace ju::runner

@@ -79,6 +79,7 @@ TEST_F(AssetBundleLimitsTest, ABadTemplateIsReportedAndNothingIsMade) {
         {"vector past a float's range",
          R"({"components": [{"type": "LimitsProbe", "fields": {"offset": [0, -1e39, 0]}}]})",
          "field 'offset': should be [x, y, z]"},
+        {"a layer that would wrap to 9", R"({"layer": 4294967305})", "\"layer\" should be 0 to 31"},
         {"children deeper than a template goes", nested(100), "nested deeper than 64"},
         {"children deeper than the JSON reader goes", nested(200), "nests arrays and objects deeper than 256"},
     };

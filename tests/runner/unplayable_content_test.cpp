@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -19,6 +21,7 @@
 #include "headless_world.h"
 #include "platform/asset_bundles.h"
 #include "platform/scene.h"
+#include "runner/content_types.h"
 #include "runner/data/asset_bundles_database_handler.h"
 #include "runner/data/character_database.h"
 #include "runner/data/player_data.h"
@@ -160,6 +163,15 @@ TEST(UnplayableContent, TheCheckAndTheGameRefuseItWithOneMessage) {
              c.edit("characters/alleytom", [](json& j) { stateOf(controllerOf(j), "Hit")["speed"] = 1000; });
          },
          "state 'Hit': the speed should be above 0 and at most 100"},
+        {"a state's speed from a parameter nothing sets, at 0",
+         [](const BrokenContent& c) {
+             c.edit("characters/alleytom", [](json& j) {
+                 json& controller = controllerOf(j);
+                 controller["parameters"].push_back({{"name", "Pace"}, {"type", "float"}, {"default", 0}});
+                 stateOf(controller, "Hit")["speedParameter"] = "Pace";
+             });
+         },
+         "state 'Hit' takes its speed from 'Pace', which the game never sets, and its default is not above 0"},
         {"the way out of Hit waiting on a parameter nothing sets",
          [](const BrokenContent& c) {
              c.edit("characters/alleytom", [](json& j) {
@@ -290,6 +302,20 @@ TEST(UnplayableContent, NumbersForWholeNumberFieldsAreRangeCheckedWithTheField) 
         ASSERT_EQ(errors.size(), 1u);
         EXPECT_NE(errors.front().find(c.said), std::string::npos) << errors.front();
     }
+}
+
+TEST(UnplayableContent, TheParametersTheCodeSetsAreTheOnesTransitionsMayWaitOn) {
+    // Every literal name the runner's code gives an animator, and nothing more, is in the list
+    // content is checked against: a name missing from it would refuse content that works.
+    const std::regex call(R"re(animator(->|\.)set(Bool|Trigger|Float|Integer)\("([^"]+)")re");
+    std::set<std::string> inCode;
+    for (const auto& entry : fs::recursive_directory_iterator(fs::path(JUMPUP_SOURCE_DIR) / "src" / "runner")) {
+        if (entry.path().extension() != ".cpp" && entry.path().extension() != ".h") continue;
+        const std::string text = readText(entry.path());
+        for (std::sregex_iterator it(text.begin(), text.end(), call), end; it != end; ++it) inCode.insert((*it)[3]);
+    }
+    const auto& listed = RunnerAnimatorParameters();
+    EXPECT_EQ(inCode, std::set<std::string>(listed.begin(), listed.end()));
 }
 
 TEST(UnplayableContent, TheShippedContentAndItsLimitsPass) {
