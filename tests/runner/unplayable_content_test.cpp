@@ -7,10 +7,10 @@
 
 #include <climits>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -307,12 +307,27 @@ TEST(UnplayableContent, NumbersForWholeNumberFieldsAreRangeCheckedWithTheField) 
 TEST(UnplayableContent, TheParametersTheCodeSetsAreTheOnesTransitionsMayWaitOn) {
     // Every literal name the runner's code gives an animator, and nothing more, is in the list
     // content is checked against: a name missing from it would refuse content that works.
-    const std::regex call(R"re(animator(->|\.)set(Bool|Trigger|Float|Integer)\("([^"]+)")re");
     std::set<std::string> inCode;
     for (const auto& entry : fs::recursive_directory_iterator(fs::path(JUMPUP_SOURCE_DIR) / "src" / "runner")) {
         if (entry.path().extension() != ".cpp" && entry.path().extension() != ".h") continue;
         const std::string text = readText(entry.path());
-        for (std::sregex_iterator it(text.begin(), text.end(), call), end; it != end; ++it) inCode.insert((*it)[3]);
+        // animator->setBool("Dead", ...), animator.setTrigger("Run"), ...
+        for (size_t at = text.find("animator"); at != std::string::npos; at = text.find("animator", at + 1)) {
+            size_t call = at + 8;
+            if (text.compare(call, 2, "->") == 0)
+                call += 2;
+            else if (text.compare(call, 1, ".") == 0)
+                call += 1;
+            else
+                continue;
+            bool setter = false;
+            for (const char* verb : {"setBool(\"", "setTrigger(\"", "setFloat(\"", "setInteger(\""})
+                if (text.compare(call, std::strlen(verb), verb) == 0) {
+                    call += std::strlen(verb);
+                    setter = true;
+                }
+            if (setter) inCode.insert(text.substr(call, text.find('"', call) - call));
+        }
     }
     const auto& listed = RunnerAnimatorParameters();
     EXPECT_EQ(inCode, std::set<std::string>(listed.begin(), listed.end()));
