@@ -54,6 +54,7 @@ AnimTransition& AnimTransition::whenBool(std::string param, bool value) {
 
 AnimTransition& AnimTransition::whenInt(std::string param, AnimCompare compare, int32_t value) {
     conditions.push_back(AnimCondition{std::move(param), AnimParamKind::Int, compare, static_cast<float>(value)});
+    conditions.back().intThreshold = value;
     owner->resolve(conditions.back());
     return *this;
 }
@@ -94,7 +95,10 @@ int AnimatorController::addBool(std::string name, bool defaultValue) {
     return declare(std::move(name), AnimParamKind::Bool, defaultValue ? 1.0f : 0.0f);
 }
 int AnimatorController::addInteger(std::string name, int32_t defaultValue) {
-    return declare(std::move(name), AnimParamKind::Int, static_cast<float>(defaultValue));
+    const int index = declare(std::move(name), AnimParamKind::Int, static_cast<float>(defaultValue));
+    AnimParamDecl& d = m_params[static_cast<size_t>(index)];
+    if (d.kind == AnimParamKind::Int) d.intDefault = defaultValue;
+    return index;
 }
 int AnimatorController::addFloat(std::string name, float defaultValue) {
     return declare(std::move(name), AnimParamKind::Float, defaultValue);
@@ -205,7 +209,7 @@ void Animator::resetParams() {
         p.name = d.name;
         p.kind = d.kind;
         p.b = d.defaultValue != 0.0f;
-        p.i = static_cast<int32_t>(d.defaultValue);
+        p.i = d.kind == AnimParamKind::Int ? d.intDefault : 0;
         p.f = d.defaultValue;
         m_params.push_back(std::move(p));
     }
@@ -346,7 +350,7 @@ bool Animator::conditionHolds(const AnimCondition& c) const {
     }
     if (c.kind == AnimParamKind::Int) {
         // Compare integers as integers: a float threshold would round large values.
-        const int32_t threshold = static_cast<int32_t>(c.threshold);
+        const int32_t threshold = c.intThreshold;
         switch (c.compare) {
             case AnimCompare::Equals: return p.i == threshold;
             case AnimCompare::NotEqual: return p.i != threshold;

@@ -89,8 +89,9 @@ struct AnimCondition {
     std::string param;
     AnimParamKind kind = AnimParamKind::Bool;
     AnimCompare compare = AnimCompare::Equals;
-    float threshold = 0.0f;  ///< the bool (0 or 1), int or float the parameter is compared with
-    int paramIndex = -1;     ///< resolved by the controller when the transition is added
+    float threshold = 0.0f;    ///< the bool (0 or 1), int or float the parameter is compared with
+    int paramIndex = -1;       ///< resolved by the controller when the transition is added
+    int32_t intThreshold = 0;  ///< an int condition's value exactly (a float rounds past 2^24)
 };
 
 /// From one state (or any state) to another, on conditions and an optional exit time.
@@ -151,6 +152,7 @@ struct AnimParamDecl {
     std::string name;
     AnimParamKind kind = AnimParamKind::Bool;
     float defaultValue = 0.0f;  ///< bools and triggers: 0 or 1
+    int32_t intDefault = 0;     ///< ints: the default exactly (a float rounds past 2^24)
 };
 
 /// The description of a state machine; built once by a scene builder and shared by every

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -267,6 +268,28 @@ TEST(AnimatorTransitions, NumericConditionsCompareAsWritten) {
             a->setFloat("P", k.value);
         world.step();
         EXPECT_EQ(a->currentStateName(), k.fires ? "To" : "From") << k.label;
+    }
+}
+
+TEST(AnimatorTransitions, IntegersAtTheTopOfTheirRangeAreComparedExactly) {
+    // As floats, 2147483646 and 2147483647 are one number (and casting it back overflows).
+    struct Case {
+        int32_t threshold;
+        bool fires;
+    };
+    for (const Case& k : {Case{INT32_MAX, true}, Case{INT32_MAX - 1, false}}) {
+        HeadlessWorld world;
+        Animator* a = nullptr;
+        world.load("S", [&](Scene& s) {
+            auto c = std::make_shared<AnimatorController>();
+            c->addInteger("P", INT32_MAX);
+            const int from = c->addState("From");
+            c->addTransition(from, c->addState("To")).whenInt("P", AnimCompare::Equals, k.threshold);
+            a = &s.createObject("O").addComponent<Animator>(c);
+        });
+        world.step();
+        EXPECT_EQ(a->getInteger("P"), INT32_MAX);
+        EXPECT_EQ(a->currentStateName(), k.fires ? "To" : "From") << k.threshold;
     }
 }
 

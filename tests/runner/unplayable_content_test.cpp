@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -289,7 +290,8 @@ TEST(UnplayableContent, NumbersForWholeNumberFieldsAreRangeCheckedWithTheField) 
         BrokenContent content;
         content.edit(c.bundle, [&](json& j) {
             json& fields = c.fields(j);
-            if (c.value == static_cast<double>(static_cast<int64_t>(c.value)))
+            // whole numbers within 64 bits are written as JSON integers, the rest as floats
+            if (std::abs(c.value) < 1e18 && c.value == std::trunc(c.value))
                 fields[c.field] = static_cast<int64_t>(c.value);
             else
                 fields[c.field] = c.value;
