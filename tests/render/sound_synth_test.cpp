@@ -42,9 +42,9 @@ TEST(SoundSynth, EveryNamedClipIsAudibleAndAsLongAsItsScene) {
 
 TEST(SoundSynth, TheRunnersSoundsAreFoundByWhatTheyAreAndSoundApart) {
     // names as the runner's bundles and scenes give them
-    const char* const names[] = {"coin_pickup",    "premium_pickup",     "powerup_magnet",        "barrier_hit",
-                                 "slide",          "countdown_beep",     "tom_death",             "rat_squeak",
-                                 "car_engine",     "tom_jump",           "runner_use_powerup",    "runner_start_countdown"};
+    const char* const names[] = {"coin_pickup", "premium_pickup", "powerup_magnet",     "barrier_hit",
+                                 "slide",       "countdown_beep", "tom_death",          "rat_squeak",
+                                 "car_engine",  "tom_jump",       "runner_use_powerup", "runner_start_countdown"};
     std::vector<ju::AudioClip> clips;
     for (const char* name : names) {
         SCOPED_TRACE(name);
@@ -70,7 +70,9 @@ TEST(SoundSynth, TheRunsCountdownBeepsOnEachNumberAndHigherOnTheStart) {
     ju::render::synthesise(clip);
     auto loudest = [&clip](double from, double to) {
         int peak = 0;
-        for (size_t i = static_cast<size_t>(from * clip.sampleRate); i < static_cast<size_t>(to * clip.sampleRate); ++i)
+        // the quiet before the first beep would start before the clip: it starts at the clip
+        for (size_t i = static_cast<size_t>(std::max(0.0, from) * clip.sampleRate);
+             i < static_cast<size_t>(to * clip.sampleRate); ++i)
             peak = std::max(peak, std::abs(static_cast<int>(clip.samples[i])));
         return peak;
     };
