@@ -1,8 +1,10 @@
 // One frame of the contest at 720x1280: the game's CPU time per frame without drawing, and the
 // frame time with drawing on whatever GL the machine has (Mesa's llvmpipe on CI). Both play the
 // stage mid-match: the countdown running, the character walking at the stair. The runner's pair
-// plays its main scene a few seconds into a run at full speed, the runner kept from dying. Run
-// with --benchmark_repetitions=N --benchmark_report_aggregates_only=true for the median.
+// plays its main scene a few seconds into a run at full speed, the runner kept from dying. The
+// still screens are reached by the window tests' scripts and left alone, drawn only when they
+// change, as the window draws them. Run with --benchmark_repetitions=N
+// --benchmark_report_aggregates_only=true for the median.
 
 #include <benchmark/benchmark.h>
 
@@ -10,6 +12,8 @@
 #include <chrono>
 #include <ctime>
 #include <filesystem>
+#include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,6 +24,7 @@
 #include "platform/touch_input.h"
 #include "platform/ui.h"
 #include "render/frame_view.h"
+#include "render/scripted_screen.h"
 #include "runner/character/character_input_controller.h"
 #include "runner/track/track_manager.h"
 #include "scenes/game_scenes.h"
@@ -136,13 +141,16 @@ bool openView(benchmark::State& state, ju::render::FrameView& view) {
 
 /// frames run and drawn, timed each
 void drawnFrames(benchmark::State& state, ju::Engine& engine, ju::render::FrameView& view) {
-    FrameTimes times(state);
-    for (auto _ : state) {
-        times.time([&] {
-            engine.runFrame();
-            view.draw(engine);
-        });
+    {
+        FrameTimes times(state);
+        for (auto _ : state) {
+            times.time([&] {
+                engine.runFrame();
+                view.draw(engine);
+            });
+        }
     }
+    state.counters["triangles"] = static_cast<double>(view.lastTriangles());
 }
 
 void BM_GameFrameWithoutDrawing(benchmark::State& state) {
@@ -219,5 +227,56 @@ void BM_RunnerDrawnFrame720x1280(benchmark::State& state) {
     drawnFrames(state, engine, view);
 }
 BENCHMARK(BM_RunnerDrawnFrame720x1280)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+/// The screens left alone, as the window's scripts reach them: the time (s) each is there from
+/// and settled by.
+struct StillScreen {
+    const char* name;
+    const char* script;
+    double at;
+};
+constexpr StillScreen k_stillScreens[] = {
+    {"main menu", "main_menu.txt", 3.0},
+    {"runner loadout (the character turning)", "runner_loadout_still.txt", 3.5},
+    {"runner loadout's missions popup", "runner_loadout_still.txt", 5.0},
+    {"shop from the loadout", "runner_loadout_still.txt", 9.0},
+    {"run paused", "runner_still_screens.txt", 15.0},
+    {"second chance", "runner_still_screens.txt", 37.5},
+    {"game over", "runner_still_screens.txt", 40.0},
+    {"shop from the game over", "runner_still_screens.txt", 43.5},
+    {"contest's win page (the cup turning)", "contest_four_clean.txt", 26.0},
+};
+
+// A screen left alone in the window at 720x1280: each frame the game's frame, the fingerprint and,
+// when it changed, the drawing, finished on the GPU. The counters: the process's CPU time (its GL
+// threads included) as a share of one core at 60 frames a second, and the frames drawn a second.
+void BM_StillScreen720x1280(benchmark::State& state) {
+    const StillScreen& still = k_stillScreens[static_cast<size_t>(state.range(0))];
+    state.SetLabel(still.name);
+    ju::render::FrameView view;
+    if (!openView(state, view)) return;
+    ju::test::ScriptedScreen screen(still.script, still.at);
+    if (!screen.error().empty()) {
+        state.SkipWithError(screen.error().c_str());
+        return;
+    }
+    ju::Engine& engine = screen.engine();
+    view.drawIfChanged(engine);
+    int64_t drawn = 0;
+    const std::clock_t start = std::clock();
+    for (auto _ : state) {
+        engine.runFrame();
+        if (view.drawIfChanged(engine)) ++drawn;
+    }
+    const double frames = static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
+    const double cpuPerFrame = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC / frames;
+    state.counters["core_percent_at_60fps"] = cpuPerFrame * 60.0 * 100.0;
+    state.counters["drawn_per_s"] = static_cast<double>(drawn) / frames * 60.0;
+    state.counters["triangles"] = static_cast<double>(view.lastTriangles());
+}
+BENCHMARK(BM_StillScreen720x1280)
+    ->DenseRange(0, static_cast<int>(std::size(k_stillScreens)) - 1)
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(1.0);
 
 }  // namespace

@@ -14,7 +14,6 @@
 #include "platform/object.h"
 #include "platform/particles.h"
 #include "platform/render_settings.h"
-#include "platform/scroll_view.h"
 #include "platform/view.h"
 
 namespace ju::render {
@@ -24,25 +23,33 @@ namespace {
 constexpr float k_pi = 3.14159265358979f;
 /// the canvas shader's shape that shades from its colour at the bottom to u_color2 at the top
 constexpr int k_gradientShape = 13;
-/// the canvas shader's shapes: 0 (a plain rectangle) to the gradient
-constexpr int k_shapeCount = k_gradientShape + 1;
+/// the canvas shader's shape that copies a texture as it is
+constexpr int k_pictureShape = 14;
+/// the canvas shader's shapes: 0 (a plain rectangle) to the picture
+constexpr int k_shapeCount = k_pictureShape + 1;
 
 void push(std::vector<float>& v, Vec3 p, Vec3 n) { v.insert(v.end(), {p.x, p.y, p.z, n.x, n.y, n.z}); }
 
-/// A unit cube centred on the origin, each face a grid of cells: the world's bend moves vertices,
-/// so a long block of track needs points along its length to follow the curve.
-std::vector<float> boxVertices(int cells = 4) {
+/// A unit cube centred on the origin, its faces cut into cells: `cells` along x, y and z. The
+/// world's bend moves vertices, so a long block of track needs points along its length to
+/// follow the curve; across it, a straight edge bends as little as the block is wide.
+std::vector<float> boxVertices(glm::ivec3 cells = glm::ivec3(1)) {
     std::vector<float> v;
     const Vec3 normals[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
-    const float step = 1.0f / static_cast<float>(cells);
     for (const Vec3& n : normals) {
         const Vec3 a = std::abs(n.y) > 0.5f ? Vec3(1, 0, 0) : Vec3(0, 1, 0);
         const Vec3 b = glm::cross(n, a);
         const Vec3 c = n * 0.5f;
-        for (int i = 0; i < cells; ++i)
-            for (int j = 0; j < cells; ++j) {
-                const float u0 = -0.5f + step * static_cast<float>(i), u1 = u0 + step;
-                const float w0 = -0.5f + step * static_cast<float>(j), w1 = w0 + step;
+        // the cells along a face's two sides are those of the axes the sides lie along
+        const auto cellsAlong = [&](const Vec3& side) {
+            return std::abs(side.x) > 0.5f ? cells.x : std::abs(side.y) > 0.5f ? cells.y : cells.z;
+        };
+        const int na = cellsAlong(a), nb = cellsAlong(b);
+        const float stepA = 1.0f / static_cast<float>(na), stepB = 1.0f / static_cast<float>(nb);
+        for (int i = 0; i < na; ++i)
+            for (int j = 0; j < nb; ++j) {
+                const float u0 = -0.5f + stepA * static_cast<float>(i), u1 = u0 + stepA;
+                const float w0 = -0.5f + stepB * static_cast<float>(j), w1 = w0 + stepB;
                 const Vec3 corners[4] = {c + a * u0 + b * w0, c + a * u1 + b * w0, c + a * u1 + b * w1,
                                          c + a * u0 + b * w1};
                 for (int k : {0, 1, 2, 0, 2, 3}) push(v, corners[k], n);
@@ -90,6 +97,14 @@ std::vector<float> cylinderVertices(bool capped = false, int segments = 24) {
     }
     return v;
 }
+
+/// the discs' sides, finest first
+constexpr int k_discSides[4] = {24, 12, 8, 6};
+/// the spheres' rings and sides, finest first
+constexpr int k_sphereRings[4] = {10, 8, 6, 4};
+constexpr int k_sphereSides[4] = {16, 12, 10, 8};
+/// the cells a long box is cut into along its length while the world bends
+constexpr int k_longBoxCells = 4;
 
 /// a unit square in XZ facing +Y, as a grid of cells (see boxVertices)
 std::vector<float> planeVertices(int cells = 8) {
@@ -165,19 +180,6 @@ Vec3 sphereExtents(const Vec3& s) { return s.y > 0.0f && s.z > 0.0f ? s : Vec3(s
 
 }  // namespace
 
-CanvasFit CanvasFit::of(int width, int height) {
-    CanvasFit f;
-    f.width = std::max(width, 1);
-    f.height = std::max(height, 1);
-    f.scale = std::min(static_cast<float>(f.width) / k_canvasSize.x, static_cast<float>(f.height) / k_canvasSize.y);
-    f.origin = (Vec2(static_cast<float>(f.width), static_cast<float>(f.height)) - k_canvasSize * f.scale) * 0.5f;
-    return f;
-}
-
-Vec2 CanvasFit::toCanvas(float x, float yFromTop) const {
-    return (Vec2(x, static_cast<float>(height) - yFromTop) - origin) / scale;
-}
-
 int spriteShape(const std::string& sprite, bool onButton) {
     if (sprite.empty()) return onButton ? 2 : 0;
     if (sprite == "bulb_slot") return 3;
@@ -194,11 +196,15 @@ int spriteShape(const std::string& sprite, bool onButton) {
 }
 
 FrameRenderer::~FrameRenderer() {
-    for (Mesh* m : {&m_box, &m_sphere, &m_cylinder, &m_disc, &m_plane, &m_gridBox, &m_gridPlane}) {
+    for (Mesh* m : {&m_box, &m_spheres[0], &m_spheres[1], &m_spheres[2], &m_spheres[3], &m_cylinder, &m_discs[0],
+                    &m_discs[1], &m_discs[2], &m_discs[3], &m_plane,
+                    &m_longBoxes[0], &m_longBoxes[1], &m_longBoxes[2], &m_gridPlane}) {
         if (m->vbo) glDeleteBuffers(1, &m->vbo);
         if (m->ebo) glDeleteBuffers(1, &m->ebo);
         if (m->vao) glDeleteVertexArrays(1, &m->vao);
     }
+    m_held.release();
+    m_kept.release();
     if (m_instanceVbo) glDeleteBuffers(1, &m_instanceVbo);
     if (m_quadVbo) glDeleteBuffers(1, &m_quadVbo);
     if (m_quadVao) glDeleteVertexArrays(1, &m_quadVao);
@@ -264,6 +270,7 @@ bool FrameRenderer::init(GlslDialect dialect, const std::string& fontFile, std::
         ui.color2 = ui.program.uniform("u_color2");
         ui.shape = ui.program.uniform("u_shape");
         ui.size = ui.program.uniform("u_size");
+        ui.depth = ui.program.uniform("u_depth");
         // text is read from texture unit 0
         glUseProgram(ui.program.id());
         glUniform1i(ui.program.uniform("u_texture"), 0);
@@ -279,12 +286,17 @@ bool FrameRenderer::init(GlslDialect dialect, const std::string& fontFile, std::
     m_uFog = m_scene.uniform("u_fog");
     glGenBuffers(1, &m_instanceVbo);
 
-    m_box = makeMesh(boxVertices(1));
-    m_gridBox = makeMesh(boxVertices());
+    m_box = makeMesh(boxVertices());
+    for (int axis = 0; axis < 3; ++axis) {
+        glm::ivec3 cells(1);
+        cells[axis] = k_longBoxCells;
+        m_longBoxes[axis] = makeMesh(boxVertices(cells));
+    }
     m_gridPlane = makeMesh(planeVertices());
-    m_sphere = makeMesh(sphereVertices());
+    for (size_t i = 0; i < std::size(m_spheres); ++i)
+        m_spheres[i] = makeMesh(sphereVertices(k_sphereRings[i], k_sphereSides[i]));
     m_cylinder = makeMesh(cylinderVertices());
-    m_disc = makeMesh(cylinderVertices(true));
+    for (size_t i = 0; i < std::size(m_discs); ++i) m_discs[i] = makeMesh(cylinderVertices(true, k_discSides[i]));
     m_plane = makeMesh(planeVertices(1));
     const float corners[] = {0, 0, 1, 0, 1, 1, 0, 0, 1, 1, 0, 1};
     glGenVertexArrays(1, &m_quadVao);
@@ -299,13 +311,100 @@ bool FrameRenderer::init(GlslDialect dialect, const std::string& fontFile, std::
 }
 
 void FrameRenderer::draw(Engine& engine, const CanvasFit& fit, const EditState& edit) {
+    planFrame(engine, fit, m_plan);
+    draw(engine, m_plan, edit);
+}
+
+void FrameRenderer::draw(Engine& engine, const FramePlan& plan, const EditState& edit, const PixelRect* changed) {
+    const CanvasFit& fit = plan.fit;
+    m_lastInPart = false;
+    if (!changed) {
+        m_kept.valid = false;
+        drawFrame(engine, plan, edit);
+        return;
+    }
+    GLint target = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+    const bool partial = m_kept.valid && m_kept.width == fit.width && m_kept.height == fit.height;
+    if (!m_kept.bind(fit.width, fit.height)) {
+        drawFrame(engine, plan, edit);
+        return;
+    }
+    if (partial) m_area = clipTo(PixelClip{}, *changed);
+    m_lastInPart = partial;
+    drawFrame(engine, plan, edit);
+    m_area = PixelClip{};
+    clip(PixelClip{});
+    m_kept.valid = true;
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(target));
+    glBlitFramebuffer(0, 0, fit.width, fit.height, 0, 0, fit.width, fit.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+}
+
+bool FrameRenderer::Offscreen::bind(int w, int h) {
+    if (!framebuffer) {
+        glGenFramebuffers(1, &framebuffer);
+        glGenTextures(1, &colour);
+        glGenRenderbuffers(1, &depth);
+    }
+    if (width != w || height != h) {
+        valid = false;
+        glBindTexture(GL_TEXTURE_2D, colour);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        // read back texel for pixel: no filtering blurs the picture
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glBindRenderbuffer(GL_RENDERBUFFER, depth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour, 0);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+        width = w;
+        height = h;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) return true;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    width = height = 0;
+    valid = false;
+    return false;
+}
+
+void FrameRenderer::Offscreen::release() {
+    if (framebuffer) glDeleteFramebuffers(1, &framebuffer);
+    if (colour) glDeleteTextures(1, &colour);
+    if (depth) glDeleteRenderbuffers(1, &depth);
+    framebuffer = colour = depth = 0;
+}
+
+void FrameRenderer::drawFrame(Engine& engine, const FramePlan& plan, const EditState& edit) {
+    const CanvasFit& fit = plan.fit;
     m_uiCurrent = nullptr;  // whatever drew since the last frame may have changed the program
+    m_clip = PixelClip{};
+    glDisable(GL_SCISSOR_TEST);
+    clip(PixelClip{});  // the area drawn again, when only a part is
     glViewport(0, 0, fit.width, fit.height);
     m_viewport = Vec2(static_cast<float>(fit.width), static_cast<float>(fit.height));
     m_time = static_cast<float>(engine.time().time());
     m_objects = engine.allObjects();
-    drawScene(engine, fit);
-    drawCanvases(engine, fit, edit);
+    m_lastShapes = 0;
+    m_lastTriangles = 0;
+    if (plan.worldHidden) {
+        // Painted over whole: only cleared. A world held before the cover came stays held for
+        // when it goes (a shop opened from behind a shade and closed again).
+        const Camera* camera = drawingCamera(engine);
+        m_lastCamera = camera ? &camera->object() : nullptr;
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    } else if (plan.worldHeld) {
+        drawHeldWorld(engine, fit);
+    } else {
+        m_held.valid = false;
+        drawScene(engine, fit, plan.panels);
+    }
+    drawCanvases(plan, edit);
     // Nothing of this session is kept while another game owns the data folder: the player sees
     // it on every frame, over everything.
     if (!engine.app().writesRefused().empty()) drawNotice(fit, "Another game is using this data folder: nothing is saved");
@@ -319,7 +418,29 @@ void FrameRenderer::drawNotice(const CanvasFit& fit, const std::string& line) {
     text(fit, inset, line, 24.0f, Vec4(1.0f), false);
 }
 
-void FrameRenderer::addMesh(Mesh& mesh, const Mat4& model, const Vec4& color, float flash) {
+
+void FrameRenderer::drawHeldWorld(Engine& engine, const CanvasFit& fit) {
+    if (!m_held.valid || m_held.width != fit.width || m_held.height != fit.height) {
+        GLint target = 0;
+        glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+        if (!m_held.bind(fit.width, fit.height)) {
+            // no picture to keep: the world is drawn as it is, frame by frame
+            glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+            drawScene(engine, fit, {});
+            return;
+        }
+        drawScene(engine, fit, {});
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+        m_held.valid = true;
+    }
+    // copied pixel for pixel, alpha and all, as if drawn here
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    quadPixels(0.0f, 0.0f, m_viewport.x, m_viewport.y, Vec4(1.0f), k_pictureShape, m_held.colour);
+    glEnable(GL_BLEND);
+}
+
+void FrameRenderer::addMesh(const Mesh& mesh, const Mat4& model, const Vec4& color, float flash) {
     const Instance instance{model, color, flash, glm::transpose(glm::inverse(glm::mat3(model)))};
     if (m_pass == Pass::Opaque)
         mesh.opaque.push_back(instance);
@@ -335,19 +456,29 @@ void FrameRenderer::appendInstance(const Mesh& mesh, const Instance& instance) {
 }
 
 void FrameRenderer::drawBatches() {
-    if (m_batches.empty()) return;
+    if (m_batches.empty()) {
+        glDepthMask(GL_FALSE);
+        drawSky();
+        return;
+    }
     // the model matrix's 16 floats, the colour's 4, the flash and the normal matrix's 9, packed
     static_assert(sizeof(Instance) == 30 * sizeof(float), "a copy's attributes are read as 30 floats");
     glBindBuffer(GL_ARRAY_BUFFER, m_instanceVbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_instances.size() * sizeof(Instance)), m_instances.data(),
                  GL_STREAM_DRAW);
     Pass pass = Pass::Opaque;
+    bool skyDrawn = false;
     for (const Batch& b : m_batches) {
         if (b.pass != pass) {
-            if (pass == Pass::Opaque) glDepthMask(GL_FALSE);
+            if (pass == Pass::Opaque) {
+                glDepthMask(GL_FALSE);
+                drawSky();
+                skyDrawn = true;
+            }
             if (b.pass == Pass::Specks) glUniform1f(m_uUnlit, 1.0f);
             pass = b.pass;
         }
+        m_lastTriangles += static_cast<int64_t>(b.mesh->triangles()) * b.count;
         glBindVertexArray(b.mesh->vao);
         const auto at = [&](size_t offset) {
             return reinterpret_cast<const void*>(b.first * sizeof(Instance) + offset);
@@ -362,6 +493,10 @@ void FrameRenderer::drawBatches() {
         glDrawElementsInstanced(GL_TRIANGLES, b.mesh->count, GL_UNSIGNED_INT, nullptr, b.count);
     }
     if (pass == Pass::Specks) glUniform1f(m_uUnlit, 0.0f);
+    if (!skyDrawn) {
+        glDepthMask(GL_FALSE);
+        drawSky();
+    }
 }
 
 Camera* drawingCamera(Engine& engine) {
@@ -408,6 +543,45 @@ bool FrameRenderer::bent(const Vec3& size) const {
     return m_curve != 0.0f && std::max({size.x, size.y, size.z}) > 2.5f;
 }
 
+const FrameRenderer::Mesh& FrameRenderer::boxMesh(const Mat4& model) const {
+    // The model's columns are the unit box's edges in the world. The world bends with the
+    // distance ahead of the eye, so the box is cut along the edge that reaches farthest ahead:
+    // a block of track along its length, a wide strip of ground across the track along its depth.
+    const auto reach = [&](int axis) { return std::abs(glm::dot(Vec2(model[axis].x, model[axis].z), m_ahead)); };
+    int along = 0;
+    for (int axis = 1; axis < 3; ++axis)
+        if (reach(axis) > reach(along)) along = axis;
+    return m_longBoxes[along];
+}
+
+size_t FrameRenderer::roundDetail(const Mat4& model, float radius, const int* sides, size_t levels) const {
+    // the radius on screen (pixels), from its distance
+    const float distance = (m_viewProjection * model[3]).w;
+    if (distance <= radius) return 0;
+    const float pixels = radius * m_focal / distance;
+    // The fewest sides whose flats fall short of the round edge by under a pixel: a side of
+    // 2*pi/n falls r * (1 - cos(pi/n)) short at its middle.
+    for (size_t i = levels; i-- > 1;)
+        if (pixels * (1.0f - std::cos(k_pi / static_cast<float>(sides[i]))) < 1.0f) return i;
+    return 0;
+}
+
+const FrameRenderer::Mesh& FrameRenderer::discMesh(const Mat4& model) const {
+    const float radius = 0.5f * std::max(glm::length(Vec3(model[0])), glm::length(Vec3(model[2])));
+    return m_discs[roundDetail(model, radius, k_discSides, std::size(m_discs))];
+}
+
+const FrameRenderer::Mesh& FrameRenderer::sphereMesh(const Mat4& model) const {
+    const float radius =
+        0.5f * std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
+    // a ring spans pi / rings of the outline, a side 2 * pi / sides: the coarser of the two counts
+    constexpr size_t levels = std::size(k_sphereRings);
+    static_assert(levels == sizeof m_spheres / sizeof m_spheres[0], "a mesh for each level");
+    std::array<int, levels> sides{};
+    for (size_t i = 0; i < levels; ++i) sides[i] = std::min(2 * k_sphereRings[i], k_sphereSides[i]);
+    return m_spheres[roundDetail(model, radius, sides.data(), levels)];
+}
+
 void FrameRenderer::drawShape(const ShapeRenderer& shape) {
     const Transform& t = shape.object().transform();
     Mat4 world = t.localToWorldMatrix();
@@ -423,24 +597,72 @@ void FrameRenderer::drawShape(const ShapeRenderer& shape) {
     const Vec4& c = shape.color;
     ++m_lastShapes;
     switch (shape.kind) {
-        case ShapeKind::Box: addMesh(bent(s) ? m_gridBox : m_box, glm::scale(base, s), c, flash); break;
-        case ShapeKind::Sphere: addMesh(m_sphere, glm::scale(base, sphereExtents(s)), c, flash); break;
+        case ShapeKind::Box: {
+            const Mat4 model = glm::scale(base, s);
+            addMesh(bent(s) ? boxMesh(model) : m_box, model, c, flash);
+            break;
+        }
+        case ShapeKind::Sphere: {
+            const Mat4 model = glm::scale(base, sphereExtents(s));
+            addMesh(sphereMesh(model), model, c, flash);
+            break;
+        }
         case ShapeKind::Plane:
             addMesh(bent(s) ? m_gridPlane : m_plane, glm::scale(base, Vec3(s.x, 1.0f, s.z)), c, flash);
             break;
-        case ShapeKind::Disc: addMesh(m_disc, glm::scale(base, s), c, flash); break;
+        case ShapeKind::Disc: {
+            const Mat4 model = glm::scale(base, s);
+            addMesh(discMesh(model), model, c, flash);
+            break;
+        }
         case ShapeKind::Capsule: {
             const float d = s.x;
             const float middle = std::max(s.y - d, 0.0f);
             addMesh(m_cylinder, glm::scale(base, Vec3(d, middle, d)), c, flash);
-            for (float end : {-0.5f, 0.5f})
-                addMesh(m_sphere, glm::scale(glm::translate(base, Vec3(0, end * middle, 0)), Vec3(d)), c, flash);
+            for (float end : {-0.5f, 0.5f}) {
+                const Mat4 model = glm::scale(glm::translate(base, Vec3(0, end * middle, 0)), Vec3(d));
+                addMesh(sphereMesh(model), model, c, flash);
+            }
             break;
         }
     }
 }
 
-void FrameRenderer::drawScene(Engine& engine, const CanvasFit& fit) {
+void FrameRenderer::maskPanels(const std::vector<SolidPanel>& panels) {
+    if (panels.empty()) return;
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_ALWAYS);
+    glDepthMask(GL_TRUE);
+    const UiProgram& ui = useUi(0);
+    glUniform1f(ui.depth, -1.0f);
+    for (const SolidPanel& p : panels) {
+        // the very pixels the panel's own quad covers, through the same clip
+        clip(p.clip);
+        quadPixels(p.at.x, p.at.y, p.size.x, p.size.y, Vec4(1.0f), 0);
+    }
+    clip(PixelClip{});
+    glUniform1f(ui.depth, 0.0f);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthFunc(GL_LEQUAL);
+}
+
+void FrameRenderer::drawSky() {
+    // The sky: from a deeper shade of the camera's clear colour at the top to a pale haze at the
+    // horizon, one quad shaded smoothly between them, at the far end of the depth so only what
+    // nothing covers is shaded.
+    const UiProgram& ui = useUi(k_gradientShape);
+    const Vec4 top(m_skyTop, 1.0f);
+    glUniform4fv(ui.color2, 1, &top[0]);
+    glUniform1f(ui.depth, 1.0f);
+    quadPixels(0.0f, 0.0f, m_viewport.x, m_viewport.y, Vec4(m_skyHaze, 1.0f), k_gradientShape);
+    glUniform1f(ui.depth, 0.0f);
+    glUseProgram(m_scene.id());
+    m_uiCurrent = nullptr;
+    glBindBuffer(GL_ARRAY_BUFFER, m_instanceVbo);
+}
+
+void FrameRenderer::drawScene(Engine& engine, const CanvasFit& fit, const std::vector<SolidPanel>& panels) {
     const std::vector<Object*>& objects = m_objects;
     Camera* camera = drawingCamera(engine);
     m_lastCamera = camera ? &camera->object() : nullptr;
@@ -452,24 +674,23 @@ void FrameRenderer::drawScene(Engine& engine, const CanvasFit& fit) {
     m_curve = curve;
     m_blink = settings ? std::clamp(settings->globalFloat(k_blinkingValueId), 0.0f, 1.0f) : 0.0f;
     glClearColor(clear.x, clear.y, clear.z, 1.0f);
+    glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     m_lastShapes = 0;
     if (!camera) return;
 
-    // The sky: from a deeper shade of the camera's clear colour at the top to a pale haze at the
-    // horizon, one quad shaded smoothly between them.
-    glDisable(GL_DEPTH_TEST);
     // Under fog the horizon is the fog's colour and the sky deepens from it: a day theme's pale
     // blue, a night theme's dark one.
-    const Vec3 top = fog ? glm::mix(fogColour, fogColour * Vec3(0.45f, 0.55f, 0.8f), 0.8f)
-                         : glm::mix(Vec3(clear), Vec3(0.10f, 0.28f, 0.62f), 0.45f);
-    const Vec3 haze = fog ? fogColour : glm::mix(Vec3(clear), Vec3(1.0f), 0.45f);
-    const Vec4 topColour(top, 1.0f);
-    glUniform4fv(useUi(k_gradientShape).color2, 1, &topColour[0]);
-    quadPixels(0.0f, 0.0f, m_viewport.x, m_viewport.y, Vec4(haze, 1.0f), k_gradientShape);
+    m_skyTop = fog ? glm::mix(fogColour, fogColour * Vec3(0.45f, 0.55f, 0.8f), 0.8f)
+                   : glm::mix(Vec3(clear), Vec3(0.10f, 0.28f, 0.62f), 0.45f);
+    m_skyHaze = fog ? fogColour : glm::mix(Vec3(clear), Vec3(1.0f), 0.45f);
+    // What the solid panels over the stage cover is painted over whole: it is kept from being
+    // drawn at all, in front of everything in the depth.
+    maskPanels(panels);
 
     const Vec3 position = camera->transform().position();
     m_viewProjection = cameraViewProjection(*camera, fit);
+    m_focal = static_cast<float>(fit.height) * 0.5f / std::tan(glm::radians(camera->fieldOfView) * 0.5f);
 
     // The light comes from the stage's sun when it has one.
     Vec3 toLight = glm::normalize(Vec3(-0.35f, 0.8f, -0.5f));
@@ -506,8 +727,11 @@ void FrameRenderer::drawScene(Engine& engine, const CanvasFit& fit) {
     m_instances.clear();
     m_batches.clear();
     m_pass = Pass::Opaque;
-    Mesh* const meshes[] = {&m_box, &m_gridBox, &m_plane, &m_gridPlane, &m_sphere, &m_cylinder, &m_disc};
-    for (Mesh* mesh : meshes) mesh->opaque.clear();
+    const Mesh* const meshes[] = {&m_box,        &m_longBoxes[0], &m_longBoxes[1], &m_longBoxes[2],
+                                  &m_plane,      &m_gridPlane,    &m_spheres[0],   &m_spheres[1],
+                                  &m_spheres[2], &m_spheres[3],   &m_cylinder,
+                                  &m_discs[0],   &m_discs[1],     &m_discs[2],     &m_discs[3]};
+    for (const Mesh* mesh : meshes) mesh->opaque.clear();
     for (Object* o : objects) {
         if (!o->activeInHierarchy()) continue;
         ShapeRenderer* shape = o->getComponent<ShapeRenderer>();
@@ -541,7 +765,7 @@ void FrameRenderer::drawScene(Engine& engine, const CanvasFit& fit) {
         const Text3D* text;
     };
     std::vector<Billboard> boards;
-    const float focal = static_cast<float>(fit.height) * 0.5f / std::tan(glm::radians(camera->fieldOfView) * 0.5f);
+    const float focal = m_focal;
     for (Object* o : objects) {
         if (!o->activeInHierarchy()) continue;
         const Text3D* t = o->getComponent<Text3D>();
@@ -590,34 +814,24 @@ void FrameRenderer::gatherParticles() {
     // Unlit specks, seen through one another, in the scene's depth so the track hides them.
     m_pass = Pass::Specks;
     for (const Particle& p : m_particles)
-        addMesh(m_sphere, glm::scale(glm::translate(Mat4(1.0f), p.position), Vec3(p.size)), p.color, 0.0f);
+        addMesh(m_spheres[std::size(m_spheres) - 1], glm::scale(glm::translate(Mat4(1.0f), p.position), Vec3(p.size)),
+                p.color, 0.0f);
 }
 
-FrameRenderer::Clip FrameRenderer::pushClip(const CanvasFit& fit, const UiBox& box) {
-    const Clip previous = m_clip;
-    const Vec2 lo = glm::floor(fit.origin + box.min * fit.scale);
-    const Vec2 hi = glm::ceil(fit.origin + box.max * fit.scale);
-    int x0 = static_cast<int>(lo.x), y0 = static_cast<int>(lo.y);
-    int x1 = static_cast<int>(hi.x), y1 = static_cast<int>(hi.y);
-    if (previous.on) {
-        x0 = std::max(x0, previous.x);
-        y0 = std::max(y0, previous.y);
-        x1 = std::min(x1, previous.x + previous.w);
-        y1 = std::min(y1, previous.y + previous.h);
-    }
-    m_clip = Clip{true, x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(m_clip.x, m_clip.y, m_clip.w, m_clip.h);
-    return previous;
-}
-
-void FrameRenderer::popClip(const Clip& previous) {
-    m_clip = previous;
-    if (!m_clip.on) {
+void FrameRenderer::clip(const PixelClip& wanted) {
+    PixelClip c = wanted;
+    if (m_area.on)
+        c = c.on ? clipTo(m_area, PixelRect{Vec2(static_cast<float>(c.x), static_cast<float>(c.y)),
+                                            Vec2(static_cast<float>(c.x + c.w), static_cast<float>(c.y + c.h))})
+                 : m_area;
+    if (c == m_clip) return;
+    m_clip = c;
+    if (!c.on) {
         glDisable(GL_SCISSOR_TEST);
         return;
     }
-    glScissor(m_clip.x, m_clip.y, m_clip.w, m_clip.h);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(c.x, c.y, c.w, c.h);
 }
 
 void FrameRenderer::quadPixels(float x, float y, float w, float h, const Vec4& color, int shape, GLuint texture) {
@@ -675,34 +889,20 @@ void FrameRenderer::text(const CanvasFit& fit, const UiBox& box, const std::stri
     quadPixels(std::round(x), std::round(p.y + (size.y - h) * 0.5f), w, h, color, 1, tex.texture);
 }
 
-void FrameRenderer::drawCanvases(Engine& engine, const CanvasFit& fit, const EditState& edit) {
-    std::vector<Canvas*> canvases;
-    for (Object* o : engine.allObjects()) {
-        if (!o->activeInHierarchy()) continue;
-        Canvas* c = o->getComponent<Canvas>();
-        if (c && c->isActive()) canvases.push_back(c);
-    }
-    std::stable_sort(canvases.begin(), canvases.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
+void FrameRenderer::drawCanvases(const FramePlan& plan, const EditState& edit) {
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    for (Canvas* c : canvases) drawUiObject(c->object(), fit, edit);
+    for (size_t i = plan.firstShown; i < plan.items.size(); ++i) drawUiObject(plan.items[i], edit);
+    clip(PixelClip{});
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 }
 
-void FrameRenderer::drawUiObject(Object& object, const CanvasFit& parentFit, const EditState& edit) {
-    if (!object.activeInHierarchy()) return;
+void FrameRenderer::drawUiObject(const UiItem& item, const EditState& edit) {
+    Object& object = *item.object;
+    const CanvasFit& fit = item.fit;
     const UiBox box = uiBox(object);
-    // A scaled object (a countdown number that grows) is drawn, with what it holds, scaled about
-    // its pivot; one scaled to nothing is not drawn. The pointer finds it in the same scaled
-    // rectangle (drawnUiBox).
-    CanvasFit fit = parentFit;
-    if (const UiScale s = uiScale(object); s.factor != 1.0f) {
-        if (s.vanished()) return;
-        fit.scale = parentFit.scale * s.factor;
-        fit.origin = parentFit.origin + s.pivot * parentFit.scale * (1.0f - s.factor);
-    }
+    clip(item.clip);
     const Button* button = object.getComponent<Button>();
     const bool onButton = button && button->isActive();
     const bool pressed = onButton && button->pressed();
@@ -771,12 +971,6 @@ void FrameRenderer::drawUiObject(Object& object, const CanvasFit& parentFit, con
         }
         text(fit, b, label->text(), label->fontSize, label->color, false);
     }
-    // A scroll view shows its rows only inside its window.
-    const ScrollView* view = object.getComponent<ScrollView>();
-    const bool clips = view && view->isActive();
-    const Clip outer = clips ? pushClip(fit, box) : m_clip;
-    for (Transform* child : object.transform().children()) drawUiObject(child->object(), fit, edit);
-    if (clips) popClip(outer);
 }
 
 }  // namespace ju::render

@@ -9,6 +9,7 @@
 
 #include "platform/math.h"
 #include "platform/ui.h"
+#include "render/frame_plan.h"
 #include "render/gl_program.h"
 #include "render/label_placement.h"
 #include "render/particle_field.h"
@@ -23,18 +24,6 @@ class Camera;
 }  // namespace ju
 
 namespace ju::render {
-
-/// Where the reference canvas sits in the window: scaled to fit, centred, aspect kept.
-struct CanvasFit {
-    float scale = 1.0f;  ///< pixels per canvas unit
-    Vec2 origin{0.0f};   ///< pixel position of the canvas's bottom-left corner (from bottom-left)
-    int width = 720;     ///< framebuffer (pixels)
-    int height = 1280;
-
-    static CanvasFit of(int width, int height);
-    /// a framebuffer pixel (from the top-left, as SDL reports pointers) to canvas units
-    Vec2 toCanvas(float x, float yFromTop) const;
-};
 
 /// What the window tells the painter about text being typed.
 struct EditState {
@@ -62,11 +51,19 @@ public:
     bool init(GlslDialect dialect, const std::string& fontFile, std::string* error);
     /// draws everything into the bound framebuffer of the given size (pixels)
     void draw(Engine& engine, const CanvasFit& fit, const EditState& edit);
+    /// The same from a plan made this frame (planFrame) for the framebuffer it was made for.
+    /// Given where it differs from the frame drawn before (changedArea), the frame is kept in
+    /// a picture of its own and only that area is drawn again, then the whole picture copied.
+    void draw(Engine& engine, const FramePlan& plan, const EditState& edit, const PixelRect* changed = nullptr);
 
     /// the camera object that drew the last frame, or nullptr
     const Object* lastCamera() const { return m_lastCamera; }
     /// shapes drawn in the last frame
     int lastShapeCount() const { return m_lastShapes; }
+    /// triangles the last frame's 3D draws put down (the held world's picture counts as none)
+    int64_t lastTriangleCount() const { return m_lastTriangles; }
+    /// whether the last frame drew only the area where it differed from the one before
+    bool lastDrawnInPart() const { return m_lastInPart; }
 
 private:
     /// one drawn copy of a mesh: what the scene shader reads per copy
@@ -82,7 +79,8 @@ private:
         GLuint ebo = 0;      ///< the triangles' corners as indices into the distinct vertices
         GLsizei count = 0;  ///< indices
         /// this frame's opaque copies, drawn together once every opaque shape is gathered
-        std::vector<Instance> opaque;
+        mutable std::vector<Instance> opaque;
+        GLsizei triangles() const { return count / 3; }
     };
     /// What the scene's draws of a run of copies do besides depth testing.
     enum class Pass {
@@ -98,31 +96,45 @@ private:
         Pass pass;
     };
     Mesh makeMesh(const std::vector<float>& interleaved);
-    void drawScene(Engine& engine, const CanvasFit& fit);
+    /// the world: the clear, the opaque shapes, the sky where it shows, the see-through shapes,
+    /// the specks and the 3D texts; nothing under the `panels`
+    void drawScene(Engine& engine, const CanvasFit& fit, const std::vector<SolidPanel>& panels);
+    /// the world's picture behind a shade: kept from the frame the shade came, drawn when missing
+    void drawHeldWorld(Engine& engine, const CanvasFit& fit);
+    /// the panels' rectangles written into the depth buffer in front of everything
+    void maskPanels(const std::vector<SolidPanel>& panels);
+    /// the sky behind the opaque shapes, where they and the panels left the depth clear
+    void drawSky();
     /// a copy of the mesh for the shape being gathered: opaque ones wait in their mesh's list
-    void addMesh(Mesh& mesh, const Mat4& model, const Vec4& color, float flash);
+    void addMesh(const Mesh& mesh, const Mat4& model, const Vec4& color, float flash);
     /// a copy at the end of the frame's draws, joining the last batch when it is the same mesh
     void appendInstance(const Mesh& mesh, const Instance& instance);
-    /// uploads the gathered copies and draws them, batch by batch, in order
+    /// uploads the gathered copies and draws them, batch by batch, in order, with the sky after
+    /// the opaque ones
     void drawBatches();
     void drawShape(const ShapeRenderer& shape);
     /// whether a shape of that size is drawn from the grid meshes this frame
     bool bent(const Vec3& size) const;
+    /// the box mesh for a copy of that model matrix while the world bends: cut along one side
+    const Mesh& boxMesh(const Mat4& model) const;
+    /// the disc mesh with as few sides as keep its rim within a pixel of round at that distance
+    const Mesh& discMesh(const Mat4& model) const;
+    /// the sphere mesh with as few rings and sides as keep its outline within a pixel of round
+    const Mesh& sphereMesh(const Mat4& model) const;
+    /// of meshes with those sides (finest first), the coarsest that stays within a pixel of
+    /// round for a shape of that radius (units) and model matrix
+    size_t roundDetail(const Mat4& model, float radius, const int* sides, size_t levels) const;
     /// whether any of the shape, bent as the world bends, can be in the camera's view
     bool inSight(const ShapeRenderer& shape, const Mat4& world) const;
     /// the particles' specks at the end of the frame's draws
     void gatherParticles();
-    /// clips what follows to the box (intersected with the clip already on); returns the previous clip
-    struct Clip {
-        bool on = false;
-        int x = 0, y = 0, w = 0, h = 0;
-    };
-    Clip pushClip(const CanvasFit& fit, const UiBox& box);
-    void popClip(const Clip& previous);
-    void drawCanvases(Engine& engine, const CanvasFit& fit, const EditState& edit);
+    /// clips what follows to the rectangle, or clips nothing when it is off
+    void clip(const PixelClip& clip);
+    void drawCanvases(const FramePlan& plan, const EditState& edit);
     /// one line on a red strip across the top of the canvas, over everything
     void drawNotice(const CanvasFit& fit, const std::string& line);
-    void drawUiObject(Object& object, const CanvasFit& fit, const EditState& edit);
+    /// one canvas object's own drawing (what it holds follows it in the plan)
+    void drawUiObject(const UiItem& item, const EditState& edit);
     void quad(const CanvasFit& fit, const UiBox& box, const Vec4& color, int shape);
     void quadPixels(float x, float y, float w, float h, const Vec4& color, int shape, GLuint texture = 0);
     void text(const CanvasFit& fit, const UiBox& box, const std::string& s, float fontSize, const Vec4& color,
@@ -132,7 +144,7 @@ private:
     /// its own shape's code (a software rasteriser pays for every branch of the general one).
     struct UiProgram {
         GlProgram program;
-        GLint rect = -1, viewport = -1, color = -1, color2 = -1, shape = -1, size = -1;
+        GLint rect = -1, viewport = -1, color = -1, color2 = -1, shape = -1, size = -1, depth = -1;
         Vec2 viewportSet{-1.0f};  ///< the u_viewport it was last given
     };
     /// the program for that shape, made current with this frame's viewport
@@ -142,9 +154,37 @@ private:
     /// one canvas program a shape, and last the general one (the shape a uniform) for any other
     std::vector<UiProgram> m_uiPrograms;
     const UiProgram* m_uiCurrent = nullptr;  ///< nullptr once another program was made current
-    Mesh m_box, m_sphere, m_cylinder, m_disc, m_plane;
-    /// the box and plane as grids of cells, for long shapes while the world bends
-    Mesh m_gridBox, m_gridPlane;
+    Mesh m_box, m_cylinder, m_plane;
+    /// the sphere with fewer rings and sides the farther it is
+    Mesh m_spheres[4];
+    /// the disc with fewer sides the farther it is: k_discSides of them
+    Mesh m_discs[4];
+    /// the box cut into cells along one of its axes (x, y, z), and the plane into a grid, for long
+    /// shapes while the world bends
+    Mesh m_longBoxes[3], m_gridPlane;
+    /// a picture drawn off screen, with its depth
+    struct Offscreen {
+        GLuint framebuffer = 0, colour = 0, depth = 0;
+        int width = 0, height = 0;
+        bool valid = false;  ///< holds what it was drawn for
+        /// made or resized for a framebuffer of that size, and bound; false (nothing bound) when
+        /// the driver cannot draw into it
+        bool bind(int width, int height);
+        void release();
+    };
+    /// the frame's own drawing, into whatever framebuffer is bound
+    void drawFrame(Engine& engine, const FramePlan& plan, const EditState& edit);
+    /// the world's picture while a shade holds it still
+    Offscreen m_held;
+    /// the last frame, while frames differ only in parts of it
+    Offscreen m_kept;
+    /// what every clip is cut to: the area drawn again into the kept frame, when on
+    PixelClip m_area;
+    FramePlan m_plan;  ///< for draws that bring no plan of their own
+    int64_t m_lastTriangles = 0;
+    bool m_lastInPart = false;
+    float m_focal = 1.0f;  ///< pixels per unit at a distance of one unit, this frame
+    Vec3 m_skyTop{0.0f}, m_skyHaze{0.0f};  ///< the sky's colours this frame
     float m_curve = 0.0f;  ///< the world's bend this frame (1/units)
     Vec3 m_eye{0.0f};
     Vec2 m_ahead{0.0f, 1.0f};
@@ -166,7 +206,7 @@ private:
     Pass m_pass = Pass::Opaque;  ///< the pass the shapes being gathered belong to
     GLuint m_instanceVbo = 0;
     std::vector<PixelRect> m_panels;  ///< this frame's panels over the stage, for the names to avoid
-    Clip m_clip;
+    PixelClip m_clip;
     // uniform locations
     GLint m_uViewProjection = -1, m_uToLight = -1, m_uUnlit = -1;
     GLint m_uCurve = -1, m_uEye = -1, m_uAhead = -1, m_uFog = -1;

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/app.h"
 #include "platform/engine.h"
 #include "platform/object.h"
 #include "platform/particles.h"
@@ -11,6 +12,7 @@
 #include "platform/transform.h"
 #include "platform/ui.h"
 #include "platform/view.h"
+#include "render/frame_plan.h"
 #include "render/frame_renderer.h"
 
 namespace ju::render {
@@ -54,80 +56,184 @@ bool inView(const Mat4& viewProjection, const ShapeRenderer& shape, const Mat4& 
     return true;
 }
 
-}  // namespace
+/// what a canvas object draws
+void addUi(Hash& h, const Object& o, const CanvasFit& fit, const EditState& edit) {
+    h.add(&o);
+    h.add(fit.scale);
+    h.add(fit.origin);
+    if (o.getComponent<UiRect>()) {
+        const UiBox box = uiBox(o);
+        h.add(box.min);
+        h.add(box.max);
+    }
+    if (const auto* i = o.getComponent<Image>(); i && i->isActive()) {
+        h.add(i->color());
+        h.add(i->sprite);
+    }
+    if (const auto* l = o.getComponent<Label>(); l && l->isActive()) {
+        h.add(l->text());
+        h.add(l->color);
+        h.add(l->fontSize);
+    }
+    if (const auto* b = o.getComponent<Button>(); b && b->isActive()) {
+        h.add(b->pressed());
+        h.add(b->interactable);
+    }
+    if (const auto* s = o.getComponent<Slider>(); s && s->isActive()) h.add(s->value());
+    if (const auto* f = o.getComponent<InputField>(); f && f->isActive()) {
+        h.add(f->text());
+        // The caret blinks only in the field being typed into: a field at rest shows no caret.
+        if (edit.field == f) {
+            h.add(edit.text);
+            h.add(edit.caretOn);
+        }
+    }
+    if (const auto* c = o.getComponent<Canvas>(); c && c->isActive()) h.add(c->sortOrder);
+}
 
-uint64_t frameSignature(Engine& engine, const CanvasFit& fit, const EditState& edit) {
-    Hash h;
+/// Where a shape can show on screen: its bounding sphere, lowered as the world bends it there,
+/// as the box around the sphere's cube projects (the whole screen when it reaches the eye).
+PixelRect shapeBounds(const Mat4& viewProjection, const Vec3& eye, const Vec2& ahead, float curve,
+                      const ShapeRenderer& shape, const Mat4& world, const CanvasFit& fit) {
+    Vec3 centre = Vec3(world * Vec4(shape.offset, 1.0f));
+    const float scale =
+        std::max({glm::length(Vec3(world[0])), glm::length(Vec3(world[1])), glm::length(Vec3(world[2]))});
+    float radius = glm::length(shape.size) * 0.5f * scale;
+    if (curve != 0.0f) {
+        // as the painter's own culling allows for the bend: the drop at the centre, and across the shape
+        const float along = std::max(glm::dot(Vec2(centre.x - eye.x, centre.z - eye.z), ahead), 0.0f);
+        centre.y -= curve * along * along;
+        radius += curve * 2.0f * (along + radius) * radius;
+    }
+    const PixelRect screen{Vec2(0.0f), Vec2(static_cast<float>(fit.width), static_cast<float>(fit.height))};
+    PixelRect r{Vec2(1e30f), Vec2(-1e30f)};
+    for (int corner = 0; corner < 8; ++corner) {
+        const Vec3 p = centre + radius * Vec3(corner & 1 ? 1.0f : -1.0f, corner & 2 ? 1.0f : -1.0f,
+                                              corner & 4 ? 1.0f : -1.0f);
+        const Vec4 clip = viewProjection * Vec4(p, 1.0f);
+        if (clip.w < 0.1f) return screen;  // at or behind the near plane
+        const Vec2 pixel = (Vec2(clip) / clip.w * 0.5f + 0.5f) * screen.max;
+        r.min = glm::min(r.min, pixel);
+        r.max = glm::max(r.max, pixel);
+    }
+    // a pixel of margin for the edges' own coverage
+    r.min = glm::max(r.min - Vec2(2.0f), screen.min);
+    r.max = glm::min(r.max + Vec2(2.0f), screen.max);
+    return r;
+}
+
+/// the world: its camera, its shapes in view, its 3D texts and what time does to them
+void addWorld(Hash& whole, Engine& engine, const CanvasFit& fit, FrameSignature& out) {
     const Camera* camera = drawingCamera(engine);
     const Mat4 viewProjection = camera ? cameraViewProjection(*camera, fit) : Mat4(1.0f);
-    h.add(camera);
-    h.add(fit.width);
-    h.add(fit.height);
-    h.add(edit.field);
-    h.add(edit.text);
-    h.add(edit.caretOn);
+    whole.add(camera);
+    float curve = 0.0f;
     if (const auto* settings = engine.findService<RenderSettings>()) {
-        h.add(settings->fog);
-        h.add(settings->fogColor);
-        for (const char* name : {"_CurveStrength", "_BlinkingValue"}) h.add(settings->globalFloat(name));
+        whole.add(settings->fog);
+        whole.add(settings->fogColor);
+        for (const char* name : {"_CurveStrength", "_BlinkingValue"}) whole.add(settings->globalFloat(name));
+        curve = settings->globalFloat("_CurveStrength");
+    }
+    Vec3 eye(0.0f);
+    Vec2 ahead(0.0f, 1.0f);
+    if (camera) {
+        const Transform& t = camera->transform();
+        eye = t.position();
+        ahead = Vec2(t.forward().x, t.forward().z);
+        ahead = glm::length(ahead) > 1e-4f ? glm::normalize(ahead) : Vec2(0.0f, 1.0f);
     }
     // Spinning shapes and flying particles change with time alone.
     bool timeShows = false;
     for (Object* o : engine.allObjects()) {
         if (!o->activeInHierarchy()) continue;
-        const Mat4 world = o->transform().localToWorldMatrix();
         const auto* shape = o->getComponent<ShapeRenderer>();
-        // A shape out of the camera's view may move as it likes: it is not drawn.
-        if (shape && shape->isActive() && camera && !inView(viewProjection, *shape, world)) continue;
+        const auto* eyeOf = o->getComponent<Camera>();
+        const auto* text = o->getComponent<Text3D>();
+        const auto* emitter = o->getComponent<ParticleEmitter>();
         // A pivot that draws nothing itself (a turning prop's root, a limb's hinge) counts only
         // through what hangs from it, with their own transforms.
-        if (!shape && !o->getComponent<Camera>() && !o->getComponent<Text3D>() && !o->getComponent<UiRect>() &&
-            !o->getComponent<Canvas>())
-            continue;
+        if (!shape && !eyeOf && !text && !emitter) continue;
+        const Mat4 world = o->transform().localToWorldMatrix();
+        // A shape out of the camera's view may move as it likes: it is not drawn.
+        if (shape && shape->isActive() && camera && !inView(viewProjection, *shape, world)) continue;
+        const bool drawn = shape && shape->isActive();
+        Hash own;
+        Hash& h = drawn && !eyeOf && !text ? own : whole;
         h.add(o);
         h.bytes(&world[0][0], sizeof(float) * 16);
-        if (const auto* s = shape; s && s->isActive()) {
-            h.add(s->kind);
-            h.add(s->size);
-            h.add(s->color);
-            h.add(s->offset);
-            timeShows = timeShows || s->spin != 0.0f;
+        if (drawn) {
+            h.add(shape->kind);
+            h.add(shape->size);
+            h.add(shape->color);
+            h.add(shape->offset);
+            h.add(shape->blinking);
+            timeShows = timeShows || shape->spin != 0.0f;
         }
-        if (const auto* e = o->getComponent<ParticleEmitter>(); e && e->isActive() && e->isPlaying()) timeShows = true;
-        if (const auto* c = o->getComponent<Camera>(); c && c->isActive()) {
-            h.add(c->priority);
-            h.add(c->fieldOfView);
-            h.add(c->clearColor);
+        if (emitter && emitter->isActive() && emitter->isPlaying()) timeShows = true;
+        if (eyeOf && eyeOf->isActive()) {
+            h.add(eyeOf->priority);
+            h.add(eyeOf->fieldOfView);
+            h.add(eyeOf->clearColor);
         }
-        if (const auto* t = o->getComponent<Text3D>(); t && t->isActive()) {
-            h.add(t->text());
-            h.add(t->color);
-            h.add(t->fontSize);
+        if (text && text->isActive()) {
+            // a name placed anew may jump anywhere: counted in the whole
+            h.add(text->text());
+            h.add(text->color);
+            h.add(text->fontSize);
         }
-        if (o->getComponent<UiRect>()) {
-            const UiBox box = uiBox(*o);
-            h.add(box.min);
-            h.add(box.max);
-        }
-        if (const auto* i = o->getComponent<Image>(); i && i->isActive()) {
-            h.add(i->color());
-            h.add(i->sprite);
-        }
-        if (const auto* l = o->getComponent<Label>(); l && l->isActive()) {
-            h.add(l->text());
-            h.add(l->color);
-            h.add(l->fontSize);
-        }
-        if (const auto* b = o->getComponent<Button>(); b && b->isActive()) {
-            h.add(b->pressed());
-            h.add(b->interactable);
-        }
-        if (const auto* s = o->getComponent<Slider>(); s && s->isActive()) h.add(s->value());
-        if (const auto* f = o->getComponent<InputField>(); f && f->isActive()) h.add(f->text());
-        if (const auto* c = o->getComponent<Canvas>(); c && c->isActive()) h.add(c->sortOrder);
+        if (&h == &own)
+            out.shapes.push_back(
+                {o, own.value(), shapeBounds(viewProjection, eye, ahead, curve, *shape, world, fit)});
     }
-    if (timeShows) h.add(engine.time().time());
-    return h.value();
+    if (timeShows) {
+        out.shapesOnly = false;
+        whole.add(engine.time().time());
+    }
+}
+
+}  // namespace
+
+void frameSignature(Engine& engine, const FramePlan& plan, const EditState& edit, FrameSignature& out) {
+    out.shapes.clear();
+    out.shapesOnly = true;
+    Hash h;
+    h.add(plan.fit.width);
+    h.add(plan.fit.height);
+    h.add(edit.field);
+    h.add(plan.worldHidden);
+    h.add(plan.worldHeld);
+    h.add(engine.app().writesRefused().empty());  // the notice over everything
+    // A held world shows the picture taken when its shade came, a hidden one nothing.
+    if (!plan.worldHidden && !plan.worldHeld) addWorld(h, engine, plan.fit, out);
+    h.add(plan.firstShown);
+    for (size_t i = plan.firstShown; i < plan.items.size(); ++i)
+        addUi(h, *plan.items[i].object, plan.items[i].fit, edit);
+    out.whole = h.value();
+    for (const FrameSignature::Shape& shape : out.shapes) {
+        h.add(shape.object);
+        h.add(shape.value);
+    }
+    out.value = h.value();
+}
+
+bool changedArea(const FrameSignature& before, const FrameSignature& now, PixelRect& area) {
+    if (!before.shapesOnly || !now.shapesOnly || before.whole != now.whole ||
+        before.shapes.size() != now.shapes.size())
+        return false;
+    bool any = false;
+    for (size_t i = 0; i < now.shapes.size(); ++i) {
+        const FrameSignature::Shape& a = before.shapes[i];
+        const FrameSignature::Shape& b = now.shapes[i];
+        // a shape come into view or gone from it: the list is another
+        if (a.object != b.object) return false;
+        if (a.value == b.value) continue;
+        for (const PixelRect& r : {a.bounds, b.bounds}) {
+            area.min = any ? glm::min(area.min, r.min) : r.min;
+            area.max = any ? glm::max(area.max, r.max) : r.max;
+            any = true;
+        }
+    }
+    return any;
 }
 
 }  // namespace ju::render

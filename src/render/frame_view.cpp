@@ -6,7 +6,9 @@
 
 #include <cstdlib>
 
+#include "render/frame_plan.h"
 #include "render/frame_renderer.h"
+#include "render/frame_signature.h"
 
 namespace ju::render {
 
@@ -15,6 +17,10 @@ struct FrameView::State {
     SDL_GLContext context = nullptr;
     std::unique_ptr<FrameRenderer> renderer;
     CanvasFit fit;
+    FramePlan plan;
+    FrameSignature signature, lastSignature;
+    bool drawn = false;  ///< lastSignature is a drawn frame's
+    int64_t partDraws = 0;
     bool sdl = false;
     ~State() {
         renderer.reset();
@@ -58,5 +64,31 @@ void FrameView::draw(Engine& engine) {
     m_state->renderer->draw(engine, m_state->fit, EditState{});
     glFinish();
 }
+
+bool FrameView::drawIfChanged(Engine& engine) {
+    State& s = *m_state;
+    planFrame(engine, s.fit, s.plan);
+    frameSignature(engine, s.plan, EditState{}, s.signature);
+    if (s.drawn && s.signature.value == s.lastSignature.value) return false;
+    PixelRect area;
+    const bool part = s.drawn && changedArea(s.lastSignature, s.signature, area);
+    s.renderer->draw(engine, s.plan, EditState{}, part ? &area : nullptr);
+    if (s.renderer->lastDrawnInPart()) ++s.partDraws;
+    std::swap(s.signature, s.lastSignature);
+    s.drawn = true;
+    glFinish();
+    return true;
+}
+
+int64_t FrameView::partDraws() const { return m_state->partDraws; }
+
+std::vector<unsigned char> FrameView::pixels() const {
+    std::vector<unsigned char> rgba(static_cast<size_t>(m_state->fit.width) * static_cast<size_t>(m_state->fit.height) * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, m_state->fit.width, m_state->fit.height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    return rgba;
+}
+
+int64_t FrameView::lastTriangles() const { return m_state->renderer ? m_state->renderer->lastTriangleCount() : 0; }
 
 }  // namespace ju::render

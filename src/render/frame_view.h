@@ -2,8 +2,10 @@
 // A hidden window that draws the engine's frames and nothing else: for the benchmark and for
 // tools that want pictures of a headless engine.
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace ju {
 class Engine;
@@ -22,6 +24,15 @@ public:
     bool open(int width, int height, std::string* error);
     /// draws the engine's current frame and waits until the GPU has finished it
     void draw(Engine& engine);
+    /// the same, as the window does it: only when the frame differs from the last one drawn;
+    /// whether it drew
+    bool drawIfChanged(Engine& engine);
+    /// triangles the last drawn frame's 3D draws put down
+    int64_t lastTriangles() const;
+    /// frames drawIfChanged drew only in the area where they differed from the one before
+    int64_t partDraws() const;
+    /// the pixels last drawn, RGBA rows from the bottom
+    std::vector<unsigned char> pixels() const;
 
 private:
     struct State;

@@ -140,11 +140,14 @@ const char* const k_uiVertexShader = R"(
 layout(location = 0) in vec2 a_corner;
 uniform vec4 u_rect;  // x, y, width, height in pixels from the bottom-left
 uniform vec2 u_viewport;
+// -1 the nearest, 1 the farthest; 0 for the canvases, which draw without a depth test. The sky
+// lies behind everything and a solid panel's mask in front of everything.
+uniform float u_depth;
 out vec2 v_uv;
 void main() {
     v_uv = a_corner;
     vec2 p = u_rect.xy + a_corner * u_rect.zw;
-    gl_Position = vec4(p / u_viewport * 2.0 - 1.0, 0.0, 1.0);
+    gl_Position = vec4(p / u_viewport * 2.0 - 1.0, u_depth, 1.0);
 }
 )";
 
@@ -227,6 +230,10 @@ void main() {
         rgb = mix(rgb, vec3(1.0), 0.45 * fill(length(q - vec2(-0.4, 0.35)) - 0.14, px));
     } else if (u_shape == 13) {  // gradient: u_color at the bottom to u_color2 at the top, eased in
         rgb = mix(u_color.rgb, u_color2.rgb, v_uv.y * v_uv.y);
+    } else if (u_shape == 14) {  // picture: the texture as it is, alpha and all (the world held behind a shade)
+        vec4 t = texture(u_texture, v_uv);
+        rgb = t.rgb;
+        alpha = t.a;
     } else if (u_shape == 11) {  // item icon: a round tile with a soft inner ring (its letter is drawn over it)
         alpha = fill(r - 1.0, px);
         rgb = mix(rgb * (1.0 - 0.2 * r), vec3(1.0), 0.5 * fill(abs(r - 0.86) - 0.04, px));

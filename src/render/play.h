@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/game_entry.h"
 
@@ -18,6 +19,9 @@ class Engine;
 struct PlayStats {
     int64_t frames = 0;       ///< engine frames run
     int64_t drawnFrames = 0;  ///< of those, the ones drawn and presented (the rest showed nothing new)
+    /// the frames (engine frame counts) drawn because what they show changed, not because a draw
+    /// was asked for (a window uncovered, a screenshot, the inspector)
+    std::vector<int64_t> changedFrames;
 };
 
 struct PlayOptions {

@@ -124,20 +124,28 @@ public:
     void forceDraw() { m_forced = true; }
     /// whether the last frame was drawn, and so wants presenting
     bool drew() const { return m_drew; }
+    /// whether it was drawn because what it shows changed (not because a draw was asked for)
+    bool changed() const { return m_changed; }
     void onRender() override {
         if (m_engine.time().time() + 1e-9 < m_skipUntil) {
-            m_drew = false;
+            m_drew = m_changed = false;
             return;
         }
         const render::EditState edit = m_input.editState();
-        const uint64_t signature = render::frameSignature(m_engine, m_fit, edit);
+        render::planFrame(m_engine, m_fit, m_plan);
+        render::frameSignature(m_engine, m_plan, edit, m_signature);
         // The inspector's overlay follows the pointer and live fields: it redraws every frame.
-        m_drew = m_forced || m_inspector.shown() || m_inspectorWasShown || signature != m_lastSignature;
+        m_changed = m_signature.value != m_lastSignature.value;
+        const bool whole = m_forced || m_inspector.shown() || m_inspectorWasShown;
+        m_drew = whole || m_changed;
         m_inspectorWasShown = m_inspector.shown();
         m_forced = false;
         if (!m_drew) return;
-        m_lastSignature = signature;
-        m_renderer.draw(m_engine, m_fit, edit);
+        // Where only some shapes moved, only the area they cover is drawn again.
+        render::PixelRect area;
+        const bool part = !whole && render::changedArea(m_lastSignature, m_signature, area);
+        m_renderer.draw(m_engine, m_plan, edit, part ? &area : nullptr);
+        std::swap(m_signature, m_lastSignature);
         m_inspector.draw(m_engine);
     }
 
@@ -147,9 +155,12 @@ private:
     render::Inspector& m_inspector;
     render::InputBridge& m_input;
     render::CanvasFit m_fit;
-    uint64_t m_lastSignature = 0;
+    render::FramePlan m_plan;
+    /// this frame's fingerprint and the last drawn one's
+    render::FrameSignature m_signature, m_lastSignature;
     bool m_forced = true;
     bool m_drew = false;
+    bool m_changed = false;
     bool m_inspectorWasShown = false;
     double m_skipUntil = 0.0;
 };
@@ -502,7 +513,10 @@ bool PlaySession::frame() {
             glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
         }
         SDL_GL_SwapWindow(w.window);
-        if (o.stats) ++o.stats->drawnFrames;
+        if (o.stats) {
+            ++o.stats->drawnFrames;
+            if (m_slot->changed()) o.stats->changedFrames.push_back(engine.time().frameCount());
+        }
     }
     if (timed) m_frameMs.push_back(msSince(frameStart));
     if (o.stats) ++o.stats->frames;
