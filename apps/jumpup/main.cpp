@@ -87,6 +87,22 @@ std::string commandName(const CLI::App& app) {
     }
 }
 
+/// Without a subcommand jumpup plays, so the window's options may come alone: "jumpup
+/// --fullscreen" is read as "jumpup play --fullscreen". Help and the version asked for first
+/// stay the program's own.
+std::vector<char*> playWhenNoSubcommand(int argc, char** argv, const CLI::App& app) {
+    std::vector<char*> args(argv, argv + argc);
+    if (argc < 2) return args;
+    const std::string_view first = argv[1];
+    if (first == "-h" || first == "--help" || first == "--version") return args;
+    for (int i = 1; i < argc; ++i)
+        for (const CLI::App* sub : app.get_subcommands({}))
+            if (sub->get_name() == argv[i]) return args;
+    static char play[] = "play";
+    args.insert(args.begin() + 1, play);
+    return args;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -100,8 +116,9 @@ int main(int argc, char** argv) {
     std::vector<jumpup::Command> commands;
     for (auto& named : setups) commands.push_back(named.setup(app));
     jumpup::addContentOption(app);
+    std::vector<char*> args = playWhenNoSubcommand(argc, argv, app);
     try {
-        app.parse(argc, argv);
+        app.parse(static_cast<int>(args.size()), args.data());
     } catch (const CLI::Success& e) {
         return app.exit(e);  // --help, --version
     } catch (const CLI::ParseError& e) {

@@ -20,7 +20,8 @@ std::string number(float value) {
 }
 }  // namespace
 
-bool SessionRecorder::open(const std::filesystem::path& file, Engine& engine, uint64_t seed, std::string* error) {
+bool SessionRecorder::open(const std::filesystem::path& file, Engine& engine, uint64_t seed,
+                           std::string_view firstScene, std::string* error) {
     m_engine = &engine;
     m_out.open(file, std::ios::binary | std::ios::trunc);
     if (!m_out) {
@@ -30,6 +31,7 @@ bool SessionRecorder::open(const std::filesystem::path& file, Engine& engine, ui
     m_out << "# A session played in the window; `jumpup sim " << file.filename().string()
           << "` plays it again headless.\n";
     m_out << "seed " << seed << "\n";
+    m_out << "scene " << firstScene << "\n";
     engine.prefs().forEach([&](std::string_view key, const PrefsValue& value) {
         switch (value.kind()) {
             case PrefsKind::Int: m_out << "store int " << key << " " << value.asInt() << "\n"; break;

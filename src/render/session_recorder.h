@@ -17,8 +17,10 @@ namespace ju::render {
 
 class SessionRecorder {
 public:
-    /// opens the file and writes the header: seed and the store's current values
-    bool open(const std::filesystem::path& file, Engine& engine, uint64_t seed, std::string* error);
+    /// opens the file and writes the header: seed, the scene the session opens on (so a runner
+    /// session replays as one) and the store's current values
+    bool open(const std::filesystem::path& file, Engine& engine, uint64_t seed, std::string_view firstScene,
+              std::string* error);
     bool isOpen() const { return m_out.is_open(); }
 
     /// one command at the current frame's unscaled time ("click StartingButtonPass", "jump down", ...)

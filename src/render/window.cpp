@@ -420,7 +420,7 @@ int PlaySession::open() {
     }
 
     m_recorder = std::make_unique<render::SessionRecorder>();
-    if (!o.recordFile.empty() && !m_recorder->open(o.recordFile, engine, m_seed, &error)) {
+    if (!o.recordFile.empty() && !m_recorder->open(o.recordFile, engine, m_seed, first, &error)) {
         std::fprintf(stderr, "jumpup play: %s\n", error.c_str());
         return k_playFailed;
     }

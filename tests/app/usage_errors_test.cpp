@@ -56,6 +56,34 @@ TEST(UsageErrors, EveryUsageErrorExitsTwoWithOneLineNamingTheOption) {
     EXPECT_EQ(folder.jumpup({"--version"}).status, 0);
 }
 
+// "jumpup --fullscreen" plays as "jumpup play --fullscreen" does: the window's options need no
+// subcommand in front of them (these stop before a window opens, on a value or a script).
+TEST(UsageErrors, WithoutASubcommandTheWindowsOptionsAreReadAsPlays) {
+    SimFolder folder;
+    const std::string script = folder.script("shot.txt", "at 1 end\n");
+    const std::vector<std::string> shot = {"--screenshot", (folder / "shot.png").string(), "--at", "3",
+                                           "--script",     script};
+    struct Case {
+        std::vector<std::string> args;
+        const char* line;  ///< the start of the one line on standard error
+    };
+    const Case cases[] = {
+        {{"--width", "wide"}, "jumpup play: Could not convert: --width = wide"},
+        {{"--mode", "racing"}, "jumpup play: --mode: racing not in {contest,runner}"},
+        {shot, "jumpup play: --at 3 is past the end of the script"},
+    };
+    for (const Case& c : cases) {
+        const SimRun alone = folder.jumpup(c.args);
+        std::vector<std::string> withPlay = c.args;
+        withPlay.insert(withPlay.begin(), "play");
+        const SimRun played = folder.jumpup(withPlay);
+        EXPECT_EQ(alone.status, 2) << c.args.front() << ": " << alone.err;
+        EXPECT_EQ(alone.err.rfind(c.line, 0), 0u) << alone.err;
+        EXPECT_EQ(alone.err, played.err);
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder / "shot.png"));
+}
+
 TEST(UsageErrors, HelpListsTheSubcommandsByName) {
     SimFolder folder;
     const SimRun r = folder.jumpup({"--help"});

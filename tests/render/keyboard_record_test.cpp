@@ -37,7 +37,7 @@ protected:
         ASSERT_TRUE(ju::openDataFolder(world.engine, folder / "window", &problem)) << problem;
         world.engine.prefs().setString("PlayerNameUpdate", "Alex");
         ju::scenes::registerGameScenes(world.engine);
-        ASSERT_TRUE(recorder.open(folder / "session.txt", world.engine, 7, &problem)) << problem;
+        ASSERT_TRUE(recorder.open(folder / "session.txt", world.engine, 7, "TopDownScene", &problem)) << problem;
         input.setRecorder(&recorder);
         world.engine.loadScene("TopDownScene");
         world.engine.applyPendingSceneChanges();
@@ -82,8 +82,9 @@ TEST_F(KeyboardStage, KeysPlayACleanTryThatTheHeadlessRunnerReplays) {
     EXPECT_NE(script.find("jump down"), std::string::npos) << script;
     EXPECT_NE(script.find("axis vertical 1"), std::string::npos) << script;
 
-    // The recording starts on the app's first scene; the session began on the stage.
-    const ju::ScenarioParse parsed = ju::parseScenario("scene TopDownScene\n" + script);
+    // The recording names the scene the session began on, the stage, which `jumpup sim` opens.
+    EXPECT_NE(script.find("\nscene TopDownScene\n"), std::string::npos) << script;
+    const ju::ScenarioParse parsed = ju::parseScenario(script);
     ASSERT_TRUE(parsed.ok()) << parsed.errors.front().line << ": " << parsed.errors.front().message;
     ju::ScenarioOptions options;
     options.dataFolder = folder / "replay";

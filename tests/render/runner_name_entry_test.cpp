@@ -76,7 +76,8 @@ TEST(RunnerNameEntry, APressOnTheGoldRowTakesTheTypedNameIntoTheSaveAndTheRecord
     world.engine.app().setStreamingAssetsPath(std::string(JUMPUP_SOURCE_DIR) + "/content/streaming");
     ju::scenes::registerGameScenes(world.engine);
     ju::render::SessionRecorder recorder;
-    ASSERT_TRUE(recorder.open(folder / "session.txt", world.engine, k_seed, &problem)) << problem;
+    ASSERT_TRUE(recorder.open(folder / "session.txt", world.engine, k_seed, ju::scenes::runnerFirstSceneName(),
+                              &problem)) << problem;
     InputBridge input{world.engine};
     input.setFit(ju::render::CanvasFit::of(720, 1280));
     input.setRecorder(&recorder);
@@ -160,7 +161,8 @@ TEST(RunnerNameEntry, APressOnTheGoldRowTakesTheTypedNameIntoTheSaveAndTheRecord
     EXPECT_NE(script.find("type inputName Dana"), std::string::npos) << script;
     EXPECT_EQ(script.find("swipe"), std::string::npos) << "typing was read as a swipe:\n" << script;
 
-    // The headless runner plays the recording on the same save to the same name.
+    // The headless runner plays the recording on the same save to the same name, opening the
+    // runner's scene that the recording names, as `jumpup sim` does with its usual first scene.
     const ju::ScenarioParse parsed = ju::parseScenario(script);
     ASSERT_TRUE(parsed.ok()) << parsed.errors.front().line << ": " << parsed.errors.front().message;
     ju::ScenarioOptions options;
@@ -169,7 +171,7 @@ TEST(RunnerNameEntry, APressOnTheGoldRowTakesTheTypedNameIntoTheSaveAndTheRecord
     std::ostringstream trace;
     const ju::ScenarioOutcome outcome =
         ju::runScenario(parsed.script, options,
-                        ju::ScenarioGame{ju::scenes::registerGameScenes, ju::scenes::runnerFirstSceneName()}, trace);
+                        ju::ScenarioGame{ju::scenes::registerGameScenes, ju::scenes::firstSceneName()}, trace);
     ASSERT_EQ(outcome.status, ju::ScenarioOutcome::Status::Completed) << outcome.failure;
     EXPECT_EQ(sixthName(folder / "replay"), "Dana");
     SDL_QuitSubSystem(SDL_INIT_EVENTS);
