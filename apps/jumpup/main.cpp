@@ -103,6 +103,26 @@ std::vector<char*> playWhenNoSubcommand(int argc, char** argv, const CLI::App& a
     return args;
 }
 
+/// CLI11's own message lists the words it did not expect backwards ("x --bogus"): every command
+/// keeps them instead, and this names them in the order they were typed.
+void keepUnexpectedWords(CLI::App& app) {
+    app.allow_extras();
+    for (CLI::App* sub : app.get_subcommands({})) keepUnexpectedWords(*sub);
+}
+
+/// the words of the command line that no command took, or empty; in `command` the command's name
+std::vector<std::string> unexpectedWords(const CLI::App& app, std::string& command) {
+    command = "jumpup";
+    const CLI::App* at = &app;
+    for (;;) {
+        std::vector<std::string> words = at->remaining();
+        const auto used = at->get_subcommands();
+        if (!words.empty() || used.empty()) return words;
+        at = used.front();
+        command += " " + at->get_name();
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -116,6 +136,7 @@ int main(int argc, char** argv) {
     std::vector<jumpup::Command> commands;
     for (auto& named : setups) commands.push_back(named.setup(app));
     jumpup::addContentOption(app);
+    keepUnexpectedWords(app);
     std::vector<char*> args = playWhenNoSubcommand(argc, argv, app);
     try {
         app.parse(static_cast<int>(args.size()), args.data());
@@ -123,6 +144,15 @@ int main(int argc, char** argv) {
         return app.exit(e);  // --help, --version
     } catch (const CLI::ParseError& e) {
         std::fprintf(stderr, "%s: %s (see %s --help)\n", commandName(app).c_str(), e.what(), commandName(app).c_str());
+        return 2;
+    }
+    std::string command;
+    if (const std::vector<std::string> words = unexpectedWords(app, command); !words.empty()) {
+        std::string list;
+        for (const std::string& word : words) list += " " + word;
+        std::fprintf(stderr, "%s: The following %s:%s (see %s --help)\n", command.c_str(),
+                     words.size() == 1 ? "argument was not expected" : "arguments were not expected", list.c_str(),
+                     command.c_str());
         return 2;
     }
     for (auto& command : commands)

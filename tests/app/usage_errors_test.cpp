@@ -29,6 +29,8 @@ TEST(UsageErrors, EveryUsageErrorExitsTwoWithOneLineNamingTheOption) {
         {{"sim", good, "--seed", "18446744073709551616"}, "--seed"},
         {{"sim", good, "--seed", "7x"}, "--seed"},
         {{"sim", good, "extra"}, "extra"},
+        {{"sim", good, "one", "two"}, "not expected: one two ("},  // in the order typed
+        {{"play", "--wobble", "a", "b"}, "jumpup play: The following arguments were not expected: --wobble a b ("},
         {{"sim", good, "--wobble"}, "--wobble"},
         {{"sim", "--autoplay", "two"}, "--autoplay"},
         {{"sim", "--autoplay", "1", "--seed", "-5"}, "--seed"},
