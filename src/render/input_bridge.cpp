@@ -172,11 +172,20 @@ void InputBridge::apply(const Pending& p) {
         case Pending::Kind::KeyDown: key(p.key, true); break;
         case Pending::Kind::KeyUp: key(p.key, false); break;
         case Pending::Kind::Text:
+        case Pending::Kind::FieldText:
             if (m_editField) {
-                const std::string typed = m_editText + p.text;
+                // typed keys add to the edit; the page's input gives its whole text
+                const std::string typed = p.kind == Pending::Kind::Text ? m_editText + p.text : p.text;
                 const int32_t limit = m_editField->characterLimit;
                 m_editText = limit > 0 ? std::string(utf8Prefix(typed, static_cast<size_t>(limit))) : typed;
             }
+            break;
+        case Pending::Kind::FieldFocus: focusField(p.field); break;
+        case Pending::Kind::FieldEnd:
+            if (p.focused)
+                commitEdit();
+            else
+                cancelEdit();
             break;
         case Pending::Kind::Focus:
             if (m_engine.app().focused() == p.focused) break;
@@ -363,6 +372,72 @@ void InputBridge::beginEdit(InputField& field) {
     m_editFieldId = field.object().id();
     m_editText = field.text();
     SDL_StartTextInput();
+}
+
+void InputBridge::focusField(uint64_t id) {
+    for (Object* o : m_engine.allObjects()) {
+        if (o->id() != id || !o->activeInHierarchy()) continue;
+        InputField* field = o->getComponent<InputField>();
+        if (!field || !field->isActive() || !field->interactable || field == m_editField) return;
+        commitEdit();
+        beginEdit(*field);
+        return;
+    }
+}
+
+void InputBridge::queueFieldFocus(uint64_t field) {
+    Pending p;
+    p.kind = Pending::Kind::FieldFocus;
+    p.field = field;
+    m_pending.push_back(std::move(p));
+}
+
+void InputBridge::queueFieldText(std::string text) {
+    Pending p;
+    p.kind = Pending::Kind::FieldText;
+    p.text = std::move(text);
+    m_pending.push_back(std::move(p));
+}
+
+void InputBridge::queueFieldEnd(bool keep) {
+    Pending p;
+    p.kind = Pending::Kind::FieldEnd;
+    p.focused = keep;
+    m_pending.push_back(std::move(p));
+}
+
+std::vector<TextFieldPlace> InputBridge::textFieldPlaces() const {
+    std::vector<TextFieldPlace> places;
+    const auto& ui = m_engine.service<UiEvents>();
+    for (Object* o : m_engine.allObjects()) {
+        if (!o->activeInHierarchy()) continue;
+        InputField* field = o->getComponent<InputField>();
+        if (!field) {
+            const auto* area = o->getComponent<InputFieldArea>();
+            if (area && area->isActive()) field = area->field;
+        }
+        if (!field || !field->isActive() || !field->interactable || !field->object().activeInHierarchy()) continue;
+        // Only where a press would reach it: a popup or a cover over it keeps its own taps.
+        const UiBox box = shownUiBox(*o);
+        const Object* hit = ui.raycast(box.center());
+        if (!hit || !isUnder(hit, o)) continue;
+        // A field and the row that stands for it are one place: the larger box.
+        const uint64_t id = field->object().id();
+        const auto same = std::find_if(places.begin(), places.end(), [&](const TextFieldPlace& p) { return p.field == id; });
+        if (same != places.end()) {
+            const Vec2 a = same->box.size(), b = box.size();
+            if (b.x * b.y > a.x * a.y) same->box = box;
+            continue;
+        }
+        TextFieldPlace place;
+        place.field = id;
+        place.box = box;
+        place.limit = field->characterLimit;
+        place.editing = field == m_editField;
+        place.text = place.editing ? m_editText : field->text();
+        places.push_back(std::move(place));
+    }
+    return places;
 }
 
 void InputBridge::commitEdit() {

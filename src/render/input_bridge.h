@@ -7,6 +7,7 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "platform/math.h"
 #include "platform/scenario_script.h"
 #include "platform/touch_input.h"
+#include "platform/ui.h"
 #include "render/frame_renderer.h"
 
 namespace ju {
@@ -34,6 +36,17 @@ struct ButtonKey {
     ControlKey control;
 };
 const std::vector<ButtonKey>& buttonKeys();
+
+/// A name field on screen, where a press focuses it: a phone's page covers each with a text input
+/// of its own, since a phone opens its keyboard only for a focused input of the page, and only
+/// inside the tap's own gesture (the game hears the tap a frame later).
+struct TextFieldPlace {
+    uint64_t field = 0;    ///< the input field's object id
+    UiBox box;             ///< where a press focuses it (canvas units): the field, or its row
+    int32_t limit = 0;     ///< the field's character limit (0: none)
+    std::string text;      ///< the text an edit starts from (the edit's own while it runs)
+    bool editing = false;  ///< this field is being typed into
+};
 
 class InputBridge final : public Subsystem {
 public:
@@ -59,6 +72,16 @@ public:
     /// the text being typed, for the painter
     EditState editState() const;
 
+    // ---- a page's own text inputs (a phone's keyboard); applied in onInput, like events ----
+    /// the name fields a press would focus now, each where it is drawn and not covered
+    std::vector<TextFieldPlace> textFieldPlaces() const;
+    /// the page's input over that field took focus: its edit begins (another one ends first)
+    void queueFieldFocus(uint64_t field);
+    /// what the page's input holds now (typed, deleted or composed): the edit's whole text
+    void queueFieldText(std::string text);
+    /// Enter or the keyboard's Done (keep), or Escape: the edit ends as the desktop's keys end it
+    void queueFieldEnd(bool keep);
+
     // ---- the same presses the keys make, for tests ----
     /// presses the first active button bound to one of the operations, at its centre; false when none
     bool pressButton(const std::vector<std::string>& operations, int pointerId);
@@ -68,12 +91,14 @@ public:
 
 private:
     struct Pending {
-        enum class Kind { Down, Move, Up, KeyDown, KeyUp, Text, Focus } kind = Kind::Move;
+        enum class Kind { Down, Move, Up, KeyDown, KeyUp, Text, Focus, FieldFocus, FieldText, FieldEnd } kind =
+            Kind::Move;
         int pointer = 0;
         Vec2 position{0.0f};
         SDL_Keycode key = 0;
         std::string text;
-        bool focused = true;
+        bool focused = true;  ///< Focus: gained; FieldEnd: the text kept
+        uint64_t field = 0;   ///< FieldFocus
     };
     /// what a held pointer is doing, for the recording
     struct Held {
@@ -91,6 +116,7 @@ private:
     void key(SDL_Keycode key, bool pressed);
     void updatePadKeys();
     void beginEdit(InputField& field);
+    void focusField(uint64_t id);
     void commitEdit();
     void cancelEdit();
     void runScript();

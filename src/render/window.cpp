@@ -72,6 +72,11 @@ EM_JS(void, markFinished, (bool pictured, bool ended), {
     if (ended && Module['onEnded']) Module['onEnded']();
     if (Module['onPictured']) Module['onPictured']();
 });
+// The name fields on screen, for the page's own text inputs over them (index.html): a JSON list of
+// {field, x, y, w, h (CSS px from the canvas's top-left), limit, text, editing}.
+EM_JS(void, placeTextFields, (const char* json), {
+    if (Module['placeTextFields']) Module['placeTextFields'](JSON.parse(UTF8ToString(json)));
+});
 // The GPU the page draws with, as far as the browser tells (for frame times).
 EM_JS(void, logRenderer, (), {
     const info = GLctx.getExtension('WEBGL_debug_renderer_info');
@@ -104,6 +109,51 @@ void logRenderer() {
 
 namespace fs = std::filesystem;
 using render::GlslDialect;
+
+#ifdef __EMSCRIPTEN__
+/// the running session's input, for the page's text inputs
+render::InputBridge* g_pageInput = nullptr;
+
+void appendJsonString(std::string& out, const std::string& text) {
+    out += '"';
+    for (const char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (u < 0x20) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", u);
+            out += escaped;
+        } else {
+            out += c;
+        }
+    }
+    out += '"';
+}
+
+/// the name fields as the page places its inputs: CSS px from the canvas's top-left
+std::string textFieldsJson(const render::InputBridge& input, const render::CanvasFit& fit, Vec2 pixelRatio) {
+    std::string json = "[";
+    for (const render::TextFieldPlace& p : input.textFieldPlaces()) {
+        const float left = (fit.origin.x + p.box.min.x * fit.scale) / pixelRatio.x;
+        const float top = (static_cast<float>(fit.height) - fit.origin.y - p.box.max.y * fit.scale) / pixelRatio.y;
+        char numbers[160];
+        std::snprintf(numbers, sizeof numbers, "{\"field\":%llu,\"x\":%.1f,\"y\":%.1f,\"w\":%.1f,\"h\":%.1f,\"limit\":%d,",
+                      static_cast<unsigned long long>(p.field), static_cast<double>(left), static_cast<double>(top),
+                      static_cast<double>(p.box.size().x * fit.scale / pixelRatio.x),
+                      static_cast<double>(p.box.size().y * fit.scale / pixelRatio.y), p.limit);
+        if (json.size() > 1) json += ',';
+        json += numbers;
+        json += "\"editing\":";
+        json += p.editing ? "true" : "false";
+        json += ",\"text\":";
+        appendJsonString(json, p.text);
+        json += '}';
+    }
+    return json + "]";
+}
+#endif
 
 /// Draws in the loop's render slot, when the frame differs from the last one drawn.
 class RenderSlot final : public Subsystem {
@@ -255,6 +305,9 @@ public:
         // last made, first gone; SDL itself after everything that used it
         m_audio.reset();
         m_slot.reset();
+#ifdef __EMSCRIPTEN__
+        g_pageInput = nullptr;
+#endif
         m_input.reset();
         m_inspector.reset();
         m_renderer.reset();
@@ -303,6 +356,7 @@ private:
     std::unique_ptr<ScratchFolder> m_scratch;
     std::unique_ptr<Engine> m_engine;
     std::unique_ptr<render::SessionRecorder> m_recorder;
+    std::string m_textFields = "[]";  ///< the name fields as the page last heard of them
     std::unique_ptr<render::FrameRenderer> m_renderer;
     std::unique_ptr<render::Inspector> m_inspector;
     std::unique_ptr<render::InputBridge> m_input;
@@ -433,6 +487,9 @@ int PlaySession::open() {
     m_inspector = std::make_unique<render::Inspector>();
     m_inspector->init(w.window, w.context, w.dialect == GlslDialect::Core330 ? "#version 330 core" : "#version 300 es");
     m_input = std::make_unique<render::InputBridge>(engine);
+#ifdef __EMSCRIPTEN__
+    g_pageInput = m_input.get();
+#endif
     if (m_recorder->isOpen()) m_input->setRecorder(m_recorder.get());
     if (m_scripted) m_input->setScript(&m_script);
     m_slot = std::make_unique<RenderSlot>(engine, *m_renderer, *m_inspector, *m_input);
@@ -491,6 +548,18 @@ bool PlaySession::frame() {
     // the picture is read back from the frame just drawn; timed frames are all drawn
     if (m_screenshot || o.frameTimes) m_slot->forceDraw();
     engine.runFrame();
+#ifdef __EMSCRIPTEN__
+    // The page keeps a text input over each name field on screen; it hears of them when they change.
+    if (!m_screenshot) {
+        const Vec2 ratio(ww > 0 ? static_cast<float>(pw) / static_cast<float>(ww) : 1.0f,
+                         wh > 0 ? static_cast<float>(ph) / static_cast<float>(wh) : 1.0f);
+        std::string fields = textFieldsJson(*m_input, fit, ratio);
+        if (fields != m_textFields) {
+            m_textFields = std::move(fields);
+            placeTextFields(m_textFields.c_str());
+        }
+    }
+#endif
 
     if (m_screenshot && engine.time().time() + 1e-9 >= o.screenshotAt) {
         m_shotTaken = true;
@@ -593,6 +662,21 @@ void runBrowserFrame(void* arg) {
 #endif
 
 }  // namespace
+
+#ifdef __EMSCRIPTEN__
+// The page's text inputs over the name fields call these from their own events (index.html).
+extern "C" {
+EMSCRIPTEN_KEEPALIVE void jumpup_field_focus(double field) {
+    if (g_pageInput) g_pageInput->queueFieldFocus(static_cast<uint64_t>(field));
+}
+EMSCRIPTEN_KEEPALIVE void jumpup_field_text(const char* text) {
+    if (g_pageInput && text) g_pageInput->queueFieldText(text);
+}
+EMSCRIPTEN_KEEPALIVE void jumpup_field_end(int keep) {
+    if (g_pageInput) g_pageInput->queueFieldEnd(keep != 0);
+}
+}
+#endif
 
 int playGame(const PlayOptions& o, const PlayGame& game) {
     auto session = std::make_unique<PlaySession>(o, game);
