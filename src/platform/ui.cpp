@@ -46,14 +46,23 @@ UiRect& UiRect::stretch(float inset) {
 }
 
 namespace {
+UiBox screenArea(const Object& object) { return object.engine().service<UiScreen>().area(); }
+
 UiBox parentBox(const Object& object) {
     const Object* parent = object.parent();
-    return parent ? uiBox(*parent) : UiBox{Vec2{0.0f}, k_canvasSize};
+    return parent ? uiBox(*parent) : screenArea(object);
 }
 }  // namespace
 
 UiBox UiRect::box() const {
-    const UiBox parent = parentBox(object());
+    UiBox parent = parentBox(object());
+    // A fixed-size box on something that covers the whole screen keeps clear of the notch and
+    // the home bar; what stretches over it covers the screen with it.
+    if (anchorMin != Vec2{0.0f} || anchorMax != Vec2{1.0f}) {
+        const UiScreen& screen = object().engine().service<UiScreen>();
+        const UiBox area = screen.area();
+        if (parent.min == area.min && parent.max == area.max) parent = screen.safe();
+    }
     const Vec2 parentSize = parent.size();
     const Vec2 size = (anchorMax - anchorMin) * parentSize + sizeDelta;
     const Vec2 reference = parent.min + (anchorMin + (anchorMax - anchorMin) * pivot) * parentSize;
@@ -65,7 +74,7 @@ UiBox UiRect::box() const {
 }
 
 UiBox uiBox(const Object& object) {
-    if (object.getComponent<Canvas>()) return UiBox{Vec2{0.0f}, k_canvasSize};
+    if (object.getComponent<Canvas>()) return screenArea(object);
     if (const UiRect* rect = object.getComponent<UiRect>()) return rect->box();
     return parentBox(object);
 }

@@ -6,6 +6,8 @@
 //
 // Canvas units: (0, 0) is the bottom-left corner of the reference canvas, (720, 1280) the
 // top-right one; Y is up, as everywhere in the game. The window scales the canvas to its size.
+// A window of another shape gives the canvas the screen's own shape instead (UiScreen): 720
+// wide, as high as the screen makes it; headless runs keep 720x1280.
 //
 // Draw order, which is also the order in which the pointer finds things: canvases by sort
 // order, then the hierarchy (a parent before its children, earlier siblings before later ones);
@@ -36,6 +38,29 @@ struct UiBox {
     Vec2 size() const { return max - min; }
     /// edges included, so a rectangle's corner is inside it
     bool contains(Vec2 p) const { return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y; }
+};
+
+/// The UI area the canvases cover: 720 units wide, as high as the screen's shape makes it (1280 on
+/// a 9:16 screen and headless), and the part of it clear of a phone's notch and home bar.
+/// Everything a canvas holds lays out in the whole area, except that a fixed-size box whose
+/// parent covers the whole area (a control anchored to the top, the bottom or the middle) keeps
+/// to the safe part: panels, overlays and dimmers that stretch over their parent cover it all.
+class UiScreen final : public Service {
+public:
+    explicit UiScreen(Engine&) {}
+    /// called by the window before a frame, when the screen's shape or its safe insets change
+    void set(Vec2 size, UiBox safe) {
+        m_size = size;
+        m_safe = safe;
+    }
+    /// the whole area, from (0, 0) (canvas units)
+    UiBox area() const { return UiBox{Vec2{0.0f}, m_size}; }
+    /// the part clear of the notch and the home bar (canvas units)
+    const UiBox& safe() const { return m_safe; }
+
+private:
+    Vec2 m_size = k_canvasSize;
+    UiBox m_safe{Vec2{0.0f}, k_canvasSize};
 };
 
 /// Named operations bound by the scene to a UI event (a button's click, a field's end of edit).

@@ -53,13 +53,22 @@ void gather(Object& object, const CanvasFit& parentFit, const PixelClip& clip, s
 
 }  // namespace
 
-CanvasFit CanvasFit::of(int width, int height) {
+CanvasFit CanvasFit::of(int width, int height, Vec2 area) {
     CanvasFit f;
     f.width = std::max(width, 1);
     f.height = std::max(height, 1);
-    f.scale = std::min(static_cast<float>(f.width) / k_canvasSize.x, static_cast<float>(f.height) / k_canvasSize.y);
-    f.origin = (Vec2(static_cast<float>(f.width), static_cast<float>(f.height)) - k_canvasSize * f.scale) * 0.5f;
+    f.scale = std::min(static_cast<float>(f.width) / area.x, static_cast<float>(f.height) / area.y);
+    f.origin = (Vec2(static_cast<float>(f.width), static_cast<float>(f.height)) - area * f.scale) * 0.5f;
     return f;
+}
+
+Vec2 uiAreaFor(int width, int height) {
+    if (width <= 0 || height <= 0) return k_canvasSize;
+    const float tall = static_cast<float>(height) / static_cast<float>(width);
+    // Taller than 9:16: 720 wide, as high as the screen (to 9:21). Wider: the screens' columns
+    // are laid out for 1280 units of height, so the area keeps that and grows wider (to 3:4).
+    if (tall >= k_canvasSize.y / k_canvasSize.x) return Vec2{k_canvasSize.x, std::min(k_canvasSize.x * tall, 1680.0f)};
+    return Vec2{std::min(k_canvasSize.y / tall, k_canvasSize.y * 0.75f), k_canvasSize.y};
 }
 
 Vec2 CanvasFit::toCanvas(float x, float yFromTop) const {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/math.h"
+#include "platform/ui.h"
 #include "render/label_placement.h"
 
 namespace ju {
@@ -32,10 +33,17 @@ struct CanvasFit {
     int width = 720;     ///< framebuffer (pixels)
     int height = 1280;
 
-    static CanvasFit of(int width, int height);
+    /// the UI area (canvas units) fitted into a framebuffer, centred: the reference canvas, or the
+    /// area of the screen's own shape (uiAreaFor)
+    static CanvasFit of(int width, int height, Vec2 area = k_canvasSize);
     /// a framebuffer pixel (from the top-left, as SDL reports pointers) to canvas units
     Vec2 toCanvas(float x, float yFromTop) const;
 };
+
+/// The UI area of a framebuffer's shape: on a screen taller than 9:16, 720 wide and as high as the
+/// shape makes it (up to 9:21, 1680); on a wider one, 1280 high and as wide as the shape makes it
+/// (up to 3:4, 960). Beyond those the area is fitted in with bands beside or above it.
+Vec2 uiAreaFor(int width, int height);
 
 /// The rectangle drawing is clipped to (pixels from the bottom-left), when `on`.
 struct PixelClip {

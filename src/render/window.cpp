@@ -27,6 +27,7 @@
 #include "platform/engine.h"
 #include "platform/headless_session.h"
 #include "platform/scenario_script.h"
+#include "platform/ui.h"
 #include "render/frame_renderer.h"
 #include "render/frame_signature.h"
 #include "render/input_bridge.h"
@@ -49,6 +50,21 @@ void openInBrowser(const std::string& url) { openInBrowserTab(url.c_str()); }
 // sizes the canvas's pixels from the window, times the device's pixel ratio).
 EM_JS(int, viewportWidth, (), { return window.innerWidth | 0; });
 EM_JS(int, viewportHeight, (), { return window.innerHeight | 0; });
+// What the phone keeps for its notch, rounded corners and home bar on each side (CSS px, from the
+// page's env(safe-area-inset-*); 0 where there is none): 0 top, 1 right, 2 bottom, 3 left.
+EM_JS(float, safeInset, (int side), {
+    let probe = document.getElementById('safe-area-probe');
+    if (!probe) {
+        probe = document.createElement('div');
+        probe.id = 'safe-area-probe';
+        probe.style.cssText = 'position:fixed;visibility:hidden;pointer-events:none;' +
+            'padding:env(safe-area-inset-top) env(safe-area-inset-right) env(safe-area-inset-bottom) env(safe-area-inset-left)';
+        document.body.appendChild(probe);
+    }
+    const style = getComputedStyle(probe);
+    const name = ['paddingTop', 'paddingRight', 'paddingBottom', 'paddingLeft'][side];
+    return parseFloat(style[name]) || 0;
+});
 #if !JUMPUP_WEB_FRAME_CALLBACK
 // Hands the thread back to the browser until its next display frame, so it can composite what
 // was drawn and deliver events; the game's loop carries on from here (Asyncify).
@@ -539,7 +555,23 @@ bool PlaySession::frame() {
 #endif
     SDL_GL_GetDrawableSize(w.window, &pw, &ph);
     SDL_GetWindowSize(w.window, &ww, &wh);
-    const render::CanvasFit fit = render::CanvasFit::of(pw, ph);
+    // The UI takes the screen's shape: 720 wide, as high as the screen makes it.
+    const Vec2 area = render::uiAreaFor(pw, ph);
+    const render::CanvasFit fit = render::CanvasFit::of(pw, ph, area);
+    {
+        UiBox safe{Vec2{0.0f}, area};
+#ifdef __EMSCRIPTEN__
+        // the page's safe insets, CSS px to canvas units, inside what the area shows of the screen
+        const float unit = (wh > 0 ? static_cast<float>(ph) / static_cast<float>(wh) : 1.0f) / fit.scale;
+        const float top = safeInset(0) * unit - fit.origin.y / fit.scale;
+        const float right = safeInset(1) * unit - fit.origin.x / fit.scale;
+        const float bottom = safeInset(2) * unit - fit.origin.y / fit.scale;
+        const float left = safeInset(3) * unit - fit.origin.x / fit.scale;
+        safe.min += Vec2{std::max(left, 0.0f), std::max(bottom, 0.0f)};
+        safe.max -= Vec2{std::max(right, 0.0f), std::max(top, 0.0f)};
+#endif
+        engine.service<UiScreen>().set(area, safe);
+    }
     m_slot->setFit(fit);
     m_input->setFit(fit);
     m_input->setPixelRatio(Vec2(ww > 0 ? static_cast<float>(pw) / static_cast<float>(ww) : 1.0f,

@@ -60,7 +60,9 @@ Object& canvas(Kit& kit) {
 
 /// a full-screen image; later siblings draw over it and it takes every press under it
 Object& backdrop(Kit& kit, std::string name, Object& parent, Vec4 colour) {
+    // the whole screen, whatever its shape
     Object& o = kit.ui(std::move(name), &parent, k_centre, Vec2{0.0f}, k_screen);
+    o.getComponent<UiRect>()->stretch();
     o.addComponent<Image>(colour);
     return o;
 }

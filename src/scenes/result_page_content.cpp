@@ -208,10 +208,12 @@ void buildResultPage(Kit& kit, const ResultPageLinks& links) {
 
     // ---- the flash before the verdict and the loading overlay, over everything else ----
     Image& black = kit.image("BlackBackImgPass", &canvas, k_centre, {0, 0}, {720, 1280}, k_black);
+    black.object().getComponent<UiRect>()->stretch();  // the whole screen, whatever its shape
     black.object().setActive(false);
     page.BlackBackImgPass = &black.object();
 
     Object& loading = kit.image("LoadigPanel", &canvas, k_centre, {0, 0}, {720, 1280}, colour::k_panel).object();
+    loading.getComponent<UiRect>()->stretch();
     const char* dots[] = {"Loading.", "Loading..", "Loading..."};
     Object* loadingLabels[3] = {};
     for (int i = 0; i < 3; ++i) {

@@ -77,7 +77,10 @@ constexpr float k_curveStrength = 0.002f;
 
 /// a full-screen rectangle without a picture: it groups a screen and takes no presses itself
 Object& screen(Kit& kit, std::string name, Object* parent) {
-    return kit.ui(std::move(name), parent, k_centre, Vec2{0.0f}, k_screen);
+    // the whole screen, whatever its shape
+    Object& o = kit.ui(std::move(name), parent, k_centre, Vec2{0.0f}, k_screen);
+    o.getComponent<UiRect>()->stretch();
+    return o;
 }
 
 /// a full-screen picture; later siblings draw over it and it takes every press under it

@@ -76,7 +76,10 @@ void buildShop(Scene& scene) {
     canvas.addComponent<Canvas>().sortOrder = runnerui::k_shopSortOrder;
     canvas.addComponent<KeyMap>().bind(ControlKey::Escape, {"CloseScene"});
     // Opaque over the whole screen: the runner's screen under it takes no presses.
-    kit.image("Backdrop", &canvas, k_centre, Vec2{0.0f}, runnerui::k_screen, rc::k_backdrop);
+    kit.image("Backdrop", &canvas, k_centre, Vec2{0.0f}, runnerui::k_screen, rc::k_backdrop)
+        .object()
+        .getComponent<UiRect>()
+        ->stretch();
 
     Object& templates = kit.object("Templates", &canvas);
     templates.setActive(false);

@@ -49,6 +49,43 @@ TEST(UiLayout, RectanglesFollowAnchorsPivotsAndParents) {
     EXPECT_EQ(canvasOf(*inner), world.engine.findObject("Canvas")->getComponent<Canvas>());
 }
 
+TEST(UiLayout, ATallScreenIsCoveredByWhatStretchesWhileFixedBoxesKeepClearOfItsNotchAndHomeBar) {
+    HeadlessWorld world;
+    // a 9:19.5 phone: 1560 units high, 90 of them under the notch, 50 over the home bar
+    world.engine.service<UiScreen>().set(Vec2{720.0f, 1560.0f}, UiBox{Vec2{0.0f, 50.0f}, Vec2{720.0f, 1470.0f}});
+    Object *dimmer = nullptr, *title = nullptr, *board = nullptr, *bottom = nullptr, *onBoard = nullptr;
+    world.load("S", [&](Scene& s) {
+        Object& canvas = makeCanvas(s, "Canvas");
+        dimmer = &s.createObject("Dimmer", &canvas);
+        dimmer->addComponent<UiRect>().stretch();
+        title = &s.createObject("Title", dimmer);
+        title->addComponent<UiRect>().place(Vec2{0.5f, 1.0f}, Vec2{0.0f, -50.0f}, Vec2{600.0f, 100.0f});
+        board = &s.createObject("Board", dimmer);
+        board->addComponent<UiRect>().place(Vec2{0.5f}, Vec2{0.0f}, Vec2{600.0f, 400.0f});
+        bottom = &s.createObject("Bottom", &canvas);
+        bottom->addComponent<UiRect>().place(Vec2{0.5f, 0.0f}, Vec2{0.0f, 60.0f}, Vec2{300.0f, 120.0f});
+        // inside a box that does not cover the screen, the box's own rectangle counts
+        onBoard = &s.createObject("OnBoard", board);
+        onBoard->addComponent<UiRect>().place(Vec2{0.5f, 1.0f}, Vec2{0.0f, -20.0f}, Vec2{100.0f, 40.0f});
+    });
+    struct Case {
+        Object* object;
+        UiBox expected;
+    };
+    const Case cases[] = {
+        {dimmer, {{0.0f, 0.0f}, {720.0f, 1560.0f}}},        // the whole screen, notch and home bar included
+        {title, {{60.0f, 1370.0f}, {660.0f, 1470.0f}}},     // under the notch
+        {board, {{60.0f, 560.0f}, {660.0f, 960.0f}}},       // in the middle of the safe part
+        {bottom, {{210.0f, 50.0f}, {510.0f, 170.0f}}},      // above the home bar
+        {onBoard, {{310.0f, 920.0f}, {410.0f, 960.0f}}},
+    };
+    for (const Case& c : cases) {
+        const UiBox box = uiBox(*c.object);
+        EXPECT_EQ(box.min, c.expected.min) << c.object->name();
+        EXPECT_EQ(box.max, c.expected.max) << c.object->name();
+    }
+}
+
 TEST(UiText, CharacterCountsAndPrefixesKeepWholeCharacters) {
     EXPECT_EQ(utf8Length("élodie"), 6u);
     EXPECT_EQ(utf8Prefix("élodie", 1), "é");

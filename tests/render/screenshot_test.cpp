@@ -13,6 +13,7 @@
 #include <set>
 #include <string>
 
+#include "render/frame_renderer.h"
 #include "render/play.h"
 #include "scenes/game_scenes.h"
 #include "temp_folder.h"
@@ -59,9 +60,11 @@ TEST_P(Screenshot, ShowsTheScreenWithItsBulbs) {
     EXPECT_EQ(p.height, s.height);
     EXPECT_GT(p.colours(), 40u) << "the frame is blank or nearly so";
 
-    // The first user bulb sits at canvas (56, 1130); the canvas fits the window, centred.
-    const float scale = std::min(s.width / 720.0f, s.height / 1280.0f);
-    const float left = (s.width - 720.0f * scale) / 2, top = (s.height - 1280.0f * scale) / 2;
+    // The first user bulb sits 150 canvas units below the top and 56 from the left; the UI area
+    // takes the window's shape (between 3:4 and 9:21) and fits it, centred.
+    const ju::Vec2 area = ju::render::uiAreaFor(s.width, s.height);
+    const float scale = std::min(s.width / area.x, s.height / area.y);
+    const float left = (s.width - area.x * scale) / 2, top = (s.height - area.y * scale) / 2;
     // A little above the bulb's centre: inside the disc, clear of the check or cross mark.
     const auto c = p.at(static_cast<int>(left + 56 * scale), static_cast<int>(top + (150 - 18) * scale));
     switch (s.firstUserBulb) {
@@ -227,5 +230,36 @@ INSTANTIATE_TEST_SUITE_P(Contest, Screenshot,
                                                 Bulb::Green},
                                            Shot{"LossPage", "contest_four_falls.txt", 26.0, 720, 1280, Bulb::Red}),
                          [](const ::testing::TestParamInfo<Shot>& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+TEST(UiArea, FollowsTheScreensShapeFrom3By4To9By21) {
+    struct Case {
+        int width, height;
+        ju::Vec2 area;
+    };
+    const Case cases[] = {
+        {720, 1280, {720.0f, 1280.0f}},   // 9:16, the reference canvas
+        {1170, 2532, {720.0f, 2532.0f * 720.0f / 1170.0f}},
+        {360, 800, {720.0f, 1600.0f}},
+        {1080, 2520, {720.0f, 1680.0f}},  // 9:21
+        {1080, 3000, {720.0f, 1680.0f}},  // taller still: bands above and below
+        {768, 1024, {960.0f, 1280.0f}},   // 3:4
+        {1280, 720, {960.0f, 1280.0f}},   // wider still: bands beside
+    };
+    for (const Case& c : cases) {
+        const ju::Vec2 area = ju::render::uiAreaFor(c.width, c.height);
+        EXPECT_FLOAT_EQ(area.x, c.area.x) << c.width << "x" << c.height;
+        EXPECT_FLOAT_EQ(area.y, c.area.y) << c.width << "x" << c.height;
+        // within the two limits the area fills the screen exactly
+        const ju::render::CanvasFit fit = ju::render::CanvasFit::of(c.width, c.height, area);
+        if (c.height * 9 <= c.width * 21 && c.height * 3 >= c.width * 4) {
+            EXPECT_NEAR(fit.origin.x, 0.0f, 0.01f) << c.width << "x" << c.height;
+            EXPECT_NEAR(fit.origin.y, 0.0f, 0.01f) << c.width << "x" << c.height;
+        }
+    }
+}
 
 }  // namespace
