@@ -196,6 +196,13 @@ RunWorld buildRunWorld(Kit& kit) {
     w.controller->powerupSource->playOnAwake = false;
     w.sounds.push_back(w.controller->powerupSource);
     w.controller->characterCollider = &collider;
+    // Ground under the runner and behind it, just below the track's own surfaces: where a passed
+    // segment has gone, or no segment has come yet (the start), the camera sees road and verge,
+    // never the sky. Drawn by the runner's own objects, so the scene keeps its objects.
+    auto& road = runner.addComponent<ShapeRenderer>(ShapeKind::Box, Vec3(3.6f, 0.1f, 20.0f), Vec4(0.45f, 0.45f, 0.5f, 1.0f));
+    road.offset = Vec3(0.0f, -0.11f, -2.0f);
+    auto& verges = power.addComponent<ShapeRenderer>(ShapeKind::Box, Vec3(15.6f, 0.1f, 20.0f), Vec4(0.36f, 0.5f, 0.3f, 1.0f));
+    verges.offset = Vec3(0.0f, -0.12f, -2.0f);
     // The shadow goes with the runner, so it shows only during a run.
     w.controller->blobShadow = &kit.blobShadow("blobShadow");
     w.controller->blobShadow->transform().setParent(&runner.transform(), false);

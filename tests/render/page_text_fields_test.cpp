@@ -37,15 +37,14 @@ std::string read(const std::filesystem::path& file) {
 
 class PageFields : public ::testing::Test {
 protected:
-    void SetUp() override {
+    /// the game on the test's data folder, from that scene
+    void open(const std::string& scene) {
         std::string problem;
         ASSERT_TRUE(ju::openDataFolder(world.engine, folder / "data", &problem)) << problem;
         world.engine.app().setStreamingAssetsPath(std::string(JUMPUP_SOURCE_DIR) + "/content/streaming");
         ju::scenes::registerGameScenes(world.engine);
         ASSERT_TRUE(recorder.open(folder / "session.txt", world.engine, 3, &problem)) << problem;
         input.setRecorder(&recorder);
-    }
-    void open(const std::string& scene) {
         world.engine.loadScene(scene);
         world.engine.applyPendingSceneChanges();
         world.step();
@@ -71,6 +70,7 @@ protected:
 
 TEST_F(PageFields, TheNamePageFieldIsListedTypedIntoWithinItsLimitAndEndedByEnterOrEscape) {
     open("MainMenu");  // the first start opens the name page by itself
+    if (HasFatalFailure()) return;
     ju::InputField& name = field("PassingNameTextInput");
     std::vector<TextFieldPlace> places = input.textFieldPlaces();
     ASSERT_EQ(places.size(), 1u) << "the first start's name page has one name field";
@@ -132,7 +132,9 @@ TEST_F(PageFields, TheGameOversGoldRowIsOnePlaceAndItsTypedNameReachesTheSave) {
         data.previousName = "Sam";
         data.Save();
     }
+    if (HasFatalFailure()) return;
     open(ju::scenes::runnerFirstSceneName());
+    if (HasFatalFailure()) return;
     press("StartButton");
     world.simulate(2.0);
     press("runButton");

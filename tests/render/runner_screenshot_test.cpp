@@ -121,4 +121,18 @@ TEST(RunnerScreenshot, ARunBendsAwayThenTheSecondChanceAndTheGameOverCoverIt) {
     EXPECT_TRUE(green(canvasAt(over, 200, 460))) << "no run-again button";
 }
 
+TEST(RunnerScreenshot, TheTrackNeverShowsTheSkyBelowItOrThroughItsJoints) {
+    if (!hasDisplay()) GTEST_SKIP() << "no display (CI runs this under xvfb-run)";
+    ju::test::TempFolder folder;
+    // the countdown (the runner on the first segment's near edge), the run at its first segments'
+    // ends, and further on, where passed segments have gone behind the runner
+    auto sky = [](const Picture::Rgb& c) { return c.b > 170 && c.b > c.r + 25 && c.g > c.r; };
+    for (const double at : {4.2, 8.0, 12.0, 20.0}) {
+        const Picture run = take("runner_run_to_game_over.txt", at, folder / "run.png");
+        ASSERT_TRUE(run.pixels);
+        // everything below the horizon's band is track, ground or runner
+        EXPECT_EQ(count(run, sky, 700, 1280), 0) << "the sky shows under the track at " << at << " s";
+    }
+}
+
 }  // namespace
