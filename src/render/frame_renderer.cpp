@@ -27,6 +27,9 @@ constexpr int k_gradientShape = 13;
 constexpr int k_pictureShape = 14;
 /// the canvas shader's shapes: 0 (a plain rectangle) to the picture
 constexpr int k_shapeCount = k_pictureShape + 1;
+/// The smallest text the game writes (canvas units): 14 CSS px on a phone 390 px wide, where the
+/// 720 units across are 390 px; on a larger screen it grows with everything else.
+constexpr float k_minTextSize = 26.0f;
 
 void push(std::vector<float>& v, Vec3 p, Vec3 n) { v.insert(v.end(), {p.x, p.y, p.z, n.x, n.y, n.z}); }
 
@@ -791,7 +794,9 @@ void FrameRenderer::drawScene(Engine& engine, const CanvasFit& fit, const std::v
         m_panels.push_back({fit.origin + box.min * fit.scale, fit.origin + box.max * fit.scale});
     }
     for (const Billboard& b : boards) {
-        const int px = std::clamp(static_cast<int>(std::lround(b.height)), 6, 160);
+        // the names over the figures read on a phone however far the figure stands
+        const int smallest = std::max(6, static_cast<int>(std::lround(k_minTextSize * fit.scale)));
+        const int px = std::clamp(static_cast<int>(std::lround(b.height)), smallest, std::max(160, smallest));
         const TextTexture& tex = m_text.get(b.text->text(), px);
         if (!tex.texture) continue;
         const float w = static_cast<float>(tex.width), h = static_cast<float>(tex.height);
@@ -873,20 +878,62 @@ void FrameRenderer::quad(const CanvasFit& fit, const UiBox& box, const Vec4& col
 void FrameRenderer::text(const CanvasFit& fit, const UiBox& box, const std::string& s, float fontSize,
                          const Vec4& color, bool left) {
     if (s.empty()) return;
-    const int px = std::max(4, static_cast<int>(std::lround(fontSize * fit.scale)));
+    const int px = std::max(4, static_cast<int>(std::lround(std::max(fontSize, k_minTextSize) * fit.scale)));
     const TextTexture& tex = m_text.get(s, px);
     if (!tex.texture) return;
     float w = static_cast<float>(tex.width), h = static_cast<float>(tex.height);
-    // A line wider than its box shrinks to fit rather than spill over its neighbours.
+    // A line wider than its box shrinks to fit rather than spill over its neighbours, but never
+    // below the smallest text a phone can read: that spills over its box instead.
     const float room = box.size().x * fit.scale;
     if (w > room && room > 0.0f) {
-        h *= room / w;
-        w = room;
+        const float smallest = k_minTextSize * fit.scale / static_cast<float>(px);
+        if (room / w < smallest && s.find(' ') != std::string::npos)
+            return wrappedText(fit, box, s, std::max(4, static_cast<int>(std::lround(k_minTextSize * fit.scale))),
+                               color);
+        const float shrink = std::max(room / w, smallest);
+        if (shrink < 1.0f) {
+            h *= shrink;
+            w *= shrink;
+        }
     }
     const Vec2 p = fit.origin + box.min * fit.scale;
     const Vec2 size = box.size() * fit.scale;
     const float x = left ? p.x + 12.0f * fit.scale : p.x + (size.x - w) * 0.5f;
     quadPixels(std::round(x), std::round(p.y + (size.y - h) * 0.5f), w, h, color, 1, tex.texture);
+}
+
+void FrameRenderer::wrappedText(const CanvasFit& fit, const UiBox& box, const std::string& s, int px,
+                                const Vec4& color) {
+    // Whole words a line, as many as the box's width takes; the lines centred on the box.
+    const float room = box.size().x * fit.scale;
+    std::vector<std::string> lines;
+    std::string line;
+    size_t at = 0;
+    while (at < s.size()) {
+        size_t end = s.find(' ', at);
+        if (end == std::string::npos) end = s.size();
+        const std::string word = s.substr(at, end - at);
+        const std::string longer = line.empty() ? word : line + " " + word;
+        if (!line.empty() && static_cast<float>(m_text.measure(longer, px)) > room) {
+            lines.push_back(line);
+            line = word;
+        } else {
+            line = longer;
+        }
+        at = end + 1;
+    }
+    if (!line.empty()) lines.push_back(line);
+    const Vec2 p = fit.origin + box.min * fit.scale;
+    const Vec2 size = box.size() * fit.scale;
+    const float lineHeight = static_cast<float>(m_text.get(lines.front(), px).height);
+    float y = p.y + (size.y + lineHeight * static_cast<float>(lines.size())) * 0.5f;
+    for (const std::string& l : lines) {
+        y -= lineHeight;
+        const TextTexture& tex = m_text.get(l, px);
+        if (!tex.texture) continue;
+        const float w = static_cast<float>(tex.width), h = static_cast<float>(tex.height);
+        quadPixels(std::round(p.x + (size.x - w) * 0.5f), std::round(y), w, h, color, 1, tex.texture);
+    }
 }
 
 void FrameRenderer::drawCanvases(const FramePlan& plan, const EditState& edit) {
@@ -949,7 +996,7 @@ void FrameRenderer::drawUiObject(const UiItem& item, const EditState& edit) {
     if (const InputField* field = object.getComponent<InputField>(); field && field->isActive()) {
         const bool editing = edit.field == field;
         const std::string& shown = editing ? edit.text : field->text();
-        const float size = std::min(box.size().y * 0.5f, 40.0f);
+        const float size = std::max(std::min(box.size().y * 0.5f, 40.0f), k_minTextSize);
         const Vec4 ink(0.08f, 0.08f, 0.1f, 1.0f);
         text(fit, box, shown, size, ink, true);
         if (editing) {

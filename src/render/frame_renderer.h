@@ -137,6 +137,8 @@ private:
     void drawUiObject(const UiItem& item, const EditState& edit);
     void quad(const CanvasFit& fit, const UiBox& box, const Vec4& color, int shape);
     void quadPixels(float x, float y, float w, float h, const Vec4& color, int shape, GLuint texture = 0);
+    /// a line too long for its box at the smallest readable size, broken between words
+    void wrappedText(const CanvasFit& fit, const UiBox& box, const std::string& s, int px, const Vec4& color);
     void text(const CanvasFit& fit, const UiBox& box, const std::string& s, float fontSize, const Vec4& color,
               bool left);
 

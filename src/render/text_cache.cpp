@@ -21,6 +21,13 @@ bool TextCache::open(const std::string& fontFile, std::string* error) {
     return false;
 }
 
+int TextCache::measure(const std::string& text, int pixels) {
+    TTF_Font* f = font(pixels);
+    int w = 0, h = 0;
+    if (!f || text.empty() || TTF_SizeUTF8(f, text.c_str(), &w, &h) != 0) return 0;
+    return w;
+}
+
 TTF_Font* TextCache::font(int pixels) {
     auto it = m_fonts.find(pixels);
     if (it != m_fonts.end()) return it->second;

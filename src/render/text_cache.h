@@ -29,6 +29,8 @@ public:
     bool open(const std::string& fontFile, std::string* error);
     /// The text at a glyph height of `pixels`; an empty result for empty text (or a font failure).
     const TextTexture& get(const std::string& text, int pixels);
+    /// how wide the text is drawn at that size (pixels), without making its texture
+    int measure(const std::string& text, int pixels);
     /// called once per drawn frame: textures unused for a while are deleted
     void endFrame();
     size_t size() const { return m_entries.size(); }

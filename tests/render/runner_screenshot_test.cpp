@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -18,9 +19,11 @@ using ju::test::Picture;
 
 bool hasDisplay() { return std::getenv("DISPLAY") != nullptr; }
 
-/// the frame at game time `at` of a script under tests/render/scenarios, at 720 x 1280
-Picture take(const char* script, double at, const std::filesystem::path& out) {
+/// the frame at game time `at` of a script under tests/render/scenarios, at 720 x 1280 unless told
+Picture take(const char* script, double at, const std::filesystem::path& out, int width = 720, int height = 1280) {
     ju::PlayOptions o;
+    o.width = width;
+    o.height = height;
     o.mute = true;
     o.scriptFile = std::string(JUMPUP_SOURCE_DIR) + "/tests/render/scenarios/" + script;
     o.screenshotFile = out;
@@ -119,6 +122,33 @@ TEST(RunnerScreenshot, ARunBendsAwayThenTheSecondChanceAndTheGameOverCoverIt) {
     EXPECT_GT(playerRow.g, 160);
     EXPECT_LT(playerRow.b, 100) << "no gold player row under the board's title";
     EXPECT_TRUE(green(canvasAt(over, 200, 460))) << "no run-again button";
+}
+
+TEST(RunnerScreenshot, ThePhonesSmallestTextIsReadableAndWrapsInsteadOfLeavingTheScreen) {
+    if (!hasDisplay()) GTEST_SKIP() << "no display (CI runs this under xvfb-run)";
+    ju::test::TempFolder folder;
+    // The terms' body line, the smallest text of the runner, on a phone 390 px wide.
+    const Picture terms = take("runner_run_to_game_over.txt", 0.3, folder / "terms.png", 390, 844);
+    ASSERT_TRUE(terms.pixels);
+    auto ink = [](const Picture::Rgb& c) { return c.r > 150 && c.g > 150 && c.b > 150; };
+    // rows between the title and the first button that carry the body's light text
+    int first = -1, last = -1, leftmost = terms.width, rightmost = -1;
+    for (int y = 260; y < 380; ++y)
+        for (int x = 0; x < terms.width; ++x)
+            if (ink(terms.at(x, y))) {
+                if (first < 0) first = y;
+                last = y;
+                leftmost = std::min(leftmost, x);
+                rightmost = std::max(rightmost, x);
+            }
+    ASSERT_GE(first, 0) << "no body text under the title";
+    // 14 px text: its first line alone, capitals to descenders, is 12 rows or more
+    int lineEnd = first;
+    while (lineEnd + 1 < 380 && count(terms, ink, lineEnd + 1, lineEnd + 2) > 0) ++lineEnd;
+    EXPECT_GE(lineEnd - first + 1, 12) << "the body text is too small to read on a phone";
+    EXPECT_GT(last, lineEnd) << "the long line did not wrap";
+    EXPECT_GT(leftmost, 0) << "the body text runs off the screen's left edge";
+    EXPECT_LT(rightmost, terms.width - 1) << "the body text runs off the screen's right edge";
 }
 
 TEST(RunnerScreenshot, TheTrackNeverShowsTheSkyBelowItOrThroughItsJoints) {
