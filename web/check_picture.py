@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
-"""Checks a browser screenshot of the game. The canvas fills the page, and the game's 720x1280
-canvas is fitted into it, centred.
+"""Checks a browser screenshot of the game. The canvas fills the page, and the game's UI area
+takes the page's shape (720 wide on a page taller than 9:16, 1280 high on a wider one).
   check_picture.py menu SHOT.png        a drawn picture (many colours, not the loading page)
   check_picture.py green-bulb SHOT.png  the first bulb of the player's row is lit green
   check_picture.py no-green-bulb SHOT.png  a drawn contest frame whose first bulb is not green
+  check_picture.py dimmed SHOT.png      an overlay darkens the whole page, its top and bottom edges too
   check_picture.py viewport SHOT.png OUT.png  writes the page's viewport alone (for the README)"""
 import struct
 import sys
@@ -70,6 +71,14 @@ def viewport_height(width, height, at):
     return height
 
 
+def ui_area(width, height):
+    """the UI area of a page's shape (canvas units), as the game makes it"""
+    tall = height / width
+    if tall >= 1280 / 720:
+        return 720, min(720 * tall, 1680)
+    return min(1280 / tall, 960), 1280
+
+
 def main():
     what, path = sys.argv[1], sys.argv[2]
     width, height, channels, rows = read_png(path)
@@ -89,8 +98,20 @@ def main():
         print(f'{path}: a drawn frame, {len(colours)} colours')
         return
     height = viewport_height(width, height, at)
-    scale = min(width / 720, height / 1280)
-    left, top = (width - 720 * scale) / 2, (height - 1280 * scale) / 2
+    if what == 'dimmed':
+        # the rows along the top and the bottom edges, where a letterboxed screen left bands bright
+        bands = {'top': range(0, max(2, height // 40)), 'bottom': range(height - max(2, height // 40), height)}
+        for name, band in bands.items():
+            pixels = [at(x, y) for y in band for x in range(0, width, 4)]
+            light = sum(1 for p in pixels if sum(p) > 3 * 150)
+            if light > len(pixels) // 20:
+                sys.exit(f'{path}: the {name} edge of a {width}x{height} page is not dimmed '
+                         f'({light} of {len(pixels)} pixels light)')
+        print(f'{path}: the whole {width}x{height} page is dimmed, top and bottom edges included')
+        return
+    area_w, area_h = ui_area(width, height)
+    scale = min(width / area_w, height / area_h)
+    left, top = (width - area_w * scale) / 2, (height - area_h * scale) / 2
     # a little above the bulb's centre: inside the disc, clear of its check mark
     r, g, b = at(int(left + 56 * scale), int(top + (150 - 18) * scale))
     green = g > r + 60 and g > b + 60

@@ -164,23 +164,30 @@ class Page {
     })`);
     this.framesCounted += n;
   }
-  /// a point of the game's canvas (units from its top-left) in page pixels
-  onPage(at) {
-    const scale = Math.min(viewport.width / 720, viewport.height / 1280);
+  /// A point of the game's screen in page pixels: `at` in units from the top-left of the 720x1280
+  /// layout, `anchor` the edges the point keeps to when the UI area takes the page's shape
+  /// (720 wide on a page taller than 9:16, 1280 high on a wider one).
+  onPage(at, anchor = 'centre') {
+    const tall = viewport.height / viewport.width;
+    const area = tall >= 1280 / 720 ? { w: 720, h: Math.min(720 * tall, 1680) }
+                                    : { w: Math.min(1280 / tall, 960), h: 1280 };
+    const scale = Math.min(viewport.width / area.w, viewport.height / area.h);
+    const x = anchor.endsWith('right') ? at.x + area.w - 720 : anchor.endsWith('left') ? at.x : at.x + (area.w - 720) / 2;
+    const y = anchor.startsWith('bottom') ? at.y + area.h - 1280 : anchor.startsWith('top') ? at.y : at.y + (area.h - 1280) / 2;
     return {
-      x: (viewport.width - 720 * scale) / 2 + at.x * scale,
-      y: (viewport.height - 1280 * scale) / 2 + at.y * scale,
+      x: (viewport.width - area.w * scale) / 2 + x * scale,
+      y: (viewport.height - area.h * scale) / 2 + y * scale,
     };
   }
   points() {
     return [...this.fingers].map(([id, p]) => ({ x: p.x, y: p.y, id, radiusX: 8, radiusY: 8, force: 1 }));
   }
-  async down(id, at) {
-    this.fingers.set(id, this.onPage(at));
+  async down(id, at, anchor) {
+    this.fingers.set(id, this.onPage(at, anchor));
     await this.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: this.points() });
   }
-  async move(id, at) {
-    this.fingers.set(id, this.onPage(at));
+  async move(id, at, anchor) {
+    this.fingers.set(id, this.onPage(at, anchor));
     await this.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: this.points() });
   }
   /// a tap with a finger of its own at a point in page pixels (not of the canvas)
@@ -273,12 +280,12 @@ async function playTry(page, name, how, loaded) {
   await page.frames(30);
   // the pad finger first, pushed nearly to the pad's top edge, then the jump finger beside it
   if (how.pad) {
-    await page.down(2, pad);
+    await page.down(2, pad, 'bottom-left');
     await page.frames(2);
-    await page.move(2, { x: pad.x, y: pad.y - pad.reach * 0.9 });
+    await page.move(2, { x: pad.x, y: pad.y - pad.reach * 0.9 }, 'bottom-left');
     await page.frames(3);
   }
-  await page.down(3, jumpKey);
+  await page.down(3, jumpKey, 'bottom-right');
   for (let frame = 0; frame < pictureAfterFrames; ++frame) {
     await page.frames(1);
     if (frame + 1 === jumpHeldFrames) await page.up(3);
@@ -475,7 +482,103 @@ async function update(tools) {
   await closePage(tools, page);
 }
 
-const checks = { rotate, sound, chooser, offline, installable, update };
+/// the middle of the page's text input over the game's name field, in page pixels, or null
+function fieldInput(page) {
+  return page.evaluate(`(function () {
+    const input = document.querySelector('input.field');
+    if (!input) return null;
+    const r = input.getBoundingClientRect();
+    return { x: r.x + r.width / 2, y: r.y + r.height / 2 };
+  })()`);
+}
+
+/// A tap on the name field, then a name typed on the keyboard and ended with Enter (a phone's
+/// Done): the tap must focus the page's input, which a phone opens its keyboard for.
+async function typeName(page, what, name) {
+  const at = await fieldInput(page);
+  if (!at) throw new Error(`names: ${what}: no text input over the name field`);
+  await page.tapAt(at);
+  await page.frames(4);
+  const focused = await page.evaluate(
+    "!!document.activeElement && document.activeElement.classList.contains('field')");
+  if (!focused) throw new Error(`names: ${what}: a tap on the name field left the focus on ` +
+                                `${await page.evaluate('document.activeElement.tagName')}`);
+  await page.send('Input.insertText', { text: name });
+  await page.frames(4);
+  for (const type of ['keyDown', 'keyUp'])
+    await page.send('Input.dispatchKeyEvent', { type, key: 'Enter', code: 'Enter', windowsVirtualKeyCode: 13 });
+  await page.frames(6);
+}
+
+/// where the UI area puts a point `below` canvas units under the middle of a page taller than 9:16
+function belowMiddle(below) {
+  return { x: viewport.width / 2, y: viewport.height / 2 + below * viewport.width / 720 };
+}
+
+/// The name fields by touch: the contest's name page (a new player's first start) stores the name
+/// typed after a tap on its field; the runner's game over saves it with the run's score. On that
+/// game over, the page is pictured at three phone and tablet shapes (dimmed-WxH.png).
+async function names(tools) {
+  const menu = await openPage(tools, `${site}?play&--mute`);
+  await until(menu, "document.querySelector('input.field')", 'names: the first start showed no name field', 30);
+  await typeName(menu, 'the name page', 'Dana');
+  await menu.tapAt(belowMiddle(0));  // SAVE, in the middle of the name page
+  await menu.frames(90);  // the store writes its file out a little after a change
+  const prefs = JSON.parse(await menu.evaluate("FS.readFile('/data/prefs.json', { encoding: 'utf8' })"));
+  const stored = prefs.PlayerNameUpdate && prefs.PlayerNameUpdate.value;
+  if (stored !== 'Dana') throw new Error(`names: the name page stored "${stored}", not the typed "Dana"`);
+  console.log('touch_play: names: a tap on the name page\'s field focused a text input; the name typed there was stored');
+  await closePage(tools, menu);
+
+  const run = await openPage(tools, `${site}?play&--mode&runner&--script&/scenarios/runner_game_over_by_touch.txt&--mute`);
+  await until(run, "document.querySelector('input.field')", 'names: the run reached no game over with a name field', 120);
+  await run.frames(20);
+  for (const shape of [{ width: 390, height: 844 }, { width: 360, height: 800 }, { width: 768, height: 1024 }]) {
+    await run.send('Emulation.setDeviceMetricsOverride', { ...shape, deviceScaleFactor: 1, mobile: true });
+    await run.frames(20);
+    const shot = await run.send('Page.captureScreenshot', { format: 'png' });
+    fs.writeFileSync(path.join(outFolder, `dimmed-${shape.width}x${shape.height}.png`), Buffer.from(shot.data, 'base64'));
+  }
+  await run.send('Emulation.setDeviceMetricsOverride',
+                 { width: viewport.width, height: viewport.height, deviceScaleFactor: 1, mobile: true });
+  await run.frames(20);
+  await typeName(run, 'the game over', 'Dana');
+  await run.tapAt(belowMiddle(340));  // LOADOUT: leaving the game over saves the score and its name
+  await run.frames(30);
+  const save = await run.evaluate("Array.from(FS.readFile('/data/save.bin')).map((c) => String.fromCharCode(c)).join('')");
+  if (!save.includes('Dana')) throw new Error('names: the runner\'s save holds no "Dana" after the game over');
+  console.log('touch_play: names: a tap on the game over\'s gold row focused a text input; the name typed there was saved');
+  await closePage(tools, run);
+}
+
+/// A swipe up by a finger and the up arrow, a second apart in one run, recorded (swipes.txt):
+/// web-check plays the recording again headless and compares the two jumps.
+async function swipes(tools) {
+  const record = '/tmp/swipes.txt';
+  const page = await openPage(tools,
+    `${site}?play&--mode&runner&--script&/scenarios/runner_by_touch.txt&--mute&--record&${record}`);
+  await page.frames(400);  // past the countdown
+  await page.down(1, { x: 360, y: 900 });
+  await page.frames(1);
+  for (let i = 1; i <= 6; ++i) {
+    await page.move(1, { x: 360, y: 900 - 300 * i / 6 });
+    await page.frames(1);
+  }
+  await page.up(1);
+  await page.frames(60);
+  await page.send('Input.dispatchKeyEvent', { type: 'rawKeyDown', key: 'ArrowUp', code: 'ArrowUp', windowsVirtualKeyCode: 38 });
+  await page.frames(2);
+  await page.send('Input.dispatchKeyEvent', { type: 'keyUp', key: 'ArrowUp', code: 'ArrowUp', windowsVirtualKeyCode: 38 });
+  await page.frames(60);
+  const recording = await page.evaluate(`FS.readFile('${record}', { encoding: 'utf8' })`);
+  fs.writeFileSync(path.join(outFolder, 'swipes.txt'), recording);
+  const lines = recording.split('\n').filter((l) => / swipe up$/.test(l));
+  if (lines.length !== 2) throw new Error(`swipes: the recording has ${lines.length} swipes up, not the finger's and the key's:\n${recording}`);
+  console.log(`touch_play: swipes: the finger's swipe and the key's recorded (${lines.join('; ')})`);
+  await closePage(tools, page);
+}
+
+const checks = { rotate, sound, chooser, offline, installable, update, names, swipes };
 
 async function main() {
   const chosen = named.length ? named : [...Object.keys(cases), ...Object.keys(checks)];

@@ -10,6 +10,7 @@ namespace ju {
 TouchInput::TouchInput(Engine& engine) : m_engine(engine) {
     m_fingers.reserve(10);
     m_down.reserve(10);
+    m_swipesRead.reserve(4);
 }
 
 float TouchInput::axis(std::string_view name) const {
@@ -31,6 +32,7 @@ void TouchInput::setAxis(std::string_view name, float value) {
 void TouchInput::forgetLifted() const {
     if (m_forgotten == frame()) return;
     m_forgotten = frame();
+    m_swipesRead.clear();
     // The fingers still down keep their entries and only learn their new places.
     if (std::erase_if(m_fingers, [&](const Finger& f) { return f.endedFrame >= 0 && f.endedFrame < frame(); }) > 0)
         for (size_t i = 0; i < m_fingers.size(); ++i)
@@ -81,6 +83,16 @@ void TouchInput::endTouch(int fingerId, Vec2 position) {
     f->endedFrame = frame();
     m_down.erase(fingerId);
     m_engine.service<UiEvents>().pointerUp(fingerId, position);
+}
+
+void TouchInput::noteSwipe(int fingerId, const char* direction) {
+    forgetLifted();
+    m_swipesRead.push_back(ReadSwipe{fingerId, direction});
+}
+
+const std::vector<TouchInput::ReadSwipe>& TouchInput::swipesRead() const {
+    forgetLifted();
+    return m_swipesRead;
 }
 
 int TouchInput::touchCount() const {

@@ -63,6 +63,16 @@ public:
     /// the index-th of those, in the order the fingers went down
     Touch touch(int index) const;
 
+    // ---- swipes the game read: the window records them as the swipes a script makes ----
+    struct ReadSwipe {
+        int fingerId = 0;
+        const char* direction = "";  ///< "left", "right", "up" or "down", as a script says it
+    };
+    /// called by game code in the frame a finger's swipe made it act
+    void noteSwipe(int fingerId, const char* direction);
+    /// the swipes read in this frame
+    const std::vector<ReadSwipe>& swipesRead() const;
+
 private:
     struct Finger {
         int id = 0;
@@ -91,6 +101,7 @@ private:
     /// of touches costs each one the same
     mutable std::unordered_map<int, size_t> m_down;
     mutable int64_t m_forgotten = -1;  ///< the frame forgetLifted last ran in
+    mutable std::vector<ReadSwipe> m_swipesRead;  ///< this frame's (cleared with the lifted fingers)
 };
 
 /// The finger travel of a scripted swipe ("left", "right", "up", anything else down): a third

@@ -137,6 +137,7 @@ void InputBridge::queue(const SDL_Event& e) {
 }
 
 void InputBridge::onInput() {
+    if (m_recorder) m_recorder->beginFrame();
     runScript();
     std::vector<Pending> pending;
     pending.swap(m_pending);
@@ -151,6 +152,17 @@ void InputBridge::onInput() {
             m_recordedAxes[i] = v;
             record(std::string("axis ") + words[i] + " " + number(v));
         }
+    }
+}
+
+void InputBridge::onAnimate(float) {
+    if (!m_recorder) return;
+    // A finger's swipe that made the game act, written as the script's swipe that acts in this
+    // frame: its finger goes down in the frame before. The keys' and the script's own scripted
+    // swipes are written where they start.
+    for (const TouchInput::ReadSwipe& s : m_engine.service<TouchInput>().swipesRead()) {
+        if (s.fingerId >= k_scriptFirstSwipe && s.fingerId < k_scriptFirstSwipe + k_swipeFingers) continue;
+        m_recorder->commandInPreviousFrame(std::string("swipe ") + s.direction);
     }
 }
 

@@ -68,6 +68,8 @@ public:
     void queue(const SDL_Event& event);
     /// called by the loop in the input slot
     void onInput() override;
+    /// called by the loop after the frame's game hooks: the swipes the game read are recorded
+    void onAnimate(float dt) override;
 
     /// the text being typed, for the painter
     EditState editState() const;

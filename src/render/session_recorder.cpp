@@ -43,10 +43,31 @@ bool SessionRecorder::open(const std::filesystem::path& file, Engine& engine, ui
     return true;
 }
 
+void SessionRecorder::write(const std::string& lines) {
+    if (lines.empty()) return;
+    m_out << lines;
+    m_out.flush();
+}
+
+void SessionRecorder::beginFrame() {
+    if (!m_out.is_open() || m_engine->time().frameCount() == m_frame) return;
+    write(m_held);
+    m_held.clear();
+    m_previousTime = m_frame < 0 ? m_engine->time().unscaledTime() : m_frameTime;
+    m_frame = m_engine->time().frameCount();
+    m_frameTime = m_engine->time().unscaledTime();
+}
+
 void SessionRecorder::command(std::string_view words) {
     if (!m_out.is_open()) return;
-    m_out << "at " << formatTime(m_engine->time().unscaledTime()) << " " << words << "\n";
-    m_out.flush();
+    beginFrame();
+    m_held += "at " + formatTime(m_frameTime) + " " + std::string(words) + "\n";
+}
+
+void SessionRecorder::commandInPreviousFrame(std::string_view words) {
+    if (!m_out.is_open()) return;
+    beginFrame();
+    write("at " + formatTime(m_previousTime) + " " + std::string(words) + "\n");
 }
 
 void SessionRecorder::note(std::string_view text) {
@@ -58,6 +79,8 @@ void SessionRecorder::note(std::string_view text) {
 void SessionRecorder::close() {
     if (!m_out.is_open()) return;
     command("end");
+    write(m_held);
+    m_held.clear();
     m_out.close();
 }
 

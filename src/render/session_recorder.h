@@ -23,8 +23,13 @@ public:
               std::string* error);
     bool isOpen() const { return m_out.is_open(); }
 
+    /// called by the window at the start of every frame's input: the last frame's lines go out
+    void beginFrame();
     /// one command at the current frame's unscaled time ("click StartingButtonPass", "jump down", ...)
     void command(std::string_view words);
+    /// one command at the frame before this one: a swipe the game read this frame, which a
+    /// script's finger makes by going down a frame before its move
+    void commandInPreviousFrame(std::string_view words);
     /// a line starting with # (what the script cannot say: a slider drag)
     void note(std::string_view text);
     /// writes `end` at the current frame, so the replay stops where the session did
@@ -34,8 +39,15 @@ public:
     static std::string formatTime(double seconds);
 
 private:
+    void write(const std::string& lines);
+
     Engine* m_engine = nullptr;
     std::ofstream m_out;
+    // This frame's lines wait for the frame to end, so a line for the frame before can go first.
+    std::string m_held;
+    int64_t m_frame = -1;
+    double m_frameTime = 0.0;
+    double m_previousTime = 0.0;
 };
 
 }  // namespace ju::render

@@ -43,7 +43,7 @@ protected:
         ASSERT_TRUE(ju::openDataFolder(world.engine, folder / "data", &problem)) << problem;
         world.engine.app().setStreamingAssetsPath(std::string(JUMPUP_SOURCE_DIR) + "/content/streaming");
         ju::scenes::registerGameScenes(world.engine);
-        ASSERT_TRUE(recorder.open(folder / "session.txt", world.engine, 3, &problem)) << problem;
+        ASSERT_TRUE(recorder.open(folder / "session.txt", world.engine, 3, scene, &problem)) << problem;
         input.setRecorder(&recorder);
         world.engine.loadScene(scene);
         world.engine.applyPendingSceneChanges();

@@ -1,19 +1,25 @@
 // Swipes in the window: a finger's swipe, as a phone's browser or a touch screen delivers it
 // (a touch down, several small moves, a lift), does exactly what the arrow key does. Two runs
 // from the same seed reach the same frame of a run; one presses the key, the other swipes, and
-// the runner's model must take the same path frame by frame.
+// the runner's model must take the same path frame by frame. A recorded finger session plays
+// again headless with the same jumps and slides at the same times.
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "headless_world.h"
 #include "platform/app_setup.h"
 #include "platform/object.h"
+#include "platform/scenario.h"
+#include "platform/trace.h"
 #include "platform/ui.h"
 #include "render/input_bridge.h"
+#include "render/session_recorder.h"
 #include "runner/character/character_collider.h"
 #include "runner/character/character_input_controller.h"
 #include "runner/track/track_manager.h"
@@ -61,11 +67,17 @@ std::string describe(const Frame& f) {
 /// One runner in the window's input path, brought to the same moment of a run by the same keys.
 class WindowRun {
 public:
-    WindowRun() {
+    /// with `recording`, the session is recorded there and traced into `trace`
+    explicit WindowRun(const std::filesystem::path& recording = {}) {
         std::string problem;
         EXPECT_TRUE(ju::openDataFolder(world.engine, folder / "data", &problem)) << problem;
         world.engine.app().setStreamingAssetsPath(std::string(JUMPUP_SOURCE_DIR) + "/content/streaming");
         ju::scenes::registerGameScenes(world.engine);
+        if (!recording.empty()) {
+            EXPECT_TRUE(recorder.open(recording, world.engine, 11, ju::scenes::runnerFirstSceneName(), &problem)) << problem;
+            input.setRecorder(&recorder);
+            tracer.attach();
+        }
         world.engine.loadScene(ju::scenes::runnerFirstSceneName());
         world.engine.applyPendingSceneChanges();
         world.step();
@@ -98,9 +110,76 @@ public:
 
     ju::test::TempFolder folder;
     ju::test::HeadlessWorld world{60, 11};
+    ju::render::SessionRecorder recorder;
+    std::ostringstream trace;
+    ju::TraceWriter tracer{world.engine, trace};
     InputBridge input{world.engine};
     ju::runner::CharacterInputController* runner = nullptr;
 };
+
+/// the character's jumps and slides in a trace, by unscaled time: what a replay must repeat
+std::vector<std::string> jumpsAndSlides(const std::string& trace) {
+    std::vector<std::string> out;
+    std::istringstream lines(trace);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.find("\"ev\":\"anim\"") == std::string::npos) continue;
+        if (line.find("\"param\":\"Jumping\"") == std::string::npos &&
+            line.find("\"param\":\"Sliding\"") == std::string::npos)
+            continue;
+        // compared by their times; the frame numbers are left out
+        const size_t f = line.find("\"f\":");
+        if (f != std::string::npos) line.erase(f, line.find(',', f) + 1 - f);
+        out.push_back(line);
+    }
+    return out;
+}
+
+TEST(SwipeRecording, AFingersSwipesAreRecordedSoTheHeadlessReplayJumpsAndSlidesInTheSameFrames) {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
+    ju::test::TempFolder out;
+    WindowRun session(out / "session.txt");
+    ASSERT_TRUE(session.runner && session.runner->trackManager->isMoving()) << "the run did not start";
+    struct Swipe {
+        float dx, dy;  ///< the whole travel (fractions of the window, y down)
+        int moves;
+    };
+    // up slowly, left quickly, then down, a second apart
+    for (const Swipe& w : {Swipe{0.0f, -0.2f, 6}, Swipe{-0.3f, 0.0f, 2}, Swipe{0.0f, 0.25f, 3}}) {
+        session.input.queue(fingerEvent(SDL_FINGERDOWN, 0.5f, 0.6f));
+        session.world.step();
+        for (int i = 1; i <= w.moves; ++i) {
+            const float t = static_cast<float>(i) / static_cast<float>(w.moves);
+            session.input.queue(fingerEvent(SDL_FINGERMOTION, 0.5f + w.dx * t, 0.6f + w.dy * t));
+            session.world.step();
+        }
+        session.input.queue(fingerEvent(SDL_FINGERUP, 0.5f + w.dx, 0.6f + w.dy));
+        session.world.simulate(1.0);
+    }
+    EXPECT_EQ(session.runner->currentLane(), 0) << "the swipe left did not change lane";
+    session.recorder.close();
+    session.tracer.detach();
+    std::ifstream in(out / "session.txt");
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string script = text.str();
+    for (const char* line : {"swipe up", "swipe left", "swipe down"})
+        EXPECT_NE(script.find(line), std::string::npos) << "no " << line << " in the recording:\n" << script;
+
+    const ju::ScenarioParse parsed = ju::parseScenario(script);
+    ASSERT_TRUE(parsed.ok()) << parsed.errors.front().line << ": " << parsed.errors.front().message << "\n" << script;
+    ju::ScenarioOptions options;
+    options.dataFolder = out / "replay";
+    options.streamingAssets = std::string(JUMPUP_SOURCE_DIR) + "/content/streaming";
+    std::ostringstream replay;
+    const ju::ScenarioOutcome outcome = ju::runScenario(
+        parsed.script, options, ju::ScenarioGame{ju::scenes::registerGameScenes, ju::scenes::runnerFirstSceneName()},
+        replay);
+    ASSERT_EQ(outcome.status, ju::ScenarioOutcome::Status::Completed) << outcome.failure;
+    const std::vector<std::string> played = jumpsAndSlides(session.trace.str());
+    ASSERT_GE(played.size(), 3u) << "the session neither jumped nor slid";
+    EXPECT_EQ(jumpsAndSlides(replay.str()), played) << "the replay's jumps and slides differ";
+    SDL_QuitSubSystem(SDL_INIT_EVENTS);
+}
 
 struct SwipeCase {
     const char* name;

@@ -222,12 +222,19 @@ void CharacterInputController::readTouches() {
         const float width = TouchInput::screenSize().x;
         const Vec2 d = (touch.position - m_StartingTouch) / width;
         if (glm::length(d) > 0.01f) {
-            if (std::fabs(d.y) <= std::fabs(d.x))
+            const char* direction = nullptr;
+            if (std::fabs(d.y) <= std::fabs(d.x)) {
+                direction = d.x >= 0.0f ? "right" : "left";
                 ChangeLane(d.x >= 0.0f ? 1 : -1);
-            else if (d.y < 0.0f)
+            } else if (d.y < 0.0f) {
+                direction = "down";
                 Slide();
-            else
+            } else {
+                direction = "up";
                 Jump();
+            }
+            // the window's recording writes the swipe as a script would make it
+            touches->noteSwipe(touch.fingerId, direction);
             m_IsSwiping = false;
         }
     }
