@@ -372,7 +372,11 @@ private:
     std::unique_ptr<ScratchFolder> m_scratch;
     std::unique_ptr<Engine> m_engine;
     std::unique_ptr<render::SessionRecorder> m_recorder;
+#ifdef __EMSCRIPTEN__
     std::string m_textFields = "[]";  ///< the name fields as the page last heard of them
+    float m_insets[4] = {0.0f, 0.0f, 0.0f, 0.0f};  ///< the page's safe insets (CSS px): top, right, bottom, left
+    int m_insetsFor[2] = {-1, -1};                 ///< the window size they were read at
+#endif
     std::unique_ptr<render::FrameRenderer> m_renderer;
     std::unique_ptr<render::Inspector> m_inspector;
     std::unique_ptr<render::InputBridge> m_input;
@@ -563,10 +567,17 @@ bool PlaySession::frame() {
 #ifdef __EMSCRIPTEN__
         // the page's safe insets, CSS px to canvas units, inside what the area shows of the screen
         const float unit = (wh > 0 ? static_cast<float>(ph) / static_cast<float>(wh) : 1.0f) / fit.scale;
-        const float top = safeInset(0) * unit - fit.origin.y / fit.scale;
-        const float right = safeInset(1) * unit - fit.origin.x / fit.scale;
-        const float bottom = safeInset(2) * unit - fit.origin.y / fit.scale;
-        const float left = safeInset(3) * unit - fit.origin.x / fit.scale;
+        // read again only when the page changes size (a rotation moves the notch): the read costs
+        // the page a style pass
+        if (ww != m_insetsFor[0] || wh != m_insetsFor[1]) {
+            m_insetsFor[0] = ww;
+            m_insetsFor[1] = wh;
+            for (int side = 0; side < 4; ++side) m_insets[side] = safeInset(side);
+        }
+        const float top = m_insets[0] * unit - fit.origin.y / fit.scale;
+        const float right = m_insets[1] * unit - fit.origin.x / fit.scale;
+        const float bottom = m_insets[2] * unit - fit.origin.y / fit.scale;
+        const float left = m_insets[3] * unit - fit.origin.x / fit.scale;
         safe.min += Vec2{std::max(left, 0.0f), std::max(bottom, 0.0f)};
         safe.max -= Vec2{std::max(right, 0.0f), std::max(top, 0.0f)};
 #endif
