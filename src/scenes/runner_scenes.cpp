@@ -248,21 +248,26 @@ void buildMusic(Kit& kit) {
 
 // ---------------------------------------------------------------- main: shared screen pieces
 
-/// A leaderboard popup: `rows` numbered rows and the player's row under "entriesRoot". A board
-/// with a name row is the game over's small one: the player's row carries the name field and is
-/// always shown, placed by its score among the others or, when the run ranks below them, last
-/// with its rank; any other board uses `rows` rows, the player's among them only when its score
-/// earns a place.
+/// A leaderboard: `rows` numbered rows and the player's row under "entriesRoot", in a box of
+/// `size` at `offset`. A board with a name row is the game over's small one, part of its screen:
+/// the player's row carries the name field and is always shown, placed by its score among the
+/// others or, when the run ranks below them, last with its rank. Any other board is a popup over
+/// its screen: it shades the whole screen, as the missions popup does, so no button under it
+/// shows through or takes a press; it uses `rows` rows, the player's among them only when its
+/// score earns a place.
 Leaderboard& buildLeaderboard(Kit& kit, std::string name, Object* parent, Vec2 offset, Vec2 size, int rows,
                               bool nameRow) {
-    Object& board = kit.ui(std::move(name), parent, k_centre, offset, size);
+    const bool popup = !nameRow;
+    Object& board = popup ? screen(kit, std::move(name), parent) : kit.ui(std::move(name), parent, k_centre, offset, size);
     board.addComponent<Image>(Vec4(Vec3(colour::k_panel), 0.96f));
     auto& lb = board.addComponent<Leaderboard>();
-    text(kit, "LeaderboardTitle", &board, k_top, {0, -50}, {size.x - 40, 70}, "High scores", 44.0f);
+    // the top of the box, from the board's centre
+    const Vec2 top = (popup ? offset : Vec2{0.0f}) + Vec2{0.0f, size.y * 0.5f};
+    text(kit, "LeaderboardTitle", &board, k_centre, top + Vec2{0, -50}, {size.x - 40, 70}, "High scores", 44.0f);
     // The rows scroll in a window from under the title to near the bottom, dragged by a finger.
     const Vec2 window{size.x - 40, size.y - 120};
-    Object& root = *runnerui::scrollList(kit, "entriesWindow", board, k_top, {0, -100 - window.y * 0.5f}, window, 6.0f,
-                                         k_clear, "entriesRoot")
+    Object& root = *runnerui::scrollList(kit, "entriesWindow", board, k_centre, top + Vec2{0, -100 - window.y * 0.5f},
+                                         window, 6.0f, k_clear, "entriesRoot")
                         .content;
     const float rowHeight = 64.0f;
     auto row = [&](const std::string& rowName, bool player) -> HighscoreUI& {
@@ -383,7 +388,7 @@ void buildLoadoutScreen(Kit& kit, Object& ui, LoadoutState& loadout) {
     Button& settingsButton = kit.button("SettingsButton", &canvas, k_topRight, {-70, -70}, {100, 100}, "=", k_grey);
 
     Leaderboard& board = buildLeaderboard(kit, "leaderboard", &canvas, {0, 0}, {680, 1000}, 10, false);
-    action(kit, "CloseLeaderboardButton", &board.object(), k_bottom, {0, 60}, {300, 90}, "CLOSE", k_grey, "Close",
+    action(kit, "CloseLeaderboardButton", &board.object(), k_centre, {0, -440}, {300, 90}, "CLOSE", k_grey, "Close",
            [b = &board] { b->Close(); });
     board.object().setActive(false);
     loadout.leaderboard = &board;
@@ -529,7 +534,7 @@ void buildGameOverScreen(Kit& kit, Object& ui, GameOverState& over) {
            [o = &over] { o->GoToStore(); });
 
     Leaderboard& full = buildLeaderboard(kit, "fullLeaderboard", &canvas, {0, 0}, {680, 1000}, 10, false);
-    action(kit, "CloseFullLeaderboardButton", &full.object(), k_bottom, {0, 60}, {300, 90}, "CLOSE", k_grey, "Close",
+    action(kit, "CloseFullLeaderboardButton", &full.object(), k_centre, {0, -440}, {300, 90}, "CLOSE", k_grey, "Close",
            [b = &full] { b->Close(); });
     full.object().setActive(false);
     over.fullLeaderboard = &full;

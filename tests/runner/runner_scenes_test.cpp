@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/ui.h"
+#include "platform/ui_events.h"
 #include "runner/runner_fixture.h"
 #include "scenes/game_scenes.h"
 
@@ -66,6 +67,34 @@ TEST(RunnerScenes, TheTermsCoverTheStartButtonUntilAccepted) {
     runner.engine().findObject("AcceptButton")->getComponent<Button>()->click();
     EXPECT_TRUE(PlayerData::instance(runner.engine()).licenceAccepted);
     EXPECT_FALSE(openStart()) << "accepted once, the terms stay closed";
+}
+
+TEST(RunnerScenes, ALoadoutPopupTakesEveryPressMeantForTheButtonsUnderIt) {
+    // each popup the loadout opens, by the button that opens it
+    const char* const openers[] = {"LeaderboardButton", "MissionsButton", "SettingsButton"};
+    const char* const under[] = {"SettingsButton", "LeaderboardButton", "StoreButton", "MissionsButton", "runButton"};
+    for (const char* opener : openers) {
+        SCOPED_TRACE(opener);
+        test::RunnerWorld runner;
+        ju::scenes::registerRunnerScenes(runner.engine());
+        runner.engine().loadScene("main");
+        runner.engine().applyPendingSceneChanges();
+        runner.world.simulate(1.0f);
+        Object* button = runner.engine().findObject(opener);
+        ASSERT_NE(button, nullptr);
+        ASSERT_TRUE(button->activeInHierarchy());
+        button->getComponent<Button>()->click();
+        runner.world.step();
+        const auto& ui = runner.engine().service<UiEvents>();
+        for (const char* name : under) {
+            Object* o = runner.engine().findObject(name);
+            ASSERT_NE(o, nullptr) << name;
+            Object* hit = ui.raycast(shownUiBox(*o).center());
+            ASSERT_NE(hit, nullptr) << name;
+            for (Object* up = hit; up; up = up->parent())
+                EXPECT_NE(up, o) << name << " still takes a press over the popup";
+        }
+    }
 }
 
 }  // namespace
