@@ -160,6 +160,7 @@ void Text3D::visitFields(FieldVisitor& v) {
     visit(v, "text", m_text);
     visit(v, "color", color);
     visit(v, "fontSize", fontSize);
+    visit(v, "offset", offset);
 }
 
 void Text3D::setText(std::string_view text) {

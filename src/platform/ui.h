@@ -363,6 +363,9 @@ public:
     Vec4 color{1.0f};
     /// glyph height (world units)
     float fontSize = 1.0f;
+    /// where the text sits from its object's position, in world axes (units): a name over a
+    /// figure whose object stands at its feet
+    Vec3 offset{0.0f};
 
 private:
     std::string m_text;

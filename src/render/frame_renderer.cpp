@@ -773,7 +773,7 @@ void FrameRenderer::drawScene(Engine& engine, const CanvasFit& fit, const std::v
         if (!o->activeInHierarchy()) continue;
         const Text3D* t = o->getComponent<Text3D>();
         if (!t || !t->isActive() || t->text().empty()) continue;
-        const Vec4 clip = m_viewProjection * Vec4(o->transform().position(), 1.0f);
+        const Vec4 clip = m_viewProjection * Vec4(o->transform().position() + t->offset, 1.0f);
         if (clip.w < 0.2f) continue;
         const Vec2 ndc = Vec2(clip) / clip.w;
         const Vec2 pixel = (ndc * 0.5f + 0.5f) * m_viewport;

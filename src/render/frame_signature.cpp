@@ -180,6 +180,7 @@ void addWorld(Hash& whole, Engine& engine, const CanvasFit& fit, FrameSignature&
             h.add(text->text());
             h.add(text->color);
             h.add(text->fontSize);
+            h.add(text->offset);
         }
         if (&h == &own)
             out.shapes.push_back(

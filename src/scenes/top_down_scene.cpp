@@ -361,6 +361,12 @@ void buildTopDownScene(Scene& scene) {
         restPose("DummyRest"),
         {{"DeadFrontGate", fall("DummyFallOffTheFace", -90.0f)}, {"DeadBackGate", fall("DummyFallOnTheTop", 90.0f)}}));
     pose(kit, dummyModel, "", "", "DeadFrontGate", "DeadBackGate");
+    // The name follows the character onto the fallen figure: it rides on the figure as it comes
+    // down to the ground, low over its feet, as the figure lies there rather than stands.
+    auto& dummyName = dummyModel.addComponent<Text3D>("YOU");
+    dummyName.color = colour::k_user;
+    dummyName.fontSize = playerHeadText.fontSize;
+    dummyName.offset = {0.0f, 1.0f, 0.0f};
     dummy.setActive(false);
 
     // ---- the rival ----

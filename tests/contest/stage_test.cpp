@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "contest_fixture.h"
+#include "platform/ui.h"
 #include "scenes/top_down_layout.h"
 
 using namespace ju::character;
@@ -95,25 +96,49 @@ TEST_F(Stage, AShortHoldFallsAgainstTheStair) {
     EXPECT_LT(find("DummyCharacter").transform().position().y, scenes::stage::k_stairHeight);
 }
 
-TEST_F(Stage, TheUsersNameLeavesWithTheFallWhileTheRivalsGoesWithTheSideBar) {
+TEST_F(Stage, TheUsersNameFollowsTheFallenFigureWhileTheRivalsGoesWithTheSideBar) {
     pressStart();
     Object& you = find("PlayerHeadtxtPass");
     Object& rival = find("AiHeadtxtPass");
+    Object& fallen = find("DummyAnimCharacter");
+    // every "YOU" shown over the stage, with the point it is drawn at
+    auto shownNames = [&] {
+        std::vector<Vec3> at;
+        for (Object* o : world.engine.allObjects())
+            if (const Text3D* t = o->getComponent<Text3D>(); t && o->activeInHierarchy() && t->text() == "YOU")
+                at.push_back(o->transform().position() + t->offset);
+        return at;
+    };
     ASSERT_EQ(jump(0.04), Outcome::Fall);
-    // The fallen figure is shown and the character hidden: no name floats over the empty spot.
-    ASSERT_TRUE(find("DummyCharacter").activeInHierarchy());
+    // The fallen figure is shown and the character hidden: the name goes with the figure.
+    ASSERT_TRUE(fallen.activeInHierarchy());
     ASSERT_FALSE(find("mainCharacter").activeInHierarchy());
     EXPECT_FALSE(you.activeInHierarchy());
     EXPECT_TRUE(rival.activeInHierarchy());
-    // Until the try reset the user's name never shows without the character, and the rival's
-    // name comes and goes with the side bar, as before a fall.
-    int youWithoutBody = 0, rivalApartFromBar = 0;
+    // Until the try reset the user's name shows once, over whichever figure stands for the
+    // character, and the rival's name comes and goes with the side bar, as before a fall.
+    int namesNotOne = 0, rivalApartFromBar = 0;
+    bool settledChecked = false;
+    const double fellAt = world.now();
     for (const double until = world.now() + 3.3; world.now() < until;) {
         world.step();
-        youWithoutBody += you.activeInHierarchy() && !find("mainCharacter").activeInHierarchy();
+        const std::vector<Vec3> names = shownNames();
+        namesNotOne += names.size() != 1;
         rivalApartFromBar += rival.activeInHierarchy() != find("SideBarPackPass").activeInHierarchy();
+        if (!settledChecked && world.now() > fellAt + 1.0 && fallen.activeInHierarchy() && names.size() == 1) {
+            // The figure has come down to the ground at the stair's foot; its name sits just
+            // above where it lies, not up where the character touched the stair.
+            settledChecked = true;
+            const Vec3 feet = fallen.transform().position();
+            EXPECT_LT(feet.y, 0.5f);
+            EXPECT_NEAR(names[0].x, feet.x, 1e-3f);
+            EXPECT_NEAR(names[0].z, feet.z, 1e-3f);
+            EXPECT_GT(names[0].y, feet.y + 0.5f);
+            EXPECT_LT(names[0].y, feet.y + scenes::stage::k_bodyHeight);
+        }
     }
-    EXPECT_EQ(youWithoutBody, 0);
+    EXPECT_TRUE(settledChecked);
+    EXPECT_EQ(namesNotOne, 0);
     EXPECT_EQ(rivalApartFromBar, 0);
     // The reset brings the name back over the character's head on its mark.
     EXPECT_TRUE(you.activeInHierarchy());
