@@ -18,7 +18,8 @@ struct PixelRect {
 };
 
 /// Moves a label of `size` centred at `centre` fully onto a `screen` of that size and out of the
-/// `panels`, by the shortest move that clears each. Returns false when the label's point lies
+/// `panels`, by the shortest move that clears each, keeping a gap of a share of its height to the
+/// edges and the panels so a name pushed aside stays readable. Returns false when the label's point lies
 /// further off screen than the label is wide or tall: such a label is not shown at all.
 bool placeLabel(Vec2& centre, Vec2 size, Vec2 screen, const std::vector<PixelRect>& panels);
 

@@ -20,14 +20,17 @@ TEST(LabelPlacement, ANameEndsWholeOnScreenAndClearOfEveryPanel) {
         Vec2 at;
         Vec2 expected;  ///< where it goes (pixels)
     } cases[] = {
+        // a name pushed aside keeps a gap of 0.4 of its height (16 px) to the edges and panels
         {"in the clear stays put", {300, 600}, {300, 600}},
-        {"cut at the left edge", {20, 600}, {64, 600}},
-        {"cut at the bottom", {300, 10}, {300, 24}},
-        {"under the top bar goes below it", {360, 1100}, {360, 1036}},
-        {"half under the top bar", {360, 1070}, {360, 1036}},
-        {"on the rating bar steps aside", {650, 700}, {576, 700}},
-        {"cut at the right edge over the bar", {700, 900}, {656, 900}},
-        {"cut at the right edge and pulled onto the bar", {710, 800}, {576, 800}},
+        {"cut at the left edge", {20, 600}, {76, 600}},
+        {"cut at the bottom", {300, 10}, {300, 36}},
+        {"under the top bar goes below it", {360, 1100}, {360, 1024}},
+        {"half under the top bar", {360, 1070}, {360, 1024}},
+        {"crowding the top bar from below", {360, 1035}, {360, 1024}},
+        {"off the left edge inside the top bar, as from the win camera", {-16, 1191}, {76, 1024}},
+        {"on the rating bar steps aside", {650, 700}, {564, 700}},
+        {"cut at the right edge over the bar", {700, 900}, {644, 900}},
+        {"cut at the right edge and pulled onto the bar", {710, 800}, {564, 800}},
     };
     for (const auto& c : cases) {
         Vec2 at = c.at;
