@@ -255,6 +255,9 @@ void BM_StillScreen720x1280(benchmark::State& state) {
     state.SetLabel(still.name);
     ju::render::FrameView view;
     if (!openView(state, view)) return;
+    // 0: a changed part drawn into a kept picture copied whole; 1: drawn again in place, as the
+    // window does where its back buffer keeps the last frame
+    view.setDrawInPlace(state.range(1) != 0);
     ju::test::ScriptedScreen screen(still.script, still.at);
     if (!screen.error().empty()) {
         state.SkipWithError(screen.error().c_str());
@@ -275,7 +278,7 @@ void BM_StillScreen720x1280(benchmark::State& state) {
     state.counters["triangles"] = static_cast<double>(view.lastTriangles());
 }
 BENCHMARK(BM_StillScreen720x1280)
-    ->DenseRange(0, static_cast<int>(std::size(k_stillScreens)) - 1)
+    ->ArgsProduct({benchmark::CreateDenseRange(0, static_cast<int>(std::size(k_stillScreens)) - 1, 1), {0, 1}})
     ->Unit(benchmark::kMicrosecond)
     ->MinTime(1.0);
 

@@ -318,9 +318,25 @@ void FrameRenderer::draw(Engine& engine, const CanvasFit& fit, const EditState& 
     draw(engine, m_plan, edit);
 }
 
-void FrameRenderer::draw(Engine& engine, const FramePlan& plan, const EditState& edit, const PixelRect* changed) {
+void FrameRenderer::draw(Engine& engine, const FramePlan& plan, const EditState& edit, const PixelRect* changed,
+                         bool targetKeeps) {
     const CanvasFit& fit = plan.fit;
     m_lastInPart = false;
+    m_lastArea = PixelClip{};
+    if (targetKeeps) {
+        // No picture of our own: the target holds the last frame, so no whole copy either.
+        m_kept.valid = false;
+        m_lastInPart = changed && m_targetWidth == fit.width && m_targetHeight == fit.height;
+        if (m_lastInPart) m_area = clipTo(PixelClip{}, *changed);
+        drawFrame(engine, plan, edit);
+        m_lastArea = m_area;
+        m_area = PixelClip{};
+        clip(PixelClip{});
+        m_targetWidth = fit.width;
+        m_targetHeight = fit.height;
+        return;
+    }
+    m_targetWidth = m_targetHeight = 0;
     if (!changed) {
         m_kept.valid = false;
         drawFrame(engine, plan, edit);

@@ -54,7 +54,10 @@ public:
     /// The same from a plan made this frame (planFrame) for the framebuffer it was made for.
     /// Given where it differs from the frame drawn before (changedArea), the frame is kept in
     /// a picture of its own and only that area is drawn again, then the whole picture copied.
-    void draw(Engine& engine, const FramePlan& plan, const EditState& edit, const PixelRect* changed = nullptr);
+    /// When the bound framebuffer itself keeps what was drawn into it last (`targetKeeps`: a
+    /// window presented by copying, not swapping), the changed area is drawn again right there.
+    void draw(Engine& engine, const FramePlan& plan, const EditState& edit, const PixelRect* changed = nullptr,
+              bool targetKeeps = false);
 
     /// the camera object that drew the last frame, or nullptr
     const Object* lastCamera() const { return m_lastCamera; }
@@ -64,6 +67,8 @@ public:
     int64_t lastTriangleCount() const { return m_lastTriangles; }
     /// whether the last frame drew only the area where it differed from the one before
     bool lastDrawnInPart() const { return m_lastInPart; }
+    /// the area the last frame drew again, when it drew only that (pixels from the bottom-left)
+    const PixelClip& lastDrawnArea() const { return m_lastArea; }
 
 private:
     /// one drawn copy of a mesh: what the scene shader reads per copy
@@ -185,6 +190,9 @@ private:
     FramePlan m_plan;  ///< for draws that bring no plan of their own
     int64_t m_lastTriangles = 0;
     bool m_lastInPart = false;
+    PixelClip m_lastArea;
+    /// the size of the frame the bound framebuffer holds when it keeps its frames (0: none)
+    int m_targetWidth = 0, m_targetHeight = 0;
     float m_focal = 1.0f;  ///< pixels per unit at a distance of one unit, this frame
     Vec3 m_skyTop{0.0f}, m_skyHaze{0.0f};  ///< the sky's colours this frame
     float m_curve = 0.0f;  ///< the world's bend this frame (1/units)

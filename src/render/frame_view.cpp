@@ -21,6 +21,7 @@ struct FrameView::State {
     FrameSignature signature, lastSignature;
     bool drawn = false;  ///< lastSignature is a drawn frame's
     int64_t partDraws = 0;
+    bool inPlace = false;
     bool sdl = false;
     ~State() {
         renderer.reset();
@@ -72,13 +73,15 @@ bool FrameView::drawIfChanged(Engine& engine) {
     if (s.drawn && s.signature.value == s.lastSignature.value) return false;
     PixelRect area;
     const bool part = s.drawn && changedArea(s.lastSignature, s.signature, area);
-    s.renderer->draw(engine, s.plan, EditState{}, part ? &area : nullptr);
+    s.renderer->draw(engine, s.plan, EditState{}, part ? &area : nullptr, s.inPlace);
     if (s.renderer->lastDrawnInPart()) ++s.partDraws;
     std::swap(s.signature, s.lastSignature);
     s.drawn = true;
     glFinish();
     return true;
 }
+
+void FrameView::setDrawInPlace(bool inPlace) { m_state->inPlace = inPlace; }
 
 int64_t FrameView::partDraws() const { return m_state->partDraws; }
 

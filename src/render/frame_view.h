@@ -27,6 +27,10 @@ public:
     /// the same, as the window does it: only when the frame differs from the last one drawn;
     /// whether it drew
     bool drawIfChanged(Engine& engine);
+    /// Whether drawIfChanged draws a changed part straight into the window's buffer, as the
+    /// window does where its back buffer keeps the last frame (this one is never swapped), or
+    /// into a kept picture copied whole (the default).
+    void setDrawInPlace(bool inPlace);
     /// triangles the last drawn frame's 3D draws put down
     int64_t lastTriangles() const;
     /// frames drawIfChanged drew only in the area where they differed from the one before

@@ -34,6 +34,7 @@
 #include "render/inspector.h"
 #include "render/play.h"
 #include "render/screenshot.h"
+#include "render/window_present.h"
 #include "render/sdl_audio.h"
 #include "render/session_recorder.h"
 
@@ -188,6 +189,8 @@ public:
     void skipUntil(double gameTime) { m_skipUntil = gameTime; }
     /// the next frame is drawn whatever it shows (a screenshot, a window that was uncovered)
     void forceDraw() { m_forced = true; }
+    /// the window's back buffer keeps the last frame: changed parts are drawn again in it
+    void setTargetKeeps(bool keeps) { m_targetKeeps = keeps; }
     /// whether the last frame was drawn, and so wants presenting
     bool drew() const { return m_drew; }
     /// whether it was drawn because what it shows changed (not because a draw was asked for)
@@ -210,7 +213,7 @@ public:
         // Where only some shapes moved, only the area they cover is drawn again.
         render::PixelRect area;
         const bool part = !whole && render::changedArea(m_lastSignature, m_signature, area);
-        m_renderer.draw(m_engine, m_plan, edit, part ? &area : nullptr);
+        m_renderer.draw(m_engine, m_plan, edit, part ? &area : nullptr, m_targetKeeps);
         std::swap(m_signature, m_lastSignature);
         m_inspector.draw(m_engine);
     }
@@ -228,6 +231,7 @@ private:
     bool m_drew = false;
     bool m_changed = false;
     bool m_inspectorWasShown = false;
+    bool m_targetKeeps = false;
     double m_skipUntil = 0.0;
 };
 
@@ -378,6 +382,7 @@ private:
     int m_insetsFor[2] = {-1, -1};                 ///< the window size they were read at
 #endif
     std::unique_ptr<render::FrameRenderer> m_renderer;
+    render::WindowPresenter m_presenter;
     std::unique_ptr<render::Inspector> m_inspector;
     std::unique_ptr<render::InputBridge> m_input;
     std::unique_ptr<RenderSlot> m_slot;
@@ -513,6 +518,8 @@ int PlaySession::open() {
     if (m_recorder->isOpen()) m_input->setRecorder(m_recorder.get());
     if (m_scripted) m_input->setScript(&m_script);
     m_slot = std::make_unique<RenderSlot>(engine, *m_renderer, *m_inspector, *m_input);
+    m_presenter.begin(w.window);
+    m_slot->setTargetKeeps(m_presenter.keepsBackBuffer());
     if (m_screenshot) m_slot->skipUntil(o.screenshotAt);
 
     engine.loadScene(first);
@@ -624,7 +631,7 @@ bool PlaySession::frame() {
             unsigned char pixel[4];
             glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
         }
-        SDL_GL_SwapWindow(w.window);
+        m_presenter.present(m_renderer->lastDrawnArea());
         if (o.stats) {
             ++o.stats->drawnFrames;
             if (m_slot->changed()) o.stats->changedFrames.push_back(engine.time().frameCount());

@@ -17,6 +17,7 @@ struct Case {
     const char* name;
     const char* script;
     double at;  ///< s into the script
+    bool inPlace;  ///< drawn again in the window's own buffer, not in a kept picture
 };
 
 class PartRedraw : public ::testing::TestWithParam<Case> {};
@@ -26,6 +27,7 @@ TEST_P(PartRedraw, DrawsOnlyWhereShapesMovedAndMatchesTheWholeFrame) {
     ju::render::FrameView view;
     std::string error;
     if (!view.open(360, 640, &error)) GTEST_SKIP() << "no GL: " << error;
+    view.setDrawInPlace(c.inPlace);
     ju::test::ScriptedScreen screen(c.script, c.at);
     ASSERT_EQ(screen.error(), "");
     ju::Engine& engine = screen.engine();
@@ -48,8 +50,12 @@ TEST_P(PartRedraw, DrawsOnlyWhereShapesMovedAndMatchesTheWholeFrame) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, PartRedraw,
-                         ::testing::Values(Case{"win page", "contest_four_clean.txt", 26.0},
-                                           Case{"runner loadout", "runner_loadout_still.txt", 3.5}),
-                         [](const auto& info) { return std::string(info.param.script).substr(0, 10); });
+                         ::testing::Values(Case{"win page", "contest_four_clean.txt", 26.0, false},
+                                           Case{"runner loadout", "runner_loadout_still.txt", 3.5, false},
+                                           Case{"win page in place", "contest_four_clean.txt", 26.0, true},
+                                           Case{"runner loadout in place", "runner_loadout_still.txt", 3.5, true}),
+                         [](const auto& info) {
+                             return std::string(info.param.script).substr(0, 10) + (info.param.inPlace ? "InPlace" : "");
+                         });
 
 }  // namespace

@@ -1,0 +1,50 @@
+#include "render/window_present.h"
+
+#include <cstring>
+
+namespace ju::render {
+
+void WindowPresenter::begin(SDL_Window* window) {
+    m_window = window;
+    m_copySubBuffer = nullptr;
+#ifndef __EMSCRIPTEN__
+    // The GLX calls are looked up through SDL's GL loader, so nothing links X or GLX itself; a
+    // context that is not GLX (EGL, Wayland, another platform) has no current GLX display.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || std::strcmp(driver, "x11") != 0) return;
+    using GetDisplay = void* (*)();
+    using GetDrawable = unsigned long (*)();
+    using QueryExtensions = const char* (*)(void* display, int screen);
+    const auto getDisplay = reinterpret_cast<GetDisplay>(SDL_GL_GetProcAddress("glXGetCurrentDisplay"));
+    const auto getDrawable = reinterpret_cast<GetDrawable>(SDL_GL_GetProcAddress("glXGetCurrentDrawable"));
+    const auto queryExtensions =
+        reinterpret_cast<QueryExtensions>(SDL_GL_GetProcAddress("glXQueryExtensionsString"));
+    if (!getDisplay || !getDrawable || !queryExtensions) return;
+    m_display = getDisplay();
+    m_drawable = getDrawable();
+    if (!m_display || !m_drawable) return;
+    const int screen = 0;  // SDL's X11 windows are made on the default screen of their display
+    const char* extensions = queryExtensions(m_display, screen);
+    if (!extensions || !std::strstr(extensions, "GLX_MESA_copy_sub_buffer")) return;
+    m_copySubBuffer = reinterpret_cast<CopySubBuffer>(SDL_GL_GetProcAddress("glXCopySubBufferMESA"));
+#endif
+}
+
+void WindowPresenter::present(const PixelClip& area) {
+    if (!m_copySubBuffer) {
+        SDL_GL_SwapWindow(m_window);
+        return;
+    }
+    int width = 0, height = 0;
+    SDL_GL_GetDrawableSize(m_window, &width, &height);
+    const bool resized = width != m_width || height != m_height;
+    m_width = width;
+    m_height = height;
+    // The copy is not paced by vsync as a swap is; the window's own pacing keeps 60 a second.
+    if (area.on && !resized)
+        m_copySubBuffer(m_display, m_drawable, area.x, area.y, area.w, area.h);
+    else
+        m_copySubBuffer(m_display, m_drawable, 0, 0, width, height);
+}
+
+}  // namespace ju::render
