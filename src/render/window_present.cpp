@@ -2,7 +2,15 @@
 
 #include <cstring>
 
+#include "render/gl.h"
+
 namespace ju::render {
+
+bool isSoftwareRenderer(const char* renderer) {
+    for (const char* name : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast"})
+        if (std::strstr(renderer, name)) return true;
+    return false;
+}
 
 void WindowPresenter::begin(SDL_Window* window) {
     m_window = window;
@@ -26,6 +34,11 @@ void WindowPresenter::begin(SDL_Window* window) {
     const int screen = 0;  // SDL's X11 windows are made on the default screen of their display
     const char* extensions = queryExtensions(m_display, screen);
     if (!extensions || !std::strstr(extensions, "GLX_MESA_copy_sub_buffer")) return;
+    // The copy is not paced by vsync, so it is taken only where the screen is drawn in software
+    // (there a whole-window copy is the dearest part of a still screen's frame and no display
+    // refresh paces the swap anyway); a GPU keeps its vsynced swaps, which cost it next to nothing.
+    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    if (!renderer || !isSoftwareRenderer(renderer)) return;
     m_copySubBuffer = reinterpret_cast<CopySubBuffer>(SDL_GL_GetProcAddress("glXCopySubBufferMESA"));
 #endif
 }

@@ -12,6 +12,9 @@
 
 namespace ju::render {
 
+/// whether a GL_RENDERER string names a rasteriser that draws in software (Mesa's llvmpipe, ...)
+bool isSoftwareRenderer(const char* renderer);
+
 class WindowPresenter {
 public:
     /// Finds how the window's context presents. Called by the window once, after its GL context

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "render/frame_view.h"
+#include "render/window_present.h"
 #include "scripted_screen.h"
 
 namespace {
@@ -57,5 +58,26 @@ INSTANTIATE_TEST_SUITE_P(Screens, PartRedraw,
                          [](const auto& info) {
                              return std::string(info.param.script).substr(0, 10) + (info.param.inPlace ? "InPlace" : "");
                          });
+
+}  // namespace
+
+namespace {
+
+// Frames go to the screen by an unpaced partial copy only under a software rasteriser; every GPU
+// driver keeps its vsynced swap.
+TEST(WindowPresenter, OnlySoftwareRasterisersPresentByCopy) {
+    const struct {
+        const char* renderer;
+        bool software;
+    } cases[] = {
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+        {"softpipe", true},
+        {"Mesa DRI Software Rasterizer", true},
+        {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+        {"AMD Radeon RX 580 Series (radeonsi, polaris10, LLVM 15.0.6, DRM 3.49)", false},
+        {"NVIDIA GeForce GTX 1060/PCIe/SSE2", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ju::render::isSoftwareRenderer(c.renderer), c.software) << c.renderer;
+}
 
 }  // namespace
