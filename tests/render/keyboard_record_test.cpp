@@ -17,18 +17,13 @@
 #include "runner/character/character_input_controller.h"
 #include "runner/data/player_data.h"
 #include "scenes/game_scenes.h"
+#include "sdl_events.h"
 #include "temp_folder.h"
 
 namespace {
 
 using ju::render::InputBridge;
-
-SDL_Event keyEvent(SDL_Keycode key, bool down) {
-    SDL_Event e{};
-    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    e.key.keysym.sym = key;
-    return e;
-}
+using ju::test::keyEvent;
 
 class KeyboardStage : public ::testing::Test {
 protected:

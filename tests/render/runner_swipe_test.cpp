@@ -24,18 +24,13 @@
 #include "runner/character/character_input_controller.h"
 #include "runner/track/track_manager.h"
 #include "scenes/game_scenes.h"
+#include "sdl_events.h"
 #include "temp_folder.h"
 
 namespace {
 
 using ju::render::InputBridge;
-
-SDL_Event keyEvent(SDL_Keycode key, bool down) {
-    SDL_Event e{};
-    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    e.key.keysym.sym = key;
-    return e;
-}
+using ju::test::keyEvent;
 
 /// a finger event at a fraction of the window (x from the left, y from the top)
 SDL_Event fingerEvent(Uint32 type, float x, float y) {
