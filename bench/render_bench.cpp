@@ -134,7 +134,7 @@ void idleFrames(benchmark::State& state, ju::Engine& engine) {
 /// a 720x1280 view on whatever GL there is; false (the benchmark skipped) without one
 bool openView(benchmark::State& state, ju::render::FrameView& view) {
     std::string error;
-    if (view.open(720, 1280, &error)) return true;
+    if (view.open(static_cast<int>(ju::k_canvasWidth), static_cast<int>(ju::k_designHeight), &error)) return true;
     state.SkipWithError(("no GL: " + error).c_str());
     return false;
 }

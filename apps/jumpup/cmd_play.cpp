@@ -11,6 +11,7 @@
 #include "platform/data_folder.h"
 #include "platform/locale_env.h"
 #include "platform/time.h"
+#include "platform/ui.h"
 #include "scenes/game_scenes.h"
 
 #ifdef JUMPUP_HAS_WINDOW
@@ -22,8 +23,8 @@ namespace {
 namespace fs = std::filesystem;
 
 struct PlayArgs {
-    int width = 720;
-    int height = 1280;
+    int width = static_cast<int>(ju::k_canvasWidth);
+    int height = static_cast<int>(ju::k_designHeight);
     bool fullscreen = false;
     bool mute = false;
     uint64_t seed = 0;
@@ -86,8 +87,8 @@ jumpup::RegisterCommand s_play("play", [](CLI::App& app) {
     CLI::App* sub = app.add_subcommand("play", "Play the game in a window (what jumpup does without a subcommand)");
     sub->add_option("--mode", a->mode, "which game: the jumping contest (default) or the endless runner")
         ->check(CLI::IsMember({"contest", "runner"}));
-    sub->add_option("--width", a->width, "window width in pixels (default 720)");
-    sub->add_option("--height", a->height, "window height in pixels (default 1280)");
+    sub->add_option("--width", a->width, "window width in pixels (default " + std::to_string(a->width) + ")");
+    sub->add_option("--height", a->height, "window height in pixels (default " + std::to_string(a->height) + ")");
     sub->add_flag("--fullscreen", a->fullscreen, "fill the screen");
     sub->add_flag("--mute", a->mute, "no sound");
     a->seedOption = sub->add_option("--seed", a->seed, "random seed (default: a fresh one; a recording keeps it)")

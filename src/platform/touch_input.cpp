@@ -166,7 +166,7 @@ void JumpKeyControl::onPointer(PointerEventKind kind, const PointerEvent& event)
 void JumpKeyControl::onRelease() { engine().service<TouchInput>().setJumpKeyHeld(false); }
 
 Vec2 swipeTravel(std::string_view direction) {
-    const Vec2 size = TouchInput::screenSize();
+    const Vec2 size = k_canvasSize;  // touches are measured on the reference canvas
     if (direction == "left") return {-size.x / 3.0f, 0.0f};
     if (direction == "right") return {size.x / 3.0f, 0.0f};
     if (direction == "up") return {0.0f, size.y / 3.0f};
@@ -174,7 +174,7 @@ Vec2 swipeTravel(std::string_view direction) {
 }
 
 void ScriptedSwipes::start(TouchInput& touch, int fingerId, std::string_view direction, int64_t frame) {
-    const Vec2 from = TouchInput::screenSize() * 0.5f;
+    const Vec2 from = k_canvasSize * 0.5f;
     const Vec2 to = from + swipeTravel(direction);
     touch.beginTouch(fingerId, from);
     m_moves.push_back(Step{frame + 1, fingerId, to});

@@ -40,9 +40,6 @@ class TouchInput : public Service {
 public:
     explicit TouchInput(Engine& engine);
 
-    /// the screen the touches are measured on (the reference canvas, canvas units)
-    static constexpr Vec2 screenSize() { return Vec2{720.0f, 1280.0f}; }
-
     // ---- axes and the jump key ----
     /// value of a movement axis in [-1, 1]; unknown names read 0
     float axis(std::string_view name) const;

@@ -27,8 +27,14 @@
 
 namespace ju {
 
+/// width of the UI area the screens are laid out on (canvas units): a screen taller than 9:16
+/// keeps it and grows taller, a wider one keeps the design height and grows wider
+inline constexpr float k_canvasWidth = 720.0f;
+/// the height the screens are designed for (canvas units); the height in use is the one UiScreen
+/// gives for the screen's shape, this one on a 9:16 screen and headless
+inline constexpr float k_designHeight = 1280.0f;
 /// size of the reference canvas (canvas units)
-inline constexpr Vec2 k_canvasSize{720.0f, 1280.0f};
+inline constexpr Vec2 k_canvasSize{k_canvasWidth, k_designHeight};
 
 /// An axis-aligned rectangle in canvas units.
 struct UiBox {

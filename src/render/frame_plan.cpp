@@ -67,8 +67,9 @@ Vec2 uiAreaFor(int width, int height) {
     const float tall = static_cast<float>(height) / static_cast<float>(width);
     // Taller than 9:16: 720 wide, as high as the screen (to 9:21). Wider: the screens' columns
     // are laid out for 1280 units of height, so the area keeps that and grows wider (to 3:4).
-    if (tall >= k_canvasSize.y / k_canvasSize.x) return Vec2{k_canvasSize.x, std::min(k_canvasSize.x * tall, 1680.0f)};
-    return Vec2{std::min(k_canvasSize.y / tall, k_canvasSize.y * 0.75f), k_canvasSize.y};
+    if (tall >= k_designHeight / k_canvasWidth)
+        return Vec2{k_canvasWidth, std::min(k_canvasWidth * tall, k_canvasWidth * 21.0f / 9.0f)};
+    return Vec2{std::min(k_designHeight / tall, k_designHeight * 3.0f / 4.0f), k_designHeight};
 }
 
 Vec2 CanvasFit::toCanvas(float x, float yFromTop) const {

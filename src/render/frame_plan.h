@@ -30,8 +30,8 @@ namespace ju::render {
 struct CanvasFit {
     float scale = 1.0f;  ///< pixels per canvas unit
     Vec2 origin{0.0f};   ///< pixel position of the canvas's bottom-left corner (from bottom-left)
-    int width = 720;     ///< framebuffer (pixels)
-    int height = 1280;
+    int width = static_cast<int>(k_canvasWidth);  ///< framebuffer (pixels)
+    int height = static_cast<int>(k_designHeight);
 
     /// the UI area (canvas units) fitted into a framebuffer, centred: the reference canvas, or the
     /// area of the screen's own shape (uiAreaFor)

@@ -204,7 +204,7 @@ private:
     GLuint m_quadVbo = 0;
     TextCache m_text;
     Mat4 m_viewProjection{1.0f};
-    Vec2 m_viewport{720.0f, 1280.0f};
+    Vec2 m_viewport{k_canvasSize};
     const Object* m_lastCamera = nullptr;
     int m_lastShapes = 0;
     float m_time = 0.0f;   ///< game time of the frame being drawn (s): spins and particles

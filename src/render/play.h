@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/game_entry.h"
+#include "platform/ui.h"
 
 namespace ju {
 
@@ -26,8 +27,8 @@ struct PlayStats {
 
 struct PlayOptions {
     /// window size (pixels); the UI canvas scales into it keeping its aspect
-    int width = 720;
-    int height = 1280;
+    int width = static_cast<int>(k_canvasWidth);
+    int height = static_cast<int>(k_designHeight);
     bool fullscreen = false;
     bool mute = false;
     std::optional<uint64_t> seed;  ///< a fresh one when not given (the recording keeps it)

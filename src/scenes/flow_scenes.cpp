@@ -22,7 +22,6 @@ namespace ju::scenes {
 namespace {
 
 constexpr Vec2 k_centre{0.5f, 0.5f};
-constexpr Vec2 k_screen{720.0f, 1280.0f};
 constexpr Vec4 k_black{0.0f, 0.0f, 0.0f, 1.0f};
 constexpr Vec4 k_sky{0.36f, 0.62f, 0.92f, 1.0f};
 constexpr Vec4 k_blue{0.20f, 0.45f, 0.95f, 1.0f};
@@ -58,24 +57,15 @@ Object& canvas(Kit& kit) {
     return c;
 }
 
-/// a full-screen image; later siblings draw over it and it takes every press under it
-Object& backdrop(Kit& kit, std::string name, Object& parent, Vec4 colour) {
-    // the whole screen, whatever its shape
-    Object& o = kit.ui(std::move(name), &parent, k_centre, Vec2{0.0f}, k_screen);
-    o.getComponent<UiRect>()->stretch();
-    o.addComponent<Image>(colour);
-    return o;
-}
-
 void buildLaunch(Scene& scene) {
     Kit kit(scene);
     const FlowTexts& texts = textsFor(scene);
     Object& ui = canvas(kit);
-    backdrop(kit, "Splash", ui, k_sky);
+    kit.backdrop("Splash", &ui, k_sky);
     kit.label("TitleLabel", &ui, k_centre, {0, 120}, {600, 120}, texts.title, 96.0f, colour::k_white);
     // The second before the menu loads: the title darkens toward black rather than cutting to it,
     // and still shows faintly when the menu takes over.
-    Object& fade = backdrop(kit, "FadOutWindowPass", ui, Vec4(Vec3(k_black), 0.85f));
+    Object& fade = kit.backdrop("FadOutWindowPass", &ui, Vec4(Vec3(k_black), 0.85f));
     fade.addComponent<FadeIn>().duration = 1.0f;
     fade.setActive(false);
 
@@ -89,7 +79,7 @@ void buildMainMenu(Scene& scene) {
     auto& menu = kit.object("MainMenuScript").addComponent<MainMenuScript>();
     Object& ui = canvas(kit);
 
-    backdrop(kit, "MenuBackground", ui, k_sky);
+    kit.backdrop("MenuBackground", &ui, k_sky);
     kit.label("TitleLabel", &ui, k_centre, {0, 360}, {600, 120}, texts.title, 96.0f, colour::k_white);
     Button& play = kit.button("PlayButton", &ui, k_centre, {0, 0}, {380, 140}, texts.play, colour::k_green);
     play.onClick.bind("PlayButtonMainMenuFunc", [m = &menu] { m->PlayButtonMainMenuFunc(); });
@@ -99,7 +89,7 @@ void buildMainMenu(Scene& scene) {
 
     // The settings page covers the whole menu while it is open.
     // Opaque: the menu's buttons do not show through the name page.
-    Object& page = backdrop(kit, "SettingsPanelPass", ui, Vec4(Vec3(colour::k_panel), 1.0f));
+    Object& page = kit.backdrop("SettingsPanelPass", &ui, Vec4(Vec3(colour::k_panel), 1.0f));
     kit.label("YourNameLabel", &page, k_centre, {0, 260}, {560, 70}, texts.yourName, 44.0f, colour::k_white);
     Object& fieldObject = kit.ui("PassingNameTextInput", &page, k_centre, {0, 150}, {560, 100});
     fieldObject.addComponent<Image>(k_fieldBack);
@@ -115,7 +105,7 @@ void buildMainMenu(Scene& scene) {
     page.setActive(false);
 
     // The loading overlay, over everything; its first label shows when it opens.
-    Object& loading = backdrop(kit, "LoadigPanel", ui, k_black);
+    Object& loading = kit.backdrop("LoadigPanel", &ui, k_black);
     Object* labels[3];
     for (int i = 0; i < 3; ++i) {
         labels[i] = &kit.label("Loadingtxt" + std::to_string(i + 1), &loading, k_centre, {0, 0}, {500, 90},
@@ -138,7 +128,7 @@ void buildMainMenu(Scene& scene) {
 /// what the player sees for the moment the contest takes to load
 void loadingScreen(Kit& kit, const FlowTexts& texts) {
     Object& ui = canvas(kit);
-    backdrop(kit, "LoadingBackground", ui, k_black);
+    kit.backdrop("LoadingBackground", &ui, k_black);
     kit.label("LoadingLabel", &ui, k_centre, {0, 0}, {500, 90}, texts.loading[2], 56.0f, colour::k_white);
 }
 

@@ -207,13 +207,11 @@ void buildResultPage(Kit& kit, const ResultPageLinks& links) {
     pages.pageButtons = std::move(pageButtons);
 
     // ---- the flash before the verdict and the loading overlay, over everything else ----
-    Image& black = kit.image("BlackBackImgPass", &canvas, k_centre, {0, 0}, {720, 1280}, k_black);
-    black.object().getComponent<UiRect>()->stretch();  // the whole screen, whatever its shape
-    black.object().setActive(false);
-    page.BlackBackImgPass = &black.object();
+    Object& black = kit.backdrop("BlackBackImgPass", &canvas, k_black);
+    black.setActive(false);
+    page.BlackBackImgPass = &black;
 
-    Object& loading = kit.image("LoadigPanel", &canvas, k_centre, {0, 0}, {720, 1280}, colour::k_panel).object();
-    loading.getComponent<UiRect>()->stretch();
+    Object& loading = kit.backdrop("LoadigPanel", &canvas, colour::k_panel);
     const char* dots[] = {"Loading.", "Loading..", "Loading..."};
     Object* loadingLabels[3] = {};
     for (int i = 0; i < 3; ++i) {

@@ -45,7 +45,6 @@ constexpr Vec2 k_top{0.5f, 1.0f};
 constexpr Vec2 k_bottom{0.5f, 0.0f};
 constexpr Vec2 k_topLeft{0.0f, 1.0f};
 constexpr Vec2 k_topRight{1.0f, 1.0f};
-constexpr Vec2 k_screen{720.0f, 1280.0f};
 
 constexpr Vec4 k_sky{0.36f, 0.62f, 0.92f, 1.0f};
 constexpr Vec4 k_blue{0.20f, 0.45f, 0.95f, 1.0f};
@@ -75,21 +74,6 @@ constexpr float k_countdownClipLength = 3.8f;
 /// how fast the track bends away (1/units): 2 units down 30 ahead, 13 at 80
 constexpr float k_curveStrength = 0.002f;
 
-/// a full-screen rectangle without a picture: it groups a screen and takes no presses itself
-Object& screen(Kit& kit, std::string name, Object* parent) {
-    // the whole screen, whatever its shape
-    Object& o = kit.ui(std::move(name), parent, k_centre, Vec2{0.0f}, k_screen);
-    o.getComponent<UiRect>()->stretch();
-    return o;
-}
-
-/// a full-screen picture; later siblings draw over it and it takes every press under it
-Object& backdrop(Kit& kit, std::string name, Object* parent, Vec4 colour) {
-    Object& o = screen(kit, std::move(name), parent);
-    o.addComponent<Image>(colour);
-    return o;
-}
-
 /// a button whose click calls `call`, bound under the operation's name
 Button& action(Kit& kit, std::string name, Object* parent, Vec2 anchor, Vec2 offset, Vec2 size, std::string text,
                Vec4 colour, std::string operation, std::function<void()> call) {
@@ -111,7 +95,7 @@ void buildRunnerStart(Scene& scene) {
     ui.addComponent<Canvas>();
     // Enter accepts the terms, then starts
     ui.addComponent<KeyMap>().bind(ControlKey::Enter, {"Accepted", "StartGame"});
-    backdrop(kit, "Background", &ui, k_sky);
+    kit.backdrop("Background", &ui, k_sky);
     text(kit, "TitleLabel", &ui, k_centre, {0, 360}, {640, 120}, "JumpUp Runner", 80.0f);
 
     Button& start = kit.button("StartButton", &ui, k_centre, {0, -100}, {400, 140}, "START", colour::k_green);
@@ -119,7 +103,7 @@ void buildRunnerStart(Scene& scene) {
     start.onClick.bind("StartGame", [s = &starter] { s->StartGame(); });
 
     // The terms cover everything until accepted once.
-    Object& terms = backdrop(kit, "LicenceDisplayer", &ui, Vec4(Vec3(colour::k_panel), 1.0f));
+    Object& terms = kit.backdrop("LicenceDisplayer", &ui, Vec4(Vec3(colour::k_panel), 1.0f));
     auto& licence = terms.addComponent<LicenceDisplayer>();
     text(kit, "TermsTitle", &terms, k_centre, {0, 420}, {640, 90}, "Terms of use", 56.0f);
     text(kit, "TermsText", &terms, k_centre, {0, 200}, {620, 300},
@@ -258,7 +242,7 @@ void buildMusic(Kit& kit) {
 Leaderboard& buildLeaderboard(Kit& kit, std::string name, Object* parent, Vec2 offset, Vec2 size, int rows,
                               bool nameRow) {
     const bool popup = !nameRow;
-    Object& board = popup ? screen(kit, std::move(name), parent) : kit.ui(std::move(name), parent, k_centre, offset, size);
+    Object& board = popup ? kit.fill(std::move(name), parent) : kit.ui(std::move(name), parent, k_centre, offset, size);
     board.addComponent<Image>(Vec4(Vec3(colour::k_panel), 0.96f));
     auto& lb = board.addComponent<Leaderboard>();
     // the top of the box, from the board's centre
@@ -300,7 +284,7 @@ Leaderboard& buildLeaderboard(Kit& kit, std::string name, Object* parent, Vec2 o
 
 /// The missions popup with its row and empty-slot templates.
 MissionUI& buildMissionPopup(Kit& kit, Object* parent, const std::string& closeName) {
-    Object& popup = backdrop(kit, "missionPopup", parent, Vec4(Vec3(colour::k_panel), 0.96f));
+    Object& popup = kit.backdrop("missionPopup", parent, Vec4(Vec3(colour::k_panel), 0.96f));
     auto& missions = popup.addComponent<MissionUI>();
     text(kit, "MissionsTitle", &popup, k_centre, {0, 420}, {640, 90}, "Missions", 56.0f);
     Object& place = *runnerui::scrollList(kit, "missionWindow", popup, k_centre, {0, 60}, {640, 620}, 20.0f, k_clear,
@@ -346,15 +330,15 @@ void arrows(Kit& kit, Object* parent, const std::string& what, const std::string
 // ---------------------------------------------------------------- main: the three screens
 
 void buildLoadoutScreen(Kit& kit, Object& ui, LoadoutState& loadout) {
-    Object& canvas = screen(kit, "inventoryCanvas", &ui);
+    Object& canvas = kit.fill("inventoryCanvas", &ui);
     loadout.inventoryCanvas = &canvas;
 
     loadout.charNameDisplay = &text(kit, "charNameDisplay", &canvas, k_top, {0, -220}, {460, 80}, "", 48.0f);
-    Object& charSelect = screen(kit, "charSelect", &canvas);
+    Object& charSelect = kit.fill("charSelect", &canvas);
     arrows(kit, &charSelect, "Character", "ChangeCharacter", 420, [l = &loadout](int d) { l->ChangeCharacter(d); });
     loadout.charSelect = &charSelect;
 
-    Object& accessories = kit.ui("accessoriesSelector", &canvas, k_centre, {0, 100}, {720, 100});
+    Object& accessories = kit.ui("accessoriesSelector", &canvas, k_centre, {0, 100}, {k_canvasWidth, 100});
     loadout.accesoryNameDisplay =
         &text(kit, "accesoryNameDisplay", &accessories, k_centre, {40, 0}, {380, 70}, "None", 34.0f);
     loadout.accessoryIconDisplay =
@@ -362,15 +346,14 @@ void buildLoadoutScreen(Kit& kit, Object& ui, LoadoutState& loadout) {
     arrows(kit, &accessories, "Accessory", "ChangeAccessory", 0, [l = &loadout](int d) { l->ChangeAccessory(d); });
     loadout.accessoriesSelector = &accessories;
 
-    Object& themeBox = kit.ui("ThemeBox", &canvas, k_centre, {0, -40}, {720, 120});
+    Object& themeBox = kit.ui("ThemeBox", &canvas, k_centre, {0, -40}, {k_canvasWidth, 120});
     loadout.themeIcon = &kit.image("themeIcon", &themeBox, k_centre, {-190, 0}, {100, 100}, colour::k_white);
     loadout.themeNameDisplay = &text(kit, "themeNameDisplay", &themeBox, k_centre, {40, 0}, {380, 70}, "", 38.0f);
-    Object& themeSelect = screen(kit, "themeSelect", &themeBox);
-    themeSelect.getComponent<UiRect>()->place(k_centre, Vec2{0.0f}, {720, 120});
+    Object& themeSelect = kit.ui("themeSelect", &themeBox, k_centre, Vec2{0.0f}, {k_canvasWidth, 120});
     arrows(kit, &themeSelect, "Theme", "ChangeTheme", 0, [l = &loadout](int d) { l->ChangeTheme(d); });
     loadout.themeSelect = &themeSelect;
 
-    Object& powerups = kit.ui("powerupSelect", &canvas, k_centre, {0, -190}, {720, 120});
+    Object& powerups = kit.ui("powerupSelect", &canvas, k_centre, {0, -190}, {k_canvasWidth, 120});
     loadout.powerupIcon = &kit.image("powerupIcon", &powerups, k_centre, {-60, 0}, {100, 100}, colour::k_white);
     loadout.powerupCount = &text(kit, "powerupCount", &powerups, k_centre, {70, 0}, {120, 70}, "", 40.0f);
     loadout.noItemIcon = "icon_no_item";
@@ -398,7 +381,7 @@ void buildLoadoutScreen(Kit& kit, Object& ui, LoadoutState& loadout) {
     loadout.missionPopup = &missions;
 
     // The settings: three volumes and the data wipe behind a confirmation.
-    Object& settings = backdrop(kit, "SettingPopup", &canvas, Vec4(Vec3(colour::k_panel), 0.96f));
+    Object& settings = kit.backdrop("SettingPopup", &canvas, Vec4(Vec3(colour::k_panel), 0.96f));
     auto& popup = settings.addComponent<SettingPopup>();
     popup.mixer = kit.audio.findMixer(k_mixerName);
     popup.loadoutState = &loadout;
@@ -421,7 +404,7 @@ void buildLoadoutScreen(Kit& kit, Object& ui, LoadoutState& loadout) {
            "DeleteData", [p = &popup] { p->DeleteData(); });
     action(kit, "CloseSettingsButton", &settings, k_centre, {0, -420}, {320, 100}, "CLOSE", k_grey, "Close",
            [p = &popup] { p->Close(); });
-    Object& confirm = backdrop(kit, "confirmationPopup", &settings, Vec4(Vec3(k_dark), 0.98f));
+    Object& confirm = kit.backdrop("confirmationPopup", &settings, Vec4(Vec3(k_dark), 0.98f));
     auto& confirmation = confirm.addComponent<DataDeleteConfirmation>();
     text(kit, "ConfirmText", &confirm, k_centre, {0, 200}, {600, 140}, "Delete every coin, character and mission?",
          36.0f);
@@ -438,10 +421,10 @@ void buildLoadoutScreen(Kit& kit, Object& ui, LoadoutState& loadout) {
 }
 
 void buildRunScreen(Kit& kit, Object& ui, GameState& game, CharacterInputController& controller) {
-    Object& canvas = screen(kit, "GameCanvas", &ui);
+    Object& canvas = kit.fill("GameCanvas", &ui);
     game.canvas = &canvas;
 
-    Object& whole = screen(kit, "wholeUI", &canvas);
+    Object& whole = kit.fill("wholeUI", &canvas);
     game.wholeUI = &whole;
     kit.image("CoinIcon", &whole, k_topLeft, {50, -50}, {56, 56}, k_gold, runnerui::k_coinSprite);
     game.coinText = &text(kit, "coinText", &whole, k_topLeft, {160, -50}, {160, 60}, "0", 40.0f);
@@ -478,7 +461,7 @@ void buildRunScreen(Kit& kit, Object& ui, GameState& game, CharacterInputControl
     game.pauseButton = &action(kit, "pauseButton", &canvas, k_topRight, {-60, -50}, {90, 90}, "II", k_grey, "Pause",
                                [g = &game] { g->Pause(); });
 
-    Object& pause = backdrop(kit, "pauseMenu", &canvas, Vec4(Vec3(colour::k_panel), 0.9f));
+    Object& pause = kit.backdrop("pauseMenu", &canvas, Vec4(Vec3(colour::k_panel), 0.9f));
     text(kit, "PausedLabel", &pause, k_centre, {0, 300}, {600, 100}, "Paused", 64.0f);
     action(kit, "ResumeButton", &pause, k_centre, {0, 60}, {380, 130}, "RESUME", colour::k_green, "Resume",
            [g = &game] { g->Resume(); });
@@ -488,7 +471,7 @@ void buildRunScreen(Kit& kit, Object& ui, GameState& game, CharacterInputControl
     game.pauseMenu = &pause;
 
     // The second chance: 3 premium for another life, or on to the game over.
-    Object& popup = backdrop(kit, "gameOverPopup", &canvas, Vec4(Vec3(colour::k_panel), 0.92f));
+    Object& popup = kit.backdrop("gameOverPopup", &canvas, Vec4(Vec3(colour::k_panel), 0.92f));
     text(kit, "SecondChanceLabel", &popup, k_centre, {0, 360}, {640, 100}, "Second chance?", 56.0f);
     kit.image("PremiumOwnedIcon", &popup, k_centre, {-80, 220}, {70, 70}, k_violet, runnerui::k_premiumSprite);
     game.premiumCurrencyOwned = &text(kit, "premiumCurrencyOwned", &popup, k_centre, {40, 220}, {160, 70}, "0", 48.0f);
@@ -518,7 +501,7 @@ void buildRunScreen(Kit& kit, Object& ui, GameState& game, CharacterInputControl
 }
 
 void buildGameOverScreen(Kit& kit, Object& ui, GameOverState& over) {
-    Object& canvas = backdrop(kit, "GameOverCanvas", &ui, Vec4(Vec3(k_dark), 0.85f));
+    Object& canvas = kit.backdrop("GameOverCanvas", &ui, Vec4(Vec3(k_dark), 0.85f));
     over.canvas = &canvas;
     text(kit, "GameOverLabel", &canvas, k_top, {0, -120}, {640, 110}, "Game over", 72.0f);
     over.miniLeaderboard = &buildLeaderboard(kit, "miniLeaderboard", &canvas, {0, 180}, {660, 420}, 3, true);

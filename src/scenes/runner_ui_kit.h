@@ -12,7 +12,6 @@
 
 namespace ju::scenes::runnerui {
 
-inline constexpr Vec2 k_screen{720.0f, 1280.0f};
 /// the shop's canvas draws over every canvas of the runner's own scene
 inline constexpr int k_shopSortOrder = 50;
 /// sprite names the window draws as a gold coin and a premium gem

@@ -118,6 +118,20 @@ struct Kit {
         o.addComponent<ju::UiRect>().place(anchor, offset, size);
         return o;
     }
+    /// a UI object over the whole of its parent's rectangle: under a canvas, the whole screen,
+    /// whatever its shape
+    Object& fill(std::string name, Object* parent) {
+        Object& o = object(std::move(name), parent);
+        o.addComponent<ju::UiRect>().stretch();
+        return o;
+    }
+    /// a picture over the whole of its parent's rectangle; later siblings draw over it and it
+    /// takes every press under it
+    Object& backdrop(std::string name, Object* parent, Vec4 colour) {
+        Object& o = fill(std::move(name), parent);
+        o.addComponent<ju::Image>(colour);
+        return o;
+    }
     ju::Image& image(std::string name, Object* parent, Vec2 anchor, Vec2 offset, Vec2 size, Vec4 colour,
                      std::string sprite = {}) {
         auto& img = ui(std::move(name), parent, anchor, offset, size).addComponent<ju::Image>(colour);

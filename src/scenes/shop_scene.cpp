@@ -76,10 +76,7 @@ void buildShop(Scene& scene) {
     canvas.addComponent<Canvas>().sortOrder = runnerui::k_shopSortOrder;
     canvas.addComponent<KeyMap>().bind(ControlKey::Escape, {"CloseScene"});
     // Opaque over the whole screen: the runner's screen under it takes no presses.
-    kit.image("Backdrop", &canvas, k_centre, Vec2{0.0f}, runnerui::k_screen, rc::k_backdrop)
-        .object()
-        .getComponent<UiRect>()
-        ->stretch();
+    kit.backdrop("Backdrop", &canvas, rc::k_backdrop);
 
     Object& templates = kit.object("Templates", &canvas);
     templates.setActive(false);
@@ -90,7 +87,7 @@ void buildShop(Scene& scene) {
     auto& ui = shop.addComponent<ShopUI>();
 
     // Title bar with the way out.
-    Object& bar = kit.ui("TitleBar", &canvas, k_top, {0.0f, -56.0f}, {720.0f, 112.0f});
+    Object& bar = kit.ui("TitleBar", &canvas, k_top, {0.0f, -56.0f}, {k_canvasWidth, 112.0f});
     bar.addComponent<Image>(rc::k_bar);
     kit.label("Title", &bar, {0.0f, 0.5f}, {150.0f, 0.0f}, {260.0f, 70.0f}, "Shop", 52.0f, colour::k_white);
     Button& close =

@@ -82,7 +82,7 @@ public:
             m_swipeStart = touch.position;
             m_swiping = true;
         } else if (m_swiping) {
-            const Vec2 d = (touch.position - m_swipeStart) / TouchInput::screenSize().x;
+            const Vec2 d = (touch.position - m_swipeStart) / k_canvasWidth;
             if (glm::length(d) > 0.01f) {
                 lastSwipe =
                     std::abs(d.y) <= std::abs(d.x) ? (d.x >= 0.0f ? "right" : "left") : (d.y < 0.0f ? "down" : "up");
@@ -193,7 +193,7 @@ void buildUiDemo(Scene& s) {
     reload.onClick.bind("ReloadButtonFunc", [&screen] { screen.ReloadButtonFunc(); });
 
     // Drawn after the play button and the jump key, so it covers both while shown.
-    Object& cover = uiObject(s, "Cover", canvas, Vec2{360.0f, 500.0f}, Vec2{720.0f, 700.0f});
+    Object& cover = uiObject(s, "Cover", canvas, Vec2{360.0f, 500.0f}, Vec2{k_canvasWidth, 700.0f});
     cover.addComponent<Image>(Vec4{0.0f, 0.0f, 0.0f, 0.5f});
     cover.setActive(false);
     screen.cover = &cover;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/touch_input.h"
+#include "platform/ui.h"
 #include "ui_test_helpers.h"
 
 namespace ju::test {
@@ -144,7 +145,7 @@ TEST(Touches, ThousandsOfSwipesInOneFrameEachMoveAndLiftOnTime) {
     ASSERT_EQ(input.touchCount(), k_swipes);
     EXPECT_TRUE(ui.isPointerDown(100 + k_swipes - 1));
 
-    const Vec2 centre = TouchInput::screenSize() * 0.5f;
+    const Vec2 centre = k_canvasSize * 0.5f;
     for (const TouchPhase phase : {TouchPhase::Moved, TouchPhase::Ended}) {
         world.step();
         swipes.run(input, world.engine.time().frameCount());

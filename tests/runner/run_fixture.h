@@ -15,6 +15,7 @@
 #include "platform/physics.h"
 #include "platform/scene.h"
 #include "platform/touch_input.h"
+#include "platform/ui.h"
 #include "platform/view.h"
 #include "run_scene.h"
 #include "runner/character/character_collider.h"
@@ -75,7 +76,7 @@ protected:
     void runFor(double seconds) { world.simulate(seconds); }
     /// a finger down at the screen's centre, moved by `travel` (canvas units) and lifted, one frame each
     void swipe(Vec2 travel) {
-        const Vec2 from = TouchInput::screenSize() * 0.5f;
+        const Vec2 from = k_canvasSize * 0.5f;
         const int finger = ++m_finger;
         touches->queue([=](TouchInput& t) { t.beginTouch(finger, from); });
         touches->queue([=](TouchInput& t) { t.moveTouch(finger, from + travel); });

@@ -36,7 +36,7 @@ protected:
 };
 
 TEST_F(RunnerTest, SwipesChangeLanesJumpAndSlide) {
-    const float w = TouchInput::screenSize().x;
+    const float w = k_canvasWidth;
     struct Case {
         const char* what;
         Vec2 travel;

@@ -11,6 +11,7 @@
 #include "platform/particles.h"
 #include "platform/physics.h"
 #include "platform/touch_input.h"
+#include "platform/ui.h"
 #include "runner/character/character_collider.h"
 #include "runner/data/character.h"
 #include "runner/data/consumable.h"
@@ -219,8 +220,7 @@ void CharacterInputController::readTouches() {
     if (!touches || touches->touchCount() != 1) return;
     const Touch touch = touches->touch(0);
     if (m_IsSwiping) {
-        const float width = TouchInput::screenSize().x;
-        const Vec2 d = (touch.position - m_StartingTouch) / width;
+        const Vec2 d = (touch.position - m_StartingTouch) / k_canvasWidth;
         if (glm::length(d) > 0.01f) {
             const char* direction = nullptr;
             if (std::fabs(d.y) <= std::fabs(d.x)) {
