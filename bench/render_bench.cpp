@@ -128,7 +128,7 @@ void idleFrames(benchmark::State& state, ju::Engine& engine) {
     for (auto _ : state) engine.runFrame();
     const double cpuPerFrame = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC /
                                static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
-    state.counters["core_percent_at_60fps"] = cpuPerFrame * 60.0 * 100.0;
+    state.counters["core_percent_at_60fps"] = cpuPerFrame * ju::GameTime::k_framesPerSecond * 100.0;
 }
 
 /// a 720x1280 view on whatever GL there is; false (the benchmark skipped) without one
@@ -154,7 +154,7 @@ void drawnFrames(benchmark::State& state, ju::Engine& engine, ju::render::FrameV
 }
 
 void BM_GameFrameWithoutDrawing(benchmark::State& state) {
-    ju::Engine engine(ju::EngineConfig{60, 7});
+    ju::Engine engine(ju::EngineConfig{ju::GameTime::k_framesPerSecond, 7});
     engine.log().setEcho(false);
     startMatch(engine);
     FrameTimes times(state);
@@ -166,7 +166,7 @@ BENCHMARK(BM_GameFrameWithoutDrawing)->Unit(benchmark::kMicrosecond);
 // frame, and the share of one core that is at 60 frames a second (the window draws an unchanged
 // screen only once, so this is what an idle screen costs it beyond that).
 void BM_IdleMainMenuFrameWithoutDrawing(benchmark::State& state) {
-    ju::Engine engine(ju::EngineConfig{60, 7});
+    ju::Engine engine(ju::EngineConfig{ju::GameTime::k_framesPerSecond, 7});
     engine.log().setEcho(false);
     ju::scenes::registerGameScenes(engine);
     engine.prefs().setString("PlayerNameUpdate", "Alex");
@@ -179,7 +179,7 @@ void BM_IdleMainMenuFrameWithoutDrawing(benchmark::State& state) {
 BENCHMARK(BM_IdleMainMenuFrameWithoutDrawing)->Unit(benchmark::kMicrosecond);
 
 void BM_DrawnFrame720x1280(benchmark::State& state) {
-    ju::Engine engine(ju::EngineConfig{60, 7});
+    ju::Engine engine(ju::EngineConfig{ju::GameTime::k_framesPerSecond, 7});
     engine.log().setEcho(false);
     ju::render::FrameView view;
     if (!openView(state, view)) return;
@@ -189,7 +189,7 @@ void BM_DrawnFrame720x1280(benchmark::State& state) {
 BENCHMARK(BM_DrawnFrame720x1280)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 void BM_RunnerGameFrameWithoutDrawing(benchmark::State& state) {
-    ju::Engine engine(ju::EngineConfig{60, 7});
+    ju::Engine engine(ju::EngineConfig{ju::GameTime::k_framesPerSecond, 7});
     engine.log().setEcho(false);
     RunnerRun run(engine);
     if (!run.error().empty()) {
@@ -203,7 +203,7 @@ BENCHMARK(BM_RunnerGameFrameWithoutDrawing)->Unit(benchmark::kMicrosecond);
 
 // The runner's loadout left alone (the character turning on its pedestal): as the idle main menu.
 void BM_IdleRunnerLoadoutFrameWithoutDrawing(benchmark::State& state) {
-    ju::Engine engine(ju::EngineConfig{60, 7});
+    ju::Engine engine(ju::EngineConfig{ju::GameTime::k_framesPerSecond, 7});
     engine.log().setEcho(false);
     RunnerRun loadout(engine, false);
     if (!loadout.error().empty()) {
@@ -215,7 +215,7 @@ void BM_IdleRunnerLoadoutFrameWithoutDrawing(benchmark::State& state) {
 BENCHMARK(BM_IdleRunnerLoadoutFrameWithoutDrawing)->Unit(benchmark::kMicrosecond);
 
 void BM_RunnerDrawnFrame720x1280(benchmark::State& state) {
-    ju::Engine engine(ju::EngineConfig{60, 7});
+    ju::Engine engine(ju::EngineConfig{ju::GameTime::k_framesPerSecond, 7});
     engine.log().setEcho(false);
     ju::render::FrameView view;
     if (!openView(state, view)) return;
@@ -273,8 +273,8 @@ void BM_StillScreen720x1280(benchmark::State& state) {
     }
     const double frames = static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
     const double cpuPerFrame = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC / frames;
-    state.counters["core_percent_at_60fps"] = cpuPerFrame * 60.0 * 100.0;
-    state.counters["drawn_per_s"] = static_cast<double>(drawn) / frames * 60.0;
+    state.counters["core_percent_at_60fps"] = cpuPerFrame * ju::GameTime::k_framesPerSecond * 100.0;
+    state.counters["drawn_per_s"] = static_cast<double>(drawn) / frames * ju::GameTime::k_framesPerSecond;
     state.counters["triangles"] = static_cast<double>(view.lastTriangles());
 }
 BENCHMARK(BM_StillScreen720x1280)

@@ -25,7 +25,7 @@ void BM_RunnerFrameAtFullSpeed(benchmark::State& state) {
         return;
     }
     {
-        ju::Engine engine(ju::EngineConfig{60, 1});
+        ju::Engine engine(ju::EngineConfig{ju::GameTime::k_framesPerSecond, 1});
         ju::runner::test::RunScene run;
         std::string error;
         if (!run.load(engine, std::string(JUMPUP_SOURCE_DIR) + "/content/streaming", folder, error)) {
@@ -66,7 +66,7 @@ void BM_RunnerFrameAtFullSpeed(benchmark::State& state) {
         state.counters["allocs_per_quiet_frame"] =
             quietFrames ? static_cast<double>(quietAllocations) / static_cast<double>(quietFrames) : 0.0;
         state.counters["game_s_per_wall_s"] =
-            benchmark::Counter(static_cast<double>(frames) / 60.0, benchmark::Counter::kIsRate);
+            benchmark::Counter(static_cast<double>(frames) / ju::GameTime::k_framesPerSecond, benchmark::Counter::kIsRate);
         state.counters["speed"] = run.track->speed();
         state.counters["components"] = static_cast<double>(engine.components().size());
         state.counters["colliders"] =

@@ -32,7 +32,7 @@ void BM_RunnerAutoplay(benchmark::State& state) {
         const ju::HeadlessGame game{{ju::scenes::registerGameScenes, "main"},
                                     folder,
                                     "en_US",
-                                    60,
+                                    ju::GameTime::k_framesPerSecond,
                                     3,
                                     std::string(JUMPUP_SOURCE_DIR) + "/content/streaming"};
         std::ostringstream out;

@@ -20,7 +20,7 @@ void BM_FrameWithSaves(benchmark::State& state) {
     const bool saving = state.range(1) != 0;
     // Under the build folder's disk rather than /tmp, which may live in memory.
     ju::ScratchFolder folder("jumpup-save-bench");
-    ju::Engine engine(ju::EngineConfig{60, 7});
+    ju::Engine engine(ju::EngineConfig{ju::GameTime::k_framesPerSecond, 7});
     engine.log().setEcho(false);
     std::string error;
     if (folder.path().empty() || !ju::openDataFolder(engine, folder.path(), &error)) {

@@ -43,7 +43,7 @@ int runSave(const SaveOptions& options, bool fresh) {
         return 1;
     }
     if (lock.owned()) ju::removeLeftoverTemporaries(folder, {file.filename().string()});
-    ju::Engine engine(ju::EngineConfig{60, options.seed});
+    ju::Engine engine(ju::EngineConfig{ju::GameTime::k_framesPerSecond, options.seed});
     engine.app().setPersistentDataPath(folder);
     // No frames run here, so the catalogues would never finish loading: they are left out.
     if (fresh)

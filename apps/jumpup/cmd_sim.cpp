@@ -40,7 +40,7 @@ struct SimOptions {
     std::string script;
     uint64_t seed = 0;
     std::string dataDir;
-    int fps = 60;
+    int fps = ju::GameTime::k_framesPerSecond;
     std::string locale = "en_US";
     std::string date = "2026-01-01";
     std::string trace = "-";
@@ -224,7 +224,7 @@ jumpup::RegisterCommand s_sim("sim", [](CLI::App& app) {
     options->seedOption = sub->add_option("--seed", options->seed, "random seed (wins over the script's; default 0)")
                               ->check(jumpup::nonNegativeWhole());
     sub->add_option("--data-dir", options->dataDir, "data folder to use and keep (default: a fresh temporary one)");
-    sub->add_option("--fps", options->fps, "frames per second of the headless loop (default 60)");
+    sub->add_option("--fps", options->fps, "frames per second of the headless loop (default " + std::to_string(options->fps) + ")");
     sub->add_option("--locale", options->locale, "device locale (default en_US)");
     sub->add_option("--date", options->date, "the platform clock's date, YYYY-MM-DD, at noon (default 2026-01-01)");
     sub->add_option("--trace", options->trace, "where the trace goes; - for standard output (default)");

@@ -31,8 +31,8 @@ struct AutoplaySettings {
     double aimedHold = 0.25;
     /// how far a beginner's hold strays from the aimed one, at most, either way (s)
     double holdSpread = 0.25;
-    /// shortest hold the bot makes: one frame at 60 frames a second (s)
-    double shortestHold = 1.0 / 60.0;
+    /// shortest hold the bot makes: one frame (s)
+    double shortestHold = 1.0 / GameTime::k_framesPerSecond;
     /// pause between seeing a control and pressing it (s)
     double reaction = 0.5;
     /// longest a try may take from the jump key's press to its score (s of game time)

@@ -103,7 +103,7 @@ size_t serviceIndex() {
 }  // namespace detail
 
 struct EngineConfig {
-    int framesPerSecond = 60;
+    int framesPerSecond = GameTime::k_framesPerSecond;
     uint64_t seed = 0;
 };
 

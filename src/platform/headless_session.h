@@ -11,6 +11,7 @@
 
 #include "platform/app_setup.h"
 #include "platform/game_entry.h"
+#include "platform/time.h"
 
 namespace ju {
 
@@ -23,7 +24,7 @@ class Subsystem;
 struct HeadlessGame : GameEntry {
     std::filesystem::path dataFolder;
     std::string locale = "en_US";
-    int framesPerSecond = 60;
+    int framesPerSecond = GameTime::k_framesPerSecond;
     /// seeds the engine; a bot's own draws come from a generator seeded from it too
     uint64_t seed = 0;
     /// the content installed beside the game (empty: none)

@@ -20,6 +20,7 @@
 #include "platform/clock.h"
 #include "platform/game_entry.h"
 #include "platform/scenario_script.h"
+#include "platform/time.h"
 
 namespace ju {
 
@@ -28,7 +29,7 @@ class Engine;
 struct ScenarioOptions {
     /// wins over the script's seed; the script's, else 0, when not given
     std::optional<uint64_t> seed;
-    int framesPerSecond = 60;
+    int framesPerSecond = GameTime::k_framesPerSecond;
     std::string locale = "en_US";
     DateTime date;  ///< 2026-01-01 at noon unless given
     /// the data folder; made when missing

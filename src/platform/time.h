@@ -11,6 +11,8 @@ class GameTime {
 public:
     /// fixed physics step (s)
     static constexpr double k_physicsStep = 0.02;
+    /// the frame rate the game is made for: the window's, and headless play's unless told otherwise
+    static constexpr int k_framesPerSecond = 60;
     /// the highest frame rate the loop is run at
     static constexpr int k_maxFramesPerSecond = 1000;
     /// The latest game time the loop can count to at every frame rate up to the highest: ticks

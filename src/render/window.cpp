@@ -473,7 +473,7 @@ int PlaySession::open() {
     if (!seed && m_script.seed) seed = m_script.seed;
     if (!seed) seed = m_scripted ? 0 : std::random_device{}();
     m_seed = *seed;
-    m_engine = std::make_unique<Engine>(EngineConfig{60, m_seed});
+    m_engine = std::make_unique<Engine>(EngineConfig{GameTime::k_framesPerSecond, m_seed});
     Engine& engine = *m_engine;
     fs::path dataFolder;
     if (o.dataDir) {
@@ -530,7 +530,7 @@ int PlaySession::open() {
     m_frequency = SDL_GetPerformanceFrequency();
     m_nextFrame = SDL_GetPerformanceCounter();
     if (o.frameTimes) {
-        m_frameMs.reserve(static_cast<size_t>(std::min(scenarioEndTime(m_script), 3600.0) * 60.0) + 16);
+        m_frameMs.reserve(static_cast<size_t>(std::min(scenarioEndTime(m_script), 3600.0) * GameTime::k_framesPerSecond) + 16);
         m_submitMs.reserve(m_frameMs.capacity());
         logRenderer();
     }
@@ -648,7 +648,7 @@ void PlaySession::pace() {
     if (!m_paced) return;
     // vsync does the pacing where the driver honours it and a frame was presented; this keeps 60
     // frames a second where it does not
-    m_nextFrame += m_frequency / 60;
+    m_nextFrame += m_frequency / GameTime::k_framesPerSecond;
     const Uint64 now = SDL_GetPerformanceCounter();
     if (now < m_nextFrame)
         SDL_Delay(static_cast<Uint32>((m_nextFrame - now) * 1000 / m_frequency));

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/time.h"
 #include "sim_process.h"
 
 namespace ju::test {
@@ -23,7 +24,7 @@ TEST(FlowScenarios, FirstStartFromLaunchToContest) {
     SimFolder folder;
     const SimRun r = folder.sim({scenarioPath("flow_launch_to_contest.txt"), "--data-dir", (folder / "data").string()});
     ASSERT_EQ(r.status, 0) << r.err;
-    constexpr double k_frame = 1.0 / 60.0;
+    constexpr double k_frame = 1.0 / ju::GameTime::k_framesPerSecond;
 
     const auto scenes = r.of("scene");
     ASSERT_EQ(scenes.size(), 4u);

@@ -29,7 +29,7 @@ public:
             return;
         }
         m_script = std::move(parsed.script);
-        m_engine = std::make_unique<Engine>(EngineConfig{60, m_script.seed.value_or(0)});
+        m_engine = std::make_unique<Engine>(EngineConfig{GameTime::k_framesPerSecond, m_script.seed.value_or(0)});
         Engine& engine = *m_engine;
         engine.log().setEcho(false);
         if (!openSession(engine, m_folder.path(), "en_US",

@@ -46,7 +46,7 @@ TEST(RunnerAutoplay, AMoreSkilledBotRunsFurtherOnAverage) {
 // at that, in the first seconds, instead of waiting out its step limit.
 TEST(RunnerAutoplay, WithoutContentTheLoadoutSaysSoAndTheBotStopsAtOnce) {
     ju::test::TempFolder data;
-    const HeadlessGame game{{ju::scenes::registerGameScenes, "main"}, data.path(), "en_US", 60, 1, {}};
+    const HeadlessGame game{{ju::scenes::registerGameScenes, "main"}, data.path(), "en_US", GameTime::k_framesPerSecond, 1, {}};
     RunnerAutoplaySettings settings;
     settings.runs = 1;
     std::ostringstream out;

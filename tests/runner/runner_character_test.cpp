@@ -103,9 +103,9 @@ TEST_F(RunnerTest, AJumpSpansTwoUnitsAtMinimumSpeedAndFourAtMaximumPeakingMidway
             }
         }
         const float length = track->worldDistance() - start;
-        EXPECT_NEAR(length, c.length, c.speed / 60.0f + 0.05f) << "at speed " << c.speed;
+        EXPECT_NEAR(length, c.length, c.speed / GameTime::k_framesPerSecond + 0.05f) << "at speed " << c.speed;
         EXPECT_NEAR(peak, 1.2f, 0.01f);
-        EXPECT_NEAR(peakAt, c.length / 2.0f, c.speed / 60.0f + 0.05f);
+        EXPECT_NEAR(peakAt, c.length / 2.0f, c.speed / GameTime::k_framesPerSecond + 0.05f);
         track->maxSpeed = keep;
     }
     // swiping down during a jump ends it and slides at once

@@ -185,7 +185,7 @@ TEST_F(ObstacleTest, AMissileLaunchesOnlyFromTheNextSegmentAndOnlyWhileTheTrackM
     EXPECT_FALSE(missiles[2]->isMoving()) << "not from farther on";
     const Vec3 before = missiles[1]->transform().position();
     world.step();
-    EXPECT_NEAR(glm::length(missiles[1]->transform().position() - before), Missile::k_Speed / 60.0f, 1e-4f);
+    EXPECT_NEAR(glm::length(missiles[1]->transform().position() - before), Missile::k_Speed / GameTime::k_framesPerSecond, 1e-4f);
     track->StopMove();
     const Vec3 paused = missiles[1]->transform().position();
     runFor(0.5);
@@ -243,14 +243,14 @@ TEST_F(RunFixture, ScoreMultiplierAndSpeedFollowTheDistanceRun) {
     }
     // distance turns into whole points times the multiplier
     const int before = track->score();
-    track->setSpeed(0.4f * 60.0f);
+    track->setSpeed(0.4f * GameTime::k_framesPerSecond);
     track->addMultiplyModifier(this, [](int) { return 2; });
     track->UpdateMultiplier();
     const float maxSpeed = track->maxSpeed;
     track->maxSpeed = 100.0f;  // keep the speed where it is set for the two frames
     world.step();              // 0.4 units
     EXPECT_EQ(track->score(), before);
-    track->setSpeed(0.7f * 60.0f);
+    track->setSpeed(0.7f * GameTime::k_framesPerSecond);
     world.step();  // 0.7 more
     EXPECT_EQ(track->score(), before + 2);
     track->maxSpeed = maxSpeed;
