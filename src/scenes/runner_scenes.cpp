@@ -470,13 +470,13 @@ void buildRunScreen(Kit& kit, Object& ui, GameState& game, CharacterInputControl
     pause.setActive(false);
     game.pauseMenu = &pause;
 
-    // The second chance: 3 premium for another life, or on to the game over.
+    // The second chance: premium for another life, or on to the game over.
     Object& popup = kit.backdrop("gameOverPopup", &canvas, Vec4(Vec3(colour::k_panel), 0.92f));
     text(kit, "SecondChanceLabel", &popup, k_centre, {0, 360}, {640, 100}, "Second chance?", 56.0f);
     kit.image("PremiumOwnedIcon", &popup, k_centre, {-80, 220}, {70, 70}, k_violet, runnerui::k_premiumSprite);
     game.premiumCurrencyOwned = &text(kit, "premiumCurrencyOwned", &popup, k_centre, {40, 220}, {160, 70}, "0", 48.0f);
     game.premiumForLifeButton =
-        &action(kit, "premiumForLifeButton", &popup, k_centre, {0, 40}, {440, 130}, "3 PREMIUM: LIFE", k_violet,
+        &action(kit, "premiumForLifeButton", &popup, k_centre, {0, 40}, {440, 130}, std::to_string(GameState::k_PremiumForLife) + " PREMIUM: LIFE", k_violet,
                 "PremiumForLife", [g = &game] { g->PremiumForLife(); });
     Button& ads = kit.button("adsForLifeButton", &popup, k_centre, {0, -120}, {440, 110}, "WATCH FOR A LIFE", k_blue);
     game.adsForLifeButton = &ads.object();

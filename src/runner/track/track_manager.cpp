@@ -509,7 +509,7 @@ void TrackManager::onFrame() {
     if (PlayerData::exists(engine())) {
         PlayerData& player = playerData();
         // At the highest rank there is nothing further to reach (and rank + 1 would wrap).
-        if (player.rank < INT32_MAX && m_TotalWorldDistance > 300.0f * (static_cast<float>(player.rank) + 1.0f)) {
+        if (player.rank < INT32_MAX && m_TotalWorldDistance > k_RankDistance * (static_cast<float>(player.rank) + 1.0f)) {
             player.rank += 1;
             player.Save();
         }
