@@ -52,7 +52,7 @@ public:
     const std::string& locale() const { return m_locale; }
     void setLocale(std::string locale) { m_locale = std::move(locale); }
 
-    /// whether the app has the input focus; the host (window, scenario runner) reports changes
+    /// whether the app has the input focus; the host (window, scenario player) reports changes
     bool focused() const { return m_focused; }
     /// tells every focus listener when the focus changes; a repeated value changes nothing
     void setFocused(bool focused);

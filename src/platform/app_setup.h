@@ -1,5 +1,5 @@
 #pragma once
-// Start-up steps every host of the game shares (the scenario runner, the window).
+// Start-up steps every host of the game shares (the scenario player, the window).
 
 #include <filesystem>
 #include <string>

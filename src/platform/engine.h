@@ -10,7 +10,7 @@
 //  4. physics steps, as many as the accumulated game time asks (none while paused); in each:
 //     game time is the step's own, every component's onPhysicsStep, then the subsystems
 //     (the physics world steps and delivers trigger and collision entries)
-//  5. input: subsystems' onInput (the scenario runner's commands, the window's events)
+//  5. input: subsystems' onInput (the scenario player's commands, the window's events)
 //  6. every component's onFrame
 //  7. due sequences, in start order
 //  8. animation (subsystems' onAnimate)

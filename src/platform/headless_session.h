@@ -56,7 +56,7 @@ std::string secondsText(double seconds);
 /// only what has been in view for its reaction time.
 class BotHand {
 public:
-    /// `finger`: the touch id it taps with, apart from the scenario runner's and other bots';
+    /// `finger`: the touch id it taps with, apart from the scenario player's and other bots';
     /// `reaction`: pause between seeing a control and pressing it (s of game time)
     BotHand(Engine& engine, int finger, double reaction) : m_engine(engine), m_finger(finger), m_reaction(reaction) {}
 

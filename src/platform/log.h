@@ -1,7 +1,7 @@
 #pragma once
 // Warnings and errors of the engine and the game, with an optional context object.
 // Every message goes to stderr (unless muted; control bytes escaped) and to every attached sink, in order;
-// tests attach a LogCapture, the scenario runner attaches its trace.
+// tests attach a LogCapture, the scenario player attaches its trace.
 
 #include <string>
 #include <string_view>

@@ -1,11 +1,11 @@
 #pragma once
-// The scenario runner: plays a parsed script in the headless loop and writes its trace.
+// `jumpup sim`'s run of a script: the scenario player (scenario_player.h) plays it in the
+// headless loop, and the trace is written as it goes.
 //
 // Start-up, in this order: the trace starts listening; the data folder is opened (the store is
 // loaded from it); the clock, the locale and the seed are fixed; the game's scenes are
 // registered; the script's store directives are written; the first scene (the script's `scene`,
-// else the app's first) loads before the first frame. Commands run in the input slot of the first
-// frame whose unscaled time is at or past their time, in script order. The run ends after the
+// else the app's first) loads before the first frame. The run ends after the
 // frame of an `end`, or one second of game time after the last command's frame, or after a frame
 // in which the game asked to quit; a final dump closes the trace.
 

@@ -59,6 +59,46 @@ bool parseNumber(std::string_view word, T& out) {
     }
 }
 
+struct VerbWord {
+    std::string_view word;
+    ScenarioVerb verb;
+};
+constexpr VerbWord k_verbs[] = {
+    {"click", ScenarioVerb::Click}, {"jump", ScenarioVerb::Jump},       {"axis", ScenarioVerb::Axis},
+    {"type", ScenarioVerb::Type},   {"pointer", ScenarioVerb::Pointer}, {"swipe", ScenarioVerb::Swipe},
+    {"focus", ScenarioVerb::Focus}, {"dump", ScenarioVerb::Dump},       {"end", ScenarioVerb::End},
+};
+
+struct ModeWord {
+    std::string_view word;
+    ScenarioMode mode;
+};
+constexpr ModeWord k_modes[] = {
+    {"down", ScenarioMode::Down},         {"up", ScenarioMode::Up},
+    {"exit", ScenarioMode::Exit},         {"horizontal", ScenarioMode::Horizontal},
+    {"vertical", ScenarioMode::Vertical}, {"left", ScenarioMode::Left},
+    {"right", ScenarioMode::Right},       {"lost", ScenarioMode::Lost},
+    {"gained", ScenarioMode::Gained},
+};
+
+/// the table's entry for the word, or nullptr
+template <class Entry, size_t N>
+const Entry* entryOf(const Entry (&table)[N], std::string_view word) {
+    for (const Entry& e : table)
+        if (e.word == word) return &e;
+    return nullptr;
+}
+
+std::optional<ScenarioVerb> verbOf(std::string_view word) {
+    const VerbWord* v = entryOf(k_verbs, word);
+    return v ? std::optional(v->verb) : std::nullopt;
+}
+
+ScenarioMode modeOf(std::string_view word) {
+    const ModeWord* m = entryOf(k_modes, word);
+    return m ? m->mode : ScenarioMode::None;
+}
+
 bool oneOf(std::string_view word, std::initializer_list<std::string_view> options) {
     for (std::string_view o : options)
         if (word == o) return true;
@@ -107,7 +147,7 @@ private:
             parseDirective(line, first, words);
             return;
         }
-        if (oneOf(first, {"click", "jump", "axis", "type", "pointer", "swipe", "focus", "dump", "end"})) {
+        if (verbOf(first)) {
             error(line, "'" + std::string(first) + "' needs a time: at T " + std::string(first) + " ...");
             return;
         }
@@ -197,8 +237,11 @@ private:
         ScenarioCommand c;
         c.line = line;
         c.at = at;
-        const std::string_view verb = words.next();
-        if (verb.empty()) return error(line, "missing argument: at T COMMAND");
+        const std::string_view verbWord = words.next();
+        if (verbWord.empty()) return error(line, "missing argument: at T COMMAND");
+        const std::optional<ScenarioVerb> verb = verbOf(verbWord);
+        if (!verb) return error(line, "unknown command '" + std::string(verbWord) + "'");
+        c.verb = *verb;
         auto mode = [&](std::string_view usage, std::initializer_list<std::string_view> options) {
             const std::string_view word = words.next();
             if (word.empty()) {
@@ -210,6 +253,7 @@ private:
                 return false;
             }
             c.mode = std::string(word);
+            c.variant = modeOf(word);
             return true;
         };
         auto name = [&](std::string_view usage) {
@@ -222,46 +266,46 @@ private:
             return true;
         };
 
-        if (verb == "click") {
-            c.verb = ScenarioVerb::Click;
-            if (!name("click NAME") || !noMore(line, words, "click NAME")) return;
-        } else if (verb == "jump") {
-            c.verb = ScenarioVerb::Jump;
-            if (!mode("jump down|up", {"down", "up"}) || !noMore(line, words, "jump down|up")) return;
-        } else if (verb == "axis") {
-            c.verb = ScenarioVerb::Axis;
-            if (!mode("axis horizontal|vertical VALUE", {"horizontal", "vertical"})) return;
-            const std::string_view value = words.next();
-            if (value.empty()) return error(line, "missing argument: axis " + c.mode + " VALUE");
-            if (!parseNumber(value, c.value) || c.value < -1.0f || c.value > 1.0f)
-                return error(line, "bad number '" + std::string(value) + "' for an axis (-1 to 1)");
-            if (!noMore(line, words, "axis horizontal|vertical VALUE")) return;
-        } else if (verb == "type") {
-            c.verb = ScenarioVerb::Type;
-            if (!name("type NAME TEXT")) return;
-            c.text = std::string(words.rest());
-        } else if (verb == "pointer") {
-            c.verb = ScenarioVerb::Pointer;
-            if (!mode("pointer down|up|exit NAME", {"down", "up", "exit"}) || !name("pointer " + c.mode + " NAME") ||
-                !noMore(line, words, "pointer down|up|exit NAME"))
-                return;
-        } else if (verb == "swipe") {
-            c.verb = ScenarioVerb::Swipe;
-            if (!mode("swipe left|right|up|down", {"left", "right", "up", "down"}) ||
-                !noMore(line, words, "swipe left|right|up|down"))
-                return;
-        } else if (verb == "focus") {
-            c.verb = ScenarioVerb::Focus;
-            if (!mode("focus lost|gained", {"lost", "gained"}) || !noMore(line, words, "focus lost|gained")) return;
-        } else if (verb == "dump") {
-            c.verb = ScenarioVerb::Dump;
-            if (!noMore(line, words, "dump")) return;
-        } else if (verb == "end") {
-            c.verb = ScenarioVerb::End;
-            if (!noMore(line, words, "end")) return;
-            m_endLine = line;
-        } else {
-            return error(line, "unknown command '" + std::string(verb) + "'");
+        switch (c.verb) {
+            case ScenarioVerb::Click:
+                if (!name("click NAME") || !noMore(line, words, "click NAME")) return;
+                break;
+            case ScenarioVerb::Jump:
+                if (!mode("jump down|up", {"down", "up"}) || !noMore(line, words, "jump down|up")) return;
+                break;
+            case ScenarioVerb::Axis: {
+                if (!mode("axis horizontal|vertical VALUE", {"horizontal", "vertical"})) return;
+                const std::string_view value = words.next();
+                if (value.empty()) return error(line, "missing argument: axis " + c.mode + " VALUE");
+                if (!parseNumber(value, c.value) || c.value < -1.0f || c.value > 1.0f)
+                    return error(line, "bad number '" + std::string(value) + "' for an axis (-1 to 1)");
+                if (!noMore(line, words, "axis horizontal|vertical VALUE")) return;
+                break;
+            }
+            case ScenarioVerb::Type:
+                if (!name("type NAME TEXT")) return;
+                c.text = std::string(words.rest());
+                break;
+            case ScenarioVerb::Pointer:
+                if (!mode("pointer down|up|exit NAME", {"down", "up", "exit"}) ||
+                    !name("pointer " + c.mode + " NAME") || !noMore(line, words, "pointer down|up|exit NAME"))
+                    return;
+                break;
+            case ScenarioVerb::Swipe:
+                if (!mode("swipe left|right|up|down", {"left", "right", "up", "down"}) ||
+                    !noMore(line, words, "swipe left|right|up|down"))
+                    return;
+                break;
+            case ScenarioVerb::Focus:
+                if (!mode("focus lost|gained", {"lost", "gained"}) || !noMore(line, words, "focus lost|gained")) return;
+                break;
+            case ScenarioVerb::Dump:
+                if (!noMore(line, words, "dump")) return;
+                break;
+            case ScenarioVerb::End:
+                if (!noMore(line, words, "end")) return;
+                m_endLine = line;
+                break;
         }
         m_result.script.commands.push_back(std::move(c));
     }
@@ -275,6 +319,12 @@ private:
 };
 
 }  // namespace
+
+const char* scenarioVerbWord(ScenarioVerb verb) {
+    for (const VerbWord& v : k_verbs)
+        if (v.verb == verb) return v.word.data();
+    return "?";
+}
 
 ScenarioParse parseScenario(std::string_view text) { return Parser().run(text); }
 

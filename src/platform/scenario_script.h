@@ -44,12 +44,30 @@ enum class ScenarioVerb {
     End,      ///< end
 };
 
+/// The word after the verb that picks a variant of it, read once by the parser.
+enum class ScenarioMode {
+    None,        ///< the verb takes no variant word
+    Down,        ///< jump down, pointer down, swipe down
+    Up,          ///< jump up, pointer up, swipe up
+    Exit,        ///< pointer exit
+    Horizontal,  ///< axis horizontal
+    Vertical,    ///< axis vertical
+    Left,        ///< swipe left
+    Right,       ///< swipe right
+    Lost,        ///< focus lost
+    Gained,      ///< focus gained
+};
+
+/// the verb as a script writes it ("click", "jump", ...)
+const char* scenarioVerbWord(ScenarioVerb verb);
+
 struct ScenarioCommand {
     int line = 0;
     /// when it runs (s of unscaled time)
     double at = 0.0;
     ScenarioVerb verb = ScenarioVerb::Dump;
-    /// the word after the verb that picks a variant: down, up, exit, horizontal, left, lost, ...
+    ScenarioMode variant = ScenarioMode::None;
+    /// the variant word as written: down, up, exit, horizontal, left, lost, ...
     std::string mode;
     /// the object, button operation or field the command is for
     std::string name;
@@ -101,7 +119,7 @@ struct ScenarioParse {
 ScenarioParse parseScenario(std::string_view text);
 
 /// When a play of the script ends (s of unscaled time): at its `end`, else one second after its
-/// last command, as the scenario runner plays it; 1 for a script without commands.
+/// last command, as the scenario player plays it; 1 for a script without commands.
 double scenarioEndTime(const ScenarioScript& script);
 
 /// Reads a script file and parses it. A script that cannot be read (missing, a folder, a FIFO,

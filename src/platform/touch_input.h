@@ -1,7 +1,7 @@
 #pragma once
 // The touch-input layer: on-screen controls that give the game two movement axes
 // ("Horizontal", "Vertical") and the held jump key, plus raw touches for swipes.
-// Fed by the scenario runner and by the window; read by the character input sources.
+// Fed by the scenario player and by the window; read by the character input sources.
 //
 // Every touch is also a pointer of the UI event system, so a finger presses buttons, covers
 // block it, and the on-screen controls below hear it as pointer events.
@@ -50,7 +50,7 @@ public:
     /// presses or lifts the jump key directly (tests, the keyboard; the hold control goes through this too)
     void setJumpKeyHeld(bool held) { m_jumpHeld = held; }
 
-    // ---- touches: the window and the scenario runner feed them, in the input slot ----
+    // ---- touches: the window and the scenario player feed them, in the input slot ----
     /// A finger goes down; returns the UI object it landed on (what received the down), or nullptr.
     Object* beginTouch(int fingerId, Vec2 position);
     void moveTouch(int fingerId, Vec2 position);
@@ -102,10 +102,10 @@ private:
 };
 
 /// The finger travel of a scripted swipe ("left", "right", "up", anything else down): a third
-/// of the screen's width or height, as the scenario runner and the window's script player swipe.
+/// of the screen's width or height, as the scenario player and the window's arrow keys swipe.
 Vec2 swipeTravel(std::string_view direction);
 
-/// Scripted swipes, as the scenario runner and the window's script player make them: a fresh
+/// Scripted swipes, as the scenario player and the window's arrow keys make them: a fresh
 /// finger goes down at the screen's centre, moves the swipe's travel on the next frame and lifts
 /// on the one after. Any number in one frame costs each the same.
 class ScriptedSwipes {

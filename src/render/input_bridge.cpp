@@ -5,6 +5,8 @@
 #include <functional>
 
 #include "platform/object.h"
+#include "platform/pointer_ids.h"
+#include "platform/scenario_player.h"
 #include "platform/touch_input.h"
 #include "platform/ui.h"
 #include "platform/ui_events.h"
@@ -14,34 +16,12 @@ namespace ju::render {
 
 namespace {
 
-// Pointer ids: the script's fingers match the headless runner's, the window's stay clear of them.
-constexpr int k_scriptClick = 1;
-constexpr int k_scriptJump = 2;
-constexpr int k_scriptPointer = 3;
-constexpr int k_scriptFirstSwipe = 10;
-/// swipes take fingers 10 to 89 in turn: a swipe's finger is lifted long before its id comes round again
-constexpr int k_swipeFingers = 80;
-constexpr int k_mouse = 100;
-constexpr int k_padKeyFinger = 101;
-constexpr int k_jumpKeyFinger = 102;
-constexpr int k_spaceKeyFinger = 103;
-constexpr int k_firstButtonKeyFinger = 110;
-constexpr int k_firstFinger = 200;
+namespace ids = pointer_ids;
 
 std::string number(float value) {
     char buffer[32];
     std::snprintf(buffer, sizeof buffer, "%.9g", static_cast<double>(value));
     return buffer;
-}
-
-template <class T>
-T* firstActive(Engine& engine, const std::function<bool(Object&, T&)>& match) {
-    for (Object* o : engine.allObjects()) {
-        if (!o->activeInHierarchy()) continue;
-        T* c = o->getComponent<T>();
-        if (c && c->isActive() && match(*o, *c)) return c;
-    }
-    return nullptr;
 }
 
 bool isUnder(const Object* object, const Object* ancestor) {
@@ -70,12 +50,6 @@ InputBridge::InputBridge(Engine& engine) : m_engine(engine) { engine.addSubsyste
 
 InputBridge::~InputBridge() { m_engine.removeSubsystem(this); }
 
-void InputBridge::setScript(const ScenarioScript* script) {
-    m_script = script;
-    m_nextCommand = 0;
-    m_scriptEnded = false;
-}
-
 Vec2 InputBridge::toCanvas(float x, float y) const { return m_fit.toCanvas(x * m_pixelRatio.x, y * m_pixelRatio.y); }
 
 void InputBridge::queue(const SDL_Event& e) {
@@ -86,12 +60,12 @@ void InputBridge::queue(const SDL_Event& e) {
         case SDL_MOUSEBUTTONUP:
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return;
             p.kind = e.type == SDL_MOUSEBUTTONDOWN ? Pending::Kind::Down : Pending::Kind::Up;
-            p.pointer = k_mouse;
+            p.pointer = ids::k_mouse;
             p.position = toCanvas(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
             break;
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID) return;
-            p.pointer = k_mouse;
+            p.pointer = ids::k_mouse;
             p.position = toCanvas(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
             break;
         case SDL_FINGERDOWN:
@@ -106,7 +80,7 @@ void InputBridge::queue(const SDL_Event& e) {
                 else
                     *it = e.tfinger.fingerId;
             }
-            p.pointer = k_firstFinger + static_cast<int>(it - m_fingers.begin());
+            p.pointer = ids::k_firstFinger + static_cast<int>(it - m_fingers.begin());
             p.kind = e.type == SDL_FINGERDOWN ? Pending::Kind::Down
                      : e.type == SDL_FINGERUP ? Pending::Kind::Up
                                               : Pending::Kind::Move;
@@ -138,7 +112,7 @@ void InputBridge::queue(const SDL_Event& e) {
 
 void InputBridge::onInput() {
     if (m_recorder) m_recorder->beginFrame();
-    runScript();
+    m_swipes.run(m_engine.service<TouchInput>(), m_engine.time().frameCount());
     std::vector<Pending> pending;
     pending.swap(m_pending);
     for (const Pending& p : pending) apply(p);
@@ -158,10 +132,10 @@ void InputBridge::onInput() {
 void InputBridge::onAnimate(float) {
     if (!m_recorder) return;
     // A finger's swipe that made the game act, written as the script's swipe that acts in this
-    // frame: its finger goes down in the frame before. The keys' and the script's own scripted
-    // swipes are written where they start.
+    // frame: its finger goes down in the frame before. The keys' swipes are written where they
+    // start, and the script's are the script's own.
     for (const TouchInput::ReadSwipe& s : m_engine.service<TouchInput>().swipesRead()) {
-        if (s.fingerId >= k_scriptFirstSwipe && s.fingerId < k_scriptFirstSwipe + k_swipeFingers) continue;
+        if (ids::isScriptedSwipe(s.fingerId)) continue;
         m_recorder->commandInPreviousFrame(std::string("swipe ") + s.direction);
     }
 }
@@ -265,11 +239,10 @@ void InputBridge::up(int pointer, Vec2 position) {
 }
 
 std::string InputBridge::clickName(const Object& buttonObject) const {
-    // The runner presses the first active button of that name or bound to that operation: use
-    // the object's name when that finds this button, else an operation that does.
+    // The script's click presses the button clickTarget finds: use the object's name when that
+    // finds this button, else an operation that does.
     auto finds = [&](const std::string& name) {
-        Button* b = firstActive<Button>(
-            m_engine, [&](Object& o, Button& button) { return o.name() == name || button.boundTo(name); });
+        const Button* b = clickTarget(m_engine, name);
         return b && &b->object() == &buttonObject;
     };
     if (finds(buttonObject.name())) return buttonObject.name();
@@ -322,9 +295,9 @@ void InputBridge::key(SDL_Keycode k, bool pressed) {
         // With no movement pad on screen an arrow is a swipe that way, as a finger would make it.
         const bool padShown =
             firstActive<MovementControl>(m_engine, [](Object&, MovementControl&) { return true; }) != nullptr;
-        if (pressed && !padShown && !held(k_padKeyFinger)) {
+        if (pressed && !padShown && !held(ids::k_padKey)) {
             static const char* const k_directions[] = {"left", "right", "down", "up"};
-            m_swipes.start(m_engine.service<TouchInput>(), k_scriptFirstSwipe + m_swipeCount++ % k_swipeFingers,
+            m_swipes.start(m_engine.service<TouchInput>(), ids::k_firstKeySwipe + m_swipeCount++ % ids::k_swipeFingers,
                            k_directions[pad], m_engine.time().frameCount());
             record(std::string("swipe ") + k_directions[pad]);
             return;
@@ -335,20 +308,20 @@ void InputBridge::key(SDL_Keycode k, bool pressed) {
     }
     if (k == SDLK_SPACE) {
         if (!pressed) {
-            releasePointer(k_jumpKeyFinger);
-            return releasePointer(k_spaceKeyFinger);
+            releasePointer(ids::k_jumpKey);
+            return releasePointer(ids::k_spaceKey);
         }
         // The jump key where one is shown; else what the scene's key table gives the space bar.
         if (JumpKeyControl* key = firstActive<JumpKeyControl>(m_engine, [](Object&, JumpKeyControl&) { return true; }))
-            down(k_jumpKeyFinger, shownUiBox(key->object()).center());
+            down(ids::k_jumpKey, shownUiBox(key->object()).center());
         else
-            pressControlKey(ControlKey::Space, k_spaceKeyFinger);
+            pressControlKey(ControlKey::Space, ids::k_spaceKey);
         return;
     }
     const auto& keys = buttonKeys();
     for (size_t i = 0; i < keys.size(); ++i) {
         if (keys[i].key != k) continue;
-        const int finger = k_firstButtonKeyFinger + static_cast<int>(i);
+        const int finger = ids::k_firstButtonKey + static_cast<int>(i);
         if (pressed)
             pressControlKey(keys[i].control, finger);
         else
@@ -362,21 +335,21 @@ void InputBridge::updatePadKeys() {
                          (m_padKeys[3] ? 1.0f : 0.0f) - (m_padKeys[2] ? 1.0f : 0.0f)};
     if (direction == m_padDirection) return;
     m_padDirection = direction;
-    if (direction == Vec2(0.0f)) return releasePointer(k_padKeyFinger);
+    if (direction == Vec2(0.0f)) return releasePointer(ids::k_padKey);
     // The finger goes where the keys point, at the pad's edge.
-    if (Held* h = held(k_padKeyFinger)) {
+    if (Held* h = held(ids::k_padKey)) {
         Object* press = h->press;
         if (press) {
             const UiBox box = shownUiBox(*press);
-            move(k_padKeyFinger, box.center() + direction * box.size() * 0.5f);
+            move(ids::k_padKey, box.center() + direction * box.size() * 0.5f);
         }
         return;
     }
     MovementControl* pad = firstActive<MovementControl>(m_engine, [](Object&, MovementControl&) { return true; });
     if (!pad) return;
     const UiBox box = shownUiBox(pad->object());
-    down(k_padKeyFinger, box.center());
-    move(k_padKeyFinger, box.center() + direction * box.size() * 0.5f);
+    down(ids::k_padKey, box.center());
+    move(ids::k_padKey, box.center() + direction * box.size() * 0.5f);
 }
 
 void InputBridge::beginEdit(InputField& field) {
@@ -477,70 +450,6 @@ EditState InputBridge::editState() const {
     // half a second on, half off, by the loop's clock (unscaled: a paused game's caret still blinks)
     s.caretOn = std::fmod(m_engine.time().unscaledTime(), 1.0) < 0.5;
     return s;
-}
-
-void InputBridge::runScript() {
-    auto& touch = m_engine.service<TouchInput>();
-    auto& ui = m_engine.service<UiEvents>();
-    const int64_t frame = m_engine.time().frameCount();
-    m_swipes.run(touch, frame);
-    if (!m_script) return;
-    const GameTime& time = m_engine.time();
-    const int64_t now = std::llround(time.unscaledTime() * static_cast<double>(time.ticksPerSecond()));
-    while (m_nextCommand < m_script->commands.size() && !m_scriptEnded) {
-        const ScenarioCommand& c = m_script->commands[m_nextCommand];
-        if (time.secondsToTicks(c.at) > now) break;
-        ++m_nextCommand;
-        switch (c.verb) {
-            case ScenarioVerb::Click:
-                if (Button* b = firstActive<Button>(m_engine, [&](Object& o, Button& button) {
-                        return o.name() == c.name || button.boundTo(c.name);
-                    })) {
-                    const Vec2 at = shownUiBox(b->object()).center();
-                    touch.beginTouch(k_scriptClick, at);
-                    touch.endTouch(k_scriptClick, at);
-                }
-                break;
-            case ScenarioVerb::Jump:
-                if (c.mode == "down") {
-                    if (JumpKeyControl* key =
-                            firstActive<JumpKeyControl>(m_engine, [](Object&, JumpKeyControl&) { return true; })) {
-                        m_scriptJumpAt = shownUiBox(key->object()).center();
-                        touch.beginTouch(k_scriptJump, m_scriptJumpAt);
-                        m_scriptJumpDown = true;
-                    }
-                } else {
-                    if (m_scriptJumpDown) touch.endTouch(k_scriptJump, m_scriptJumpAt);
-                    m_scriptJumpDown = false;
-                }
-                break;
-            case ScenarioVerb::Axis: touch.setAxis(c.mode == "horizontal" ? "Horizontal" : "Vertical", c.value); break;
-            case ScenarioVerb::Type:
-                if (InputField* f = firstActive<InputField>(m_engine, [&](Object& o, InputField& field) {
-                        return o.name() == c.name && field.interactable;
-                    }))
-                    f->type(c.text);
-                break;
-            case ScenarioVerb::Pointer: {
-                const PointerEventKind kind = c.mode == "down" ? PointerEventKind::Down
-                                              : c.mode == "up" ? PointerEventKind::Up
-                                                               : PointerEventKind::Exit;
-                Object* object = nullptr;
-                for (Object* o : m_engine.allObjects())
-                    if (!object && o->activeInHierarchy() && o->name() == c.name) object = o;
-                if (object && ui.findHandler(*object, kind))
-                    ui.send(*object, kind, PointerEvent{k_scriptPointer, shownUiBox(*object).center(), Vec2{0.0f}});
-                break;
-            }
-            case ScenarioVerb::Swipe: {
-                m_swipes.start(touch, k_scriptFirstSwipe + m_swipeCount++ % k_swipeFingers, c.mode, frame);
-                break;
-            }
-            case ScenarioVerb::Focus: m_engine.app().setFocused(c.mode == "gained"); break;
-            case ScenarioVerb::Dump: break;
-            case ScenarioVerb::End: m_scriptEnded = true; break;
-        }
-    }
 }
 
 }  // namespace ju::render

@@ -1,6 +1,6 @@
 #pragma once
 // The window's input: mouse, fingers and keys become touches of the touch-input layer in the
-// loop's input slot, exactly where the scenario runner puts its commands. Keys press the
+// loop's input slot, right after the scenario player's commands when a script plays. Keys press the
 // on-screen control they stand for at its centre, as a finger would, so covers block them and
 // hidden controls ignore them. Text typed into an input field is edited here and handed to the
 // field when the edit ends. Every input that changes the game can be written to a recording.
@@ -14,7 +14,6 @@
 #include "platform/engine.h"
 #include "platform/key_map.h"
 #include "platform/math.h"
-#include "platform/scenario_script.h"
 #include "platform/touch_input.h"
 #include "platform/ui.h"
 #include "render/frame_renderer.h"
@@ -60,9 +59,6 @@ public:
     /// pixels of the drawable per window coordinate (HiDPI)
     void setPixelRatio(Vec2 ratio) { m_pixelRatio = ratio; }
     void setRecorder(SessionRecorder* recorder) { m_recorder = recorder; }
-    /// plays a script's commands at their times, as `jumpup sim` would
-    void setScript(const ScenarioScript* script);
-    bool scriptEnded() const { return m_scriptEnded; }
 
     /// called by the window for every SDL event it does not keep for itself; applied in onInput
     void queue(const SDL_Event& event);
@@ -121,7 +117,6 @@ private:
     void focusField(uint64_t id);
     void commitEdit();
     void cancelEdit();
-    void runScript();
     void record(const std::string& words);
     Held* held(int pointer);
     std::string clickName(const Object& buttonObject) const;
@@ -133,7 +128,7 @@ private:
     SessionRecorder* m_recorder = nullptr;
     std::vector<Pending> m_pending;
     std::vector<Held> m_held;
-    std::vector<SDL_FingerID> m_fingers;  ///< SDL finger ids by slot; pointer id = k_firstFinger + slot
+    std::vector<SDL_FingerID> m_fingers;  ///< SDL finger ids by slot; pointer id = pointer_ids::k_firstFinger + slot
     // keys held for the movement pad: left, right, down, up
     bool m_padKeys[4] = {false, false, false, false};
     Vec2 m_padDirection{0.0f};
@@ -143,12 +138,7 @@ private:
     std::string m_editText;
     // the axes as last recorded
     float m_recordedAxes[2] = {0.0f, 0.0f};
-    // a script being played
-    const ScenarioScript* m_script = nullptr;
-    size_t m_nextCommand = 0;
-    bool m_scriptEnded = false;
-    bool m_scriptJumpDown = false;
-    Vec2 m_scriptJumpAt{0.0f};
+    // the arrow keys' swipes where no pad is shown
     ScriptedSwipes m_swipes;
     int m_swipeCount = 0;
 };

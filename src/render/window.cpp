@@ -26,6 +26,7 @@
 #include "platform/data_folder.h"
 #include "platform/engine.h"
 #include "platform/headless_session.h"
+#include "platform/scenario_player.h"
 #include "platform/scenario_script.h"
 #include "platform/ui.h"
 #include "render/frame_renderer.h"
@@ -305,14 +306,6 @@ bool readScript(const fs::path& file, ScenarioScript& script) {
     return true;
 }
 
-void presetStore(Prefs& prefs, const ScenarioStore& store) {
-    switch (store.kind) {
-        case PrefsKind::Int: prefs.setInt(store.key, store.intValue); break;
-        case PrefsKind::Float: prefs.setFloat(store.key, store.floatValue); break;
-        case PrefsKind::String: prefs.setString(store.key, store.stringValue); break;
-    }
-}
-
 /// One session in the window, held on the heap: the loop runs it a frame at a time, either in a
 /// loop of its own (the desktop; the browser build with Asyncify) or from the browser's frame
 /// callback, where nothing on the stack outlives a frame.
@@ -329,6 +322,7 @@ public:
         g_pageInput = nullptr;
 #endif
         m_input.reset();
+        m_player.reset();
         m_inspector.reset();
         m_renderer.reset();
         m_recorder.reset();
@@ -384,6 +378,7 @@ private:
     std::unique_ptr<render::FrameRenderer> m_renderer;
     render::WindowPresenter m_presenter;
     std::unique_ptr<render::Inspector> m_inspector;
+    std::unique_ptr<ScenarioPlayer> m_player;  ///< the script's, when one plays
     std::unique_ptr<render::InputBridge> m_input;
     std::unique_ptr<RenderSlot> m_slot;
     std::unique_ptr<render::SdlAudio> m_audio;
@@ -490,9 +485,9 @@ int PlaySession::open() {
     }
     // A scripted or pictured session opens no browser; the game's request shows in the log only.
     if (!m_scripted && !m_screenshot) engine.app().setUrlOpener(openInBrowser);
-    for (const ScenarioStore& store : m_script.stores) presetStore(engine.prefs(), store);
+    presetStore(engine.prefs(), m_script);
     if (m_game.registerScenes) m_game.registerScenes(engine);
-    const std::string first = m_script.scene.value_or(m_game.firstScene);
+    const std::string first = firstSceneOf(m_script, m_game);
     if (!engine.hasScene(first)) {
         std::fprintf(stderr, "jumpup play: the first scene '%s' is not registered\n", first.c_str());
         return k_playFailed;
@@ -511,12 +506,13 @@ int PlaySession::open() {
     }
     m_inspector = std::make_unique<render::Inspector>();
     m_inspector->init(w.window, w.context, w.dialect == GlslDialect::Core330 ? "#version 330 core" : "#version 300 es");
+    // the script's commands come first in the input slot, the window's own events after them
+    if (m_scripted) m_player = std::make_unique<ScenarioPlayer>(engine, m_script);
     m_input = std::make_unique<render::InputBridge>(engine);
 #ifdef __EMSCRIPTEN__
     g_pageInput = m_input.get();
 #endif
     if (m_recorder->isOpen()) m_input->setRecorder(m_recorder.get());
-    if (m_scripted) m_input->setScript(&m_script);
     m_slot = std::make_unique<RenderSlot>(engine, *m_renderer, *m_inspector, *m_input);
     m_presenter.begin(w.window);
     m_slot->setTargetKeeps(m_presenter.keepsBackBuffer());
@@ -639,7 +635,7 @@ bool PlaySession::frame() {
     }
     if (timed) m_frameMs.push_back(msSince(frameStart));
     if (o.stats) ++o.stats->frames;
-    if (engine.app().quitRequested() || m_input->scriptEnded()) m_running = false;
+    if (engine.app().quitRequested() || (m_player && m_player->ended())) m_running = false;
     if (o.maxFrames > 0 && engine.time().frameCount() + 1 >= o.maxFrames) m_running = false;
     return m_running;
 }

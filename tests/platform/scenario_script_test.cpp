@@ -49,6 +49,11 @@ TEST(ScenarioScript, DirectivesAndCommandsAreReadWithTheirArguments) {
     EXPECT_EQ(s.commands[3].value, -1.0f);
     EXPECT_EQ(s.commands[4].mode, "exit");
     EXPECT_EQ(s.commands[4].name, "JumpButton");
+    // each variant word is read once into its value; the word stays for the trace's echo
+    const ScenarioMode variants[] = {ScenarioMode::None, ScenarioMode::None, ScenarioMode::None, ScenarioMode::Vertical,
+                                     ScenarioMode::Exit, ScenarioMode::Up,   ScenarioMode::Lost, ScenarioMode::Down,
+                                     ScenarioMode::None, ScenarioMode::None};
+    for (size_t i = 0; i < s.commands.size(); ++i) EXPECT_EQ(s.commands[i].variant, variants[i]) << "command " << i;
     EXPECT_EQ(s.commands[9].verb, ScenarioVerb::End);
 }
 

@@ -5,7 +5,9 @@
 
 #include <sstream>
 
+#include "platform/headless_session.h"
 #include "platform/scenario.h"
+#include "platform/scenario_player.h"
 #include "platform/touch_input.h"
 #include "platform/trace.h"
 #include "temp_folder.h"
@@ -29,6 +31,8 @@ public:
     int32_t draw = 0;
     std::vector<std::string> touches;
     std::vector<std::string> jumpKey;
+    float horizontal = 0.0f;
+    bool focused = true;
     bool held = false;
 
     void visitFields(FieldVisitor& v) override {
@@ -41,6 +45,8 @@ public:
         visit(v, "draw", draw);
         visit(v, "touches", touches);
         visit(v, "jumpKey", jumpKey);
+        visit(v, "horizontal", horizontal);
+        visit(v, "focused", focused);
     }
     void onStart() override {
         presetSeen = engine().prefs().getInt("Preset");
@@ -49,6 +55,8 @@ public:
     }
     void onFrame() override {
         auto& input = engine().service<TouchInput>();
+        horizontal = input.axis("Horizontal");
+        focused = engine().app().focused();
         if (input.jumpKeyHeld() != held) {
             held = input.jumpKeyHeld();
             jumpKey.push_back(std::string(held ? "held@" : "released@") + std::to_string(engine().time().frameCount()));
@@ -232,6 +240,64 @@ TEST(ScenarioRunner, AnUnknownStartSceneIsAScriptErrorAndNothingRuns) {
     EXPECT_EQ(outcome.errors[0].line, 2);
     EXPECT_TRUE(out.str().empty());
     EXPECT_FALSE(std::filesystem::exists(folder / "data"));
+}
+
+/// The stage played by the player alone, as the window plays a script: the dump at the end and
+/// the frames it took.
+struct PlayedBare {
+    json dump;
+    int64_t frames = 0;
+    std::string trace;
+};
+
+PlayedBare playBare(const std::string& text, bool traced) {
+    TempFolder folder;
+    const ScenarioParse parsed = parseScenario(text);
+    EXPECT_TRUE(parsed.ok());
+    Engine engine(EngineConfig{60, 3});
+    std::string problem;
+    EXPECT_TRUE(openSession(engine, folder.path(), "en_US", {}, problem)) << problem;
+    presetStore(engine.prefs(), parsed.script);
+    engine.registerScene("Stage", buildStage);
+    engine.loadScene(firstSceneOf(parsed.script, GameEntry{nullptr, "Stage"}));
+    engine.applyPendingSceneChanges();
+    std::ostringstream out;
+    TraceWriter trace(engine, out);
+    PlayedBare r;
+    {
+        ScenarioPlayer player(engine, parsed.script, traced ? &trace : nullptr);
+        do engine.runFrame();
+        while (!player.ended() && !player.settled());
+    }
+    r.dump = trace.dump();
+    r.frames = engine.time().frameCount();
+    r.trace = out.str();
+    engine.shutdown();
+    return r;
+}
+
+TEST(ScenarioPlayer, AScriptDrivesTheGameTheSameWithOrWithoutATrace) {
+    const std::string script =
+        "store int Preset 4\n"
+        "at 0 click PlayFunc\nat 0.1 jump down\nat 0.3 jump up\nat 0.4 axis horizontal -0.5\n"
+        "at 0.5 swipe left\nat 0.6 focus lost\nat 0.7 click Play\nat 0.8 dump\nat 1 click HideKey\n";
+    const PlayedBare traced = playBare(script, true);
+    const PlayedBare bare = playBare(script, false);
+    EXPECT_EQ(traced.dump, bare.dump);
+    EXPECT_EQ(traced.frames, bare.frames);
+    // Both played every command: the store preset, the clicks, the key, the axis, the swipe and the focus.
+    const json& probe = bare.dump["components"]["StageProbe"];
+    EXPECT_EQ(probe["presetSeen"], 4);
+    EXPECT_EQ(probe["clicks"], 2);
+    EXPECT_EQ(probe["jumpKey"], (json{"held@6", "released@18"}));
+    EXPECT_EQ(probe["horizontal"], -0.5);
+    EXPECT_EQ(probe["focused"], false);
+    EXPECT_EQ(bare.dump["objects"]["JumpKey"]["active"], false);
+    EXPECT_EQ(bare.frames, 120);  // the last command ran in frame 60: the play settles a second later
+    // Only the traced play wrote the echoes and the dump the script asked for.
+    EXPECT_TRUE(bare.trace.empty());
+    EXPECT_NE(traced.trace.find("\"cmd\":\"swipe\""), std::string::npos);
+    EXPECT_NE(traced.trace.find("\"ev\":\"dump\""), std::string::npos);
 }
 
 TEST(TraceJson, NumbersTextAndKeysAreWrittenTheSameWayEverywhere) {

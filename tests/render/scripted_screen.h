@@ -10,7 +10,7 @@
 #include "platform/data_folder.h"
 #include "platform/engine.h"
 #include "platform/headless_session.h"
-#include "platform/prefs.h"
+#include "platform/scenario_player.h"
 #include "platform/scenario_script.h"
 #include "render/input_bridge.h"
 #include "scenes/game_scenes.h"
@@ -35,21 +35,17 @@ public:
         if (!openSession(engine, m_folder.path(), "en_US",
                              std::filesystem::path(JUMPUP_SOURCE_DIR) / "content" / "streaming", m_error))
             return;
-        for (const ScenarioStore& store : m_script.stores) {
-            switch (store.kind) {
-                case PrefsKind::Int: engine.prefs().setInt(store.key, store.intValue); break;
-                case PrefsKind::Float: engine.prefs().setFloat(store.key, store.floatValue); break;
-                case PrefsKind::String: engine.prefs().setString(store.key, store.stringValue); break;
-            }
-        }
+        presetStore(engine.prefs(), m_script);
         scenes::registerGameScenes(engine);
         engine.loadScene(m_script.scene.value_or(scenes::firstSceneName()));
         engine.applyPendingSceneChanges();
         m_input = std::make_unique<render::InputBridge>(engine);
         m_input->setFit(render::CanvasFit::of(720, 1280));
-        m_input->setScript(&m_script);
-        while (engine.time().unscaledTime() < until) engine.runFrame();
-        m_input->setScript(nullptr);  // what the script does next is not this screen's
+        {
+            // what the script does after `until` is not this screen's
+            ScenarioPlayer player(engine, m_script);
+            while (engine.time().unscaledTime() < until) engine.runFrame();
+        }
     }
     Engine& engine() { return *m_engine; }
     /// why the screen is not there, empty when it is
