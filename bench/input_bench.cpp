@@ -19,7 +19,7 @@ void playInOneFrame(benchmark::State& state, const std::string& lines) {
     for (int64_t i = 0; i < state.range(0); ++i) text += lines;
     text += "at 1 end\n";
     const ju::ScenarioParse parsed = ju::parseScenario(text);
-    const ju::ScenarioGame game{ju::scenes::registerGameScenes, ju::scenes::firstSceneName()};
+    const ju::GameEntry game = ju::scenes::contestGame();
     std::ofstream devNull("/dev/null", std::ios::binary);
     const ju::ScratchFolder folder("jumpup-bench");
     if (!parsed.ok() || folder.path().empty()) {

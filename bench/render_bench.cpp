@@ -54,7 +54,7 @@ public:
             m_error = "no temporary folder";
             return;
         }
-        const ju::HeadlessGame game{{ju::scenes::registerGameScenes, "main"},
+        const ju::HeadlessSession game{ju::scenes::runnerLoadoutGame(),
                                     m_folder.path(),
                                     "en_US",
                                     60,

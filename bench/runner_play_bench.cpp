@@ -29,7 +29,7 @@ void BM_RunnerAutoplay(benchmark::State& state) {
     for (auto _ : state) {
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
-        const ju::HeadlessGame game{{ju::scenes::registerGameScenes, "main"},
+        const ju::HeadlessSession game{ju::scenes::runnerLoadoutGame(),
                                     folder,
                                     "en_US",
                                     ju::GameTime::k_framesPerSecond,

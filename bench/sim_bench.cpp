@@ -17,7 +17,7 @@ constexpr double k_gameSeconds = 600.0;
 
 void simulateIdle(benchmark::State& state, const std::string& sceneName) {
     const ju::ScenarioParse parsed = ju::parseScenario("scene " + sceneName + "\nat 600 end\n");
-    const ju::ScenarioGame game{ju::scenes::registerGameScenes, ju::scenes::firstSceneName()};
+    const ju::GameEntry game = ju::scenes::contestGame();
     std::ofstream devNull("/dev/null", std::ios::binary);
     const ju::ScratchFolder folder("jumpup-bench");
     if (!parsed.ok() || folder.path().empty()) {

@@ -73,8 +73,7 @@ int runPlay(const PlayArgs& a) {
     const ju::ContentFound content = jumpup::shippedContent();
     if (!content.found()) std::fprintf(stderr, "jumpup play: %s\n", content.error.c_str());
     o.streamingAssets = content.streamingAssets();
-    const char* first = a.mode == "runner" ? ju::scenes::runnerFirstSceneName() : ju::scenes::firstSceneName();
-    return ju::playGame(o, ju::PlayGame{ju::scenes::registerGameScenes, first});
+    return ju::playGame(o, a.mode == "runner" ? ju::scenes::runnerGame() : ju::scenes::contestGame());
 #else
     (void)a;
     std::fprintf(stderr, "jumpup play: this build has no window; `jumpup sim --autoplay` plays the game headless\n");

@@ -129,8 +129,7 @@ int runAutoplay(const SimOptions& o) {
     const fs::path folder = dataFolderFor(o, temporary);
     if (folder.empty()) return 1;
     if (o.mode == "runner") {
-        ju::HeadlessGame game{
-            {ju::scenes::registerGameScenes, "main"}, folder, knownLocale(o.locale), o.fps, o.seed, {}};
+        ju::HeadlessSession game{ju::scenes::runnerLoadoutGame(), folder, knownLocale(o.locale), o.fps, o.seed, {}};
         game.streamingAssets = streamingAssets;
         ju::runner::RunnerAutoplaySettings settings;
         settings.runs = o.autoplay;
@@ -141,12 +140,7 @@ int runAutoplay(const SimOptions& o) {
         std::cerr << "jumpup sim: autoplay stopped: " << result.error << "\n";
         return 1;
     }
-    const ju::flow::AutoplayGame game{{ju::scenes::registerGameScenes, ju::scenes::firstSceneName()},
-                                      folder,
-                                      knownLocale(o.locale),
-                                      o.fps,
-                                      o.seed,
-                                      {}};
+    const ju::HeadlessSession game{ju::scenes::contestGame(), folder, knownLocale(o.locale), o.fps, o.seed, {}};
     ju::flow::AutoplaySettings settings;
     settings.matches = o.autoplay;
     settings.skill = o.skill;
@@ -206,7 +200,7 @@ int runSim(const SimOptions& o) {
     }
     std::ostream& trace = toStdout ? std::cout : file;
 
-    const ju::ScenarioGame game{ju::scenes::registerGameScenes, ju::scenes::firstSceneName()};
+    const ju::GameEntry game = ju::scenes::contestGame();
     const ju::ScenarioOutcome outcome = ju::runScenario(parsed.script, options, game, trace);
     switch (outcome.status) {
         case ju::ScenarioOutcome::Status::Completed: return 0;

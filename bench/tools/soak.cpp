@@ -104,7 +104,8 @@ int soakRunner(double hours, int rows, uint64_t seed) {
     };
     NullBuffer nothing;
     std::ostream out(&nothing);
-    ju::HeadlessGame game{{ju::scenes::registerGameScenes, "main"}, folder.path(), "en_US", ju::GameTime::k_framesPerSecond, seed, {}};
+    ju::HeadlessSession game{ju::scenes::runnerLoadoutGame(), folder.path(), "en_US",
+                             ju::GameTime::k_framesPerSecond, seed,          {}};
     game.streamingAssets = std::filesystem::path(JUMPUP_SOURCE_DIR) / "content" / "streaming";
     const ju::runner::RunnerAutoplayResult result = ju::runner::playRunnerAutoplay(game, settings, out);
     std::printf("\n%s\n", ju::runner::runnerSummaryLine(result.totals).c_str());
@@ -147,8 +148,8 @@ int main(int argc, char** argv) {
 
     NullBuffer nothing;
     std::ostream out(&nothing);
-    const ju::flow::AutoplayGame game{
-        {ju::scenes::registerGameScenes, ju::scenes::firstSceneName()}, folder.path(), "en_US", ju::GameTime::k_framesPerSecond, seed, {}};
+    const ju::HeadlessSession game{ju::scenes::contestGame(),       folder.path(), "en_US",
+                                   ju::GameTime::k_framesPerSecond, seed,          {}};
     const ju::flow::AutoplayResult result = ju::flow::playAutoplay(game, settings, out);
     std::printf("\n%s\n", ju::flow::summaryLine(result.totals).c_str());
     if (!result.completed) {

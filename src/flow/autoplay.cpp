@@ -340,7 +340,7 @@ std::string summaryLine(const AutoplayTotals& t) {
     return text;
 }
 
-AutoplayResult playAutoplay(const AutoplayGame& game, const AutoplaySettings& settings, std::ostream& out) {
+AutoplayResult playAutoplay(const HeadlessSession& game, const AutoplaySettings& settings, std::ostream& out) {
     Engine engine(EngineConfig{game.framesPerSecond, game.seed});
     std::string problem;
     if (!startHeadlessSession(engine, game, problem)) {

@@ -65,13 +65,10 @@ struct AutoplayResult {
     AutoplayTotals totals;
 };
 
-/// How to make the game for a session.
-using AutoplayGame = ju::HeadlessGame;
-
 /// Plays a session: a fresh engine on the data folder, the first scene, then the bot until every
 /// match is played or something stops it. Writes one line per try of either side, one per
 /// match and a closing summary to `out`; the same game and settings write the same text.
-AutoplayResult playAutoplay(const AutoplayGame& game, const AutoplaySettings& settings, std::ostream& out);
+AutoplayResult playAutoplay(const HeadlessSession& game, const AutoplaySettings& settings, std::ostream& out);
 
 /// the closing summary line (wins, levels reached, clean-try rate of both sides)
 std::string summaryLine(const AutoplayTotals& totals);

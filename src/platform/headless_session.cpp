@@ -21,8 +21,9 @@ bool openSession(Engine& engine, const std::filesystem::path& dataFolder, const 
     return true;
 }
 
-bool startHeadlessSession(Engine& engine, const HeadlessGame& game, std::string& error) {
-    if (!openSession(engine, game.dataFolder, game.locale, game.streamingAssets, error)) return false;
+bool startHeadlessSession(Engine& engine, const HeadlessSession& session, std::string& error) {
+    if (!openSession(engine, session.dataFolder, session.locale, session.streamingAssets, error)) return false;
+    const GameEntry& game = session.game;
     if (game.registerScenes) game.registerScenes(engine);
     if (!engine.hasScene(game.firstScene)) {
         error = "the first scene '" + game.firstScene + "' is not registered";

@@ -20,8 +20,9 @@ class Engine;
 class Object;
 class Subsystem;
 
-/// How to make the game for a headless session: the game's entry, then where and how it plays.
-struct HeadlessGame : GameEntry {
+/// A headless session: the game it plays, and where and how.
+struct HeadlessSession {
+    GameEntry game;
     std::filesystem::path dataFolder;
     std::string locale = "en_US";
     int framesPerSecond = GameTime::k_framesPerSecond;
@@ -43,7 +44,7 @@ bool openSession(Engine& engine, const std::filesystem::path& dataFolder, const 
 /// opens the data folder, sets the locale and the content folder, registers the scenes and
 /// loads the first one. False, with `error` saying why, when the folder cannot be made or the
 /// first scene is not registered.
-bool startHeadlessSession(Engine& engine, const HeadlessGame& game, std::string& error);
+bool startHeadlessSession(Engine& engine, const HeadlessSession& session, std::string& error);
 
 /// Runs frames until `done` answers true or the game asks to quit, with the bot in the loop;
 /// then the engine shuts down (the store is written out).

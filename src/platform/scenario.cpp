@@ -21,7 +21,7 @@ ScenarioOutcome failure(std::string why) {
 
 }  // namespace
 
-ScenarioOutcome runScenario(const ScenarioScript& script, const ScenarioOptions& options, const ScenarioGame& game,
+ScenarioOutcome runScenario(const ScenarioScript& script, const ScenarioOptions& options, const GameEntry& game,
                             std::ostream& out) {
     try {
         Engine engine(EngineConfig{options.framesPerSecond, options.seed.value_or(script.seed.value_or(0))});

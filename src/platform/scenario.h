@@ -37,9 +37,6 @@ struct ScenarioOptions {
     std::filesystem::path streamingAssets;
 };
 
-/// What the host provides: the game's scenes and the name of the app's first one.
-using ScenarioGame = GameEntry;
-
 struct ScenarioOutcome {
     enum class Status {
         Completed,    ///< the script ran to its end
@@ -52,7 +49,7 @@ struct ScenarioOutcome {
 };
 
 /// Runs the script and writes its trace to `trace`.
-ScenarioOutcome runScenario(const ScenarioScript& script, const ScenarioOptions& options, const ScenarioGame& game,
+ScenarioOutcome runScenario(const ScenarioScript& script, const ScenarioOptions& options, const GameEntry& game,
                             std::ostream& trace);
 
 }  // namespace ju

@@ -51,9 +51,6 @@ struct PlayOptions {
     PlayStats* stats = nullptr;
 };
 
-/// What the window plays: the game's scenes and the first one.
-using PlayGame = GameEntry;
-
 /// Exit statuses of playGame.
 inline constexpr int k_playOk = 0;
 inline constexpr int k_playFailed = 1;
@@ -62,6 +59,6 @@ inline constexpr int k_playNoDisplay = 2;
 
 /// Opens the window and plays until it closes (or the screenshot is written). Prints what went
 /// wrong on standard error and returns a status above.
-int playGame(const PlayOptions& options, const PlayGame& game);
+int playGame(const PlayOptions& options, const GameEntry& game);
 
 }  // namespace ju

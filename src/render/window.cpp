@@ -311,7 +311,7 @@ bool readScript(const fs::path& file, ScenarioScript& script) {
 /// callback, where nothing on the stack outlives a frame.
 class PlaySession {
 public:
-    PlaySession(const PlayOptions& options, const PlayGame& game) : o(options), m_game(game) {}
+    PlaySession(const PlayOptions& options, const GameEntry& game) : o(options), m_game(game) {}
     PlaySession(const PlaySession&) = delete;
     PlaySession& operator=(const PlaySession&) = delete;
     ~PlaySession() {
@@ -360,7 +360,7 @@ private:
     }
 
     const PlayOptions o;
-    const PlayGame m_game;
+    const GameEntry m_game;
     bool m_scripted = false;
     bool m_screenshot = false;
     bool m_paced = false;
@@ -724,7 +724,7 @@ EMSCRIPTEN_KEEPALIVE void jumpup_field_end(int keep) {
 }
 #endif
 
-int playGame(const PlayOptions& o, const PlayGame& game) {
+int playGame(const PlayOptions& o, const GameEntry& game) {
     auto session = std::make_unique<PlaySession>(o, game);
     if (const int status = session->open(); status != k_playOk) return status;
 #if defined(__EMSCRIPTEN__) && JUMPUP_WEB_FRAME_CALLBACK

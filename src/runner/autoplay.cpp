@@ -330,7 +330,7 @@ std::string runnerSummaryLine(const RunnerAutoplayTotals& t) {
     return text;
 }
 
-RunnerAutoplayResult playRunnerAutoplay(const HeadlessGame& game, const RunnerAutoplaySettings& settings,
+RunnerAutoplayResult playRunnerAutoplay(const HeadlessSession& game, const RunnerAutoplaySettings& settings,
                                         std::ostream& out) {
     Engine engine(EngineConfig{game.framesPerSecond, game.seed});
     std::string problem;

@@ -56,7 +56,7 @@ struct RunnerAutoplayResult {
 /// Plays a session from the game's first scene (the runner's "main" scene, or its start scene):
 /// one line per run ("distance", "score", "coins", the cause of death) and a closing summary go
 /// to `out`; the same game and settings write the same text.
-RunnerAutoplayResult playRunnerAutoplay(const HeadlessGame& game, const RunnerAutoplaySettings& settings,
+RunnerAutoplayResult playRunnerAutoplay(const HeadlessSession& game, const RunnerAutoplaySettings& settings,
                                         std::ostream& out);
 
 /// the closing summary line

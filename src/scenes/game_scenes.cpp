@@ -15,4 +15,10 @@ const char* firstSceneName() { return launchSceneName(); }
 
 const char* runnerFirstSceneName() { return "RunnerStart"; }
 
+GameEntry contestGame() { return GameEntry{registerGameScenes, firstSceneName()}; }
+
+GameEntry runnerGame() { return GameEntry{registerGameScenes, runnerFirstSceneName()}; }
+
+GameEntry runnerLoadoutGame() { return GameEntry{registerGameScenes, "main"}; }
+
 }  // namespace ju::scenes

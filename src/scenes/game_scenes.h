@@ -1,12 +1,22 @@
 #pragma once
-// Every scene of the game, registered by name. The window and `jumpup sim` call this once at
-// start-up, so both play the same content.
+// Every scene of the game, registered by name, and the games a session can play: the window,
+// `jumpup sim`, the bots and the benchmarks are handed one of these entries, so all of them play
+// the same content.
+
+#include "platform/game_entry.h"
 
 namespace ju {
 class Engine;
 }
 
 namespace ju::scenes {
+
+/// the jumping contest, from the app's first scene
+GameEntry contestGame();
+/// the endless runner, from its terms and start button ("RunnerStart")
+GameEntry runnerGame();
+/// the endless runner from its loadout ("main"), where the runner's bot starts its runs
+GameEntry runnerLoadoutGame();
 
 /// registers every scene builder of the game with the engine
 void registerGameScenes(Engine& engine);

@@ -49,8 +49,8 @@ struct Session {
 
 Session play(const ju::flow::AutoplaySettings& settings, uint64_t seed = 1) {
     TempFolder data;
-    ju::flow::AutoplayGame game{
-        {ju::scenes::registerGameScenes, ju::scenes::firstSceneName()}, data.path(), "en_US", ju::GameTime::k_framesPerSecond, seed, {}};
+    ju::HeadlessSession game{ju::scenes::contestGame(),       data.path(), "en_US",
+                             ju::GameTime::k_framesPerSecond, seed,        {}};
     std::ostringstream out;
     Session s;
     s.result = ju::flow::playAutoplay(game, settings, out);

@@ -105,7 +105,7 @@ Played run(const std::string& script, ScenarioOptions options = {}) {
     const ScenarioParse parsed = parseScenario(script);
     EXPECT_TRUE(parsed.ok());
     std::ostringstream out;
-    const ScenarioGame game{[](Engine& e) { e.registerScene("Stage", buildStage); }, "Stage"};
+    const GameEntry game{[](Engine& e) { e.registerScene("Stage", buildStage); }, "Stage"};
     Played r;
     r.outcome = runScenario(parsed.script, options, game, out);
     r.text = out.str();
@@ -233,7 +233,7 @@ TEST(ScenarioRunner, AnUnknownStartSceneIsAScriptErrorAndNothingRuns) {
     options.dataFolder = folder / "data";
     const ScenarioParse parsed = parseScenario("seed 1\nscene Nowhere\nat 0 end\n");
     std::ostringstream out;
-    const ScenarioGame game{[](Engine& e) { e.registerScene("Stage", buildStage); }, "Stage"};
+    const GameEntry game{[](Engine& e) { e.registerScene("Stage", buildStage); }, "Stage"};
     const ScenarioOutcome outcome = runScenario(parsed.script, options, game, out);
     ASSERT_EQ(outcome.status, ScenarioOutcome::Status::ScriptError);
     ASSERT_EQ(outcome.errors.size(), 1u);

@@ -85,7 +85,7 @@ TEST_F(KeyboardStage, KeysPlayACleanTryThatTheHeadlessRunnerReplays) {
     options.dataFolder = folder / "replay";
     std::ostringstream trace;
     const ju::ScenarioOutcome outcome = ju::runScenario(
-        parsed.script, options, ju::ScenarioGame{ju::scenes::registerGameScenes, ju::scenes::firstSceneName()}, trace);
+        parsed.script, options, ju::scenes::contestGame(), trace);
     ASSERT_EQ(outcome.status, ju::ScenarioOutcome::Status::Completed) << outcome.failure;
 
     auto read = [](const std::filesystem::path& file) {

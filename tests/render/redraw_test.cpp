@@ -42,7 +42,7 @@ ju::PlayStats play(const char* script, int64_t frames) {
     int status = ju::k_playNoDisplay;
     for (int attempt = 0; attempt < 3 && status == ju::k_playNoDisplay; ++attempt) {
         stats = ju::PlayStats{};
-        status = ju::playGame(o, ju::PlayGame{ju::scenes::registerGameScenes, ju::scenes::firstSceneName()});
+        status = ju::playGame(o, ju::scenes::contestGame());
     }
     EXPECT_EQ(status, ju::k_playOk);
     return stats;

@@ -171,7 +171,7 @@ TEST(RunnerNameEntry, APressOnTheGoldRowTakesTheTypedNameIntoTheSaveAndTheRecord
     std::ostringstream trace;
     const ju::ScenarioOutcome outcome =
         ju::runScenario(parsed.script, options,
-                        ju::ScenarioGame{ju::scenes::registerGameScenes, ju::scenes::firstSceneName()}, trace);
+                        ju::scenes::contestGame(), trace);
     ASSERT_EQ(outcome.status, ju::ScenarioOutcome::Status::Completed) << outcome.failure;
     EXPECT_EQ(sixthName(folder / "replay"), "Dana");
     SDL_QuitSubSystem(SDL_INIT_EVENTS);

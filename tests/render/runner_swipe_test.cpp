@@ -167,7 +167,7 @@ TEST(SwipeRecording, AFingersSwipesAreRecordedSoTheHeadlessReplayJumpsAndSlidesI
     options.streamingAssets = std::string(JUMPUP_SOURCE_DIR) + "/content/streaming";
     std::ostringstream replay;
     const ju::ScenarioOutcome outcome = ju::runScenario(
-        parsed.script, options, ju::ScenarioGame{ju::scenes::registerGameScenes, ju::scenes::runnerFirstSceneName()},
+        parsed.script, options, ju::scenes::runnerGame(),
         replay);
     ASSERT_EQ(outcome.status, ju::ScenarioOutcome::Status::Completed) << outcome.failure;
     const std::vector<std::string> played = jumpsAndSlides(session.trace.str());

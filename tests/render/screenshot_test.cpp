@@ -45,7 +45,7 @@ Picture take(const Shot& s, const std::filesystem::path& out) {
     o.screenshotFile = out;
     o.screenshotAt = s.at;
     o.streamingAssets = std::string(JUMPUP_SOURCE_DIR) + "/content/streaming";
-    EXPECT_EQ(ju::playGame(o, ju::PlayGame{ju::scenes::registerGameScenes, ju::scenes::firstSceneName()}),
+    EXPECT_EQ(ju::playGame(o, ju::scenes::contestGame()),
               ju::k_playOk);
     return Picture::load(out);
 }

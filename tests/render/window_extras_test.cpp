@@ -58,7 +58,7 @@ ju::PlayOptions contestOptions() {
 }
 
 int play(const ju::PlayOptions& o) {
-    return ju::playGame(o, ju::PlayGame{ju::scenes::registerGameScenes, ju::scenes::firstSceneName()});
+    return ju::playGame(o, ju::scenes::contestGame());
 }
 
 // ---------------------------------------------------------------- inspector
@@ -240,7 +240,7 @@ TEST(Quit, RefusingTheTermsEndsThePlayAtOnceWithStatusZero) {
     ju::PlayStats stats;
     o.stats = &stats;
     const int status =
-        ju::playGame(o, ju::PlayGame{ju::scenes::registerGameScenes, ju::scenes::runnerFirstSceneName()});
+        ju::playGame(o, ju::scenes::runnerGame());
     EXPECT_EQ(status, ju::k_playOk);
     // the press lands in the frame at 0.5 s (the 31st); the script runs on to 30 s otherwise
     EXPECT_GE(stats.frames, 30);

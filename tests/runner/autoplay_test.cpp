@@ -14,12 +14,12 @@ namespace {
 
 double meanDistance(float skill, uint64_t seed, int runs) {
     ju::test::TempFolder data;
-    HeadlessGame game{{ju::scenes::registerGameScenes, "main"},
-                      data.path(),
-                      "en_US",
-                      60,
-                      seed,
-                      std::string(JUMPUP_SOURCE_DIR) + "/content/streaming"};
+    HeadlessSession game{ju::scenes::runnerLoadoutGame(),
+                         data.path(),
+                         "en_US",
+                         60,
+                         seed,
+                         std::string(JUMPUP_SOURCE_DIR) + "/content/streaming"};
     RunnerAutoplaySettings settings;
     settings.runs = runs;
     settings.skill = skill;
@@ -46,7 +46,8 @@ TEST(RunnerAutoplay, AMoreSkilledBotRunsFurtherOnAverage) {
 // at that, in the first seconds, instead of waiting out its step limit.
 TEST(RunnerAutoplay, WithoutContentTheLoadoutSaysSoAndTheBotStopsAtOnce) {
     ju::test::TempFolder data;
-    const HeadlessGame game{{ju::scenes::registerGameScenes, "main"}, data.path(), "en_US", GameTime::k_framesPerSecond, 1, {}};
+    const HeadlessSession game{ju::scenes::runnerLoadoutGame(), data.path(), "en_US",
+                               GameTime::k_framesPerSecond,     1,           {}};
     RunnerAutoplaySettings settings;
     settings.runs = 1;
     std::ostringstream out;
@@ -59,12 +60,12 @@ TEST(RunnerAutoplay, WithoutContentTheLoadoutSaysSoAndTheBotStopsAtOnce) {
 
 TEST(RunnerAutoplay, ASessionLimitEndsItAfterTheRunThatCrossesItAndEveryRunIsReported) {
     ju::test::TempFolder data;
-    HeadlessGame game{{ju::scenes::registerGameScenes, "main"},
-                      data.path(),
-                      "en_US",
-                      60,
-                      3,
-                      std::string(JUMPUP_SOURCE_DIR) + "/content/streaming"};
+    HeadlessSession game{ju::scenes::runnerLoadoutGame(),
+                         data.path(),
+                         "en_US",
+                         60,
+                         3,
+                         std::string(JUMPUP_SOURCE_DIR) + "/content/streaming"};
     RunnerAutoplaySettings settings;
     settings.runs = 1000;
     settings.sessionLimit = 120.0;
