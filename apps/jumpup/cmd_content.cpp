@@ -22,14 +22,14 @@ int runCheck(const std::string& folderOption) {
         const ju::ContentFound shipped = jumpup::shippedContent();
         if (!shipped.found()) {
             std::fprintf(stderr, "jumpup content check: %s\n", shipped.error.c_str());
-            return 1;
+            return jumpup::k_exitFailed;
         }
         folder = shipped.streamingAssets() / "AssetBundles" / ju::AssetBundleManager::platformName();
     }
     std::error_code ec;
     if (!fs::is_directory(folder, ec)) {
         std::fprintf(stderr, "jumpup content check: '%s' is not a folder\n", folder.string().c_str());
-        return 2;
+        return jumpup::k_exitUsage;
     }
     ju::Engine engine;
     // Whatever the load logs as an error is an error of the check, printed once like the others.
@@ -55,21 +55,21 @@ int runCheck(const std::string& folderOption) {
     if (!errors.empty()) {
         std::printf("%zu error%s in '%s'\n", errors.size(), errors.size() == 1 ? "" : "s",
                     ju::printable(folder.string()).c_str());
-        return 1;
+        return jumpup::k_exitFailed;
     }
     std::printf("%zu bundles in '%s': every template loads\n", manager.allAssetBundles().size(),
                 folder.string().c_str());
-    return 0;
+    return jumpup::k_exitOk;
 }
 
-jumpup::RegisterCommand s_content("content", [](CLI::App& app) {
+}  // namespace
+
+jumpup::Command jumpup::addContentCommand(CLI::App& app) {
     static std::string s_folder;
     CLI::App* content = app.add_subcommand("content", "Check the game's content");
     content->require_subcommand(1);
     CLI::App* check =
         content->add_subcommand("check", "Load every bundle and template as the game does; print each error");
     check->add_option("DIR", s_folder, "bundle folder holding manifest.json (default: the shipped content)");
-    return jumpup::Command{content, [check]() { return check->parsed() ? runCheck(s_folder) : 1; }};
-});
-
-}  // namespace
+    return Command{content, [check]() { return check->parsed() ? runCheck(s_folder) : k_exitFailed; }};
+}

@@ -27,20 +27,20 @@ int runSave(const SaveOptions& options, bool fresh) {
     if (!fs::is_directory(folder, ec)) {
         std::fprintf(stderr, "jumpup save: the folder '%s' of '%s' does not exist or is not a folder\n",
                      folder.string().c_str(), options.file.c_str());
-        return 1;
+        return jumpup::k_exitFailed;
     }
     // Loading may rewrite the file and a new save always does: a folder that takes no file is
     // said at once rather than printed as if saved.
     std::string problem;
     if (!ju::folderIsWritable(folder, &problem)) {
         std::fprintf(stderr, "jumpup save: %s\n", problem.c_str());
-        return 1;
+        return jumpup::k_exitFailed;
     }
     // One game per folder: a running game's save is not written under it.
     ju::DataFolderLock lock;
     if (lock.acquire(folder, &problem) == ju::DataFolderLock::Result::InUse) {
         std::fprintf(stderr, "jumpup save: %s; close it first\n", problem.c_str());
-        return 1;
+        return jumpup::k_exitFailed;
     }
     if (lock.owned()) ju::removeLeftoverTemporaries(folder, {file.filename().string()});
     ju::Engine engine(ju::EngineConfig{ju::GameTime::k_framesPerSecond, options.seed});
@@ -53,7 +53,7 @@ int runSave(const SaveOptions& options, bool fresh) {
     const std::string json = ju::runner::PlayerDataToJson(ju::runner::PlayerData::instance(engine));
     std::printf("%s\n", json.c_str());
     // The error itself is logged already.
-    return engine.app().writeFailures() > 0 ? 1 : 0;
+    return engine.app().writeFailures() > 0 ? jumpup::k_exitFailed : jumpup::k_exitOk;
 }
 
 jumpup::Command addOne(CLI::App& save, const char* name, const char* description, SaveOptions& options) {
@@ -64,7 +64,9 @@ jumpup::Command addOne(CLI::App& save, const char* name, const char* description
     return {sub, nullptr};
 }
 
-jumpup::RegisterCommand s_save("save", [](CLI::App& app) {
+}  // namespace
+
+jumpup::Command jumpup::addSaveCommand(CLI::App& app) {
     static SaveOptions s_load;
     static SaveOptions s_new;
     CLI::App* save = app.add_subcommand("save", "Read or write the runner's save file and print it as JSON");
@@ -75,8 +77,6 @@ jumpup::RegisterCommand s_save("save", [](CLI::App& app) {
     return jumpup::Command{save, [load, fresh]() {
                                if (load->parsed()) return runSave(s_load, false);
                                if (fresh->parsed()) return runSave(s_new, true);
-                               return 1;
+                               return k_exitFailed;
                            }};
-});
-
-}  // namespace
+}

@@ -1,12 +1,14 @@
 // `jumpup sim SCRIPT`: plays a scenario script headless and writes its trace.
-// Exit status: 0 when the script ran to its end, 2 for a script (or option) error, with
-// SCRIPT:LINE: message on standard error and nothing run, 1 for an internal failure.
+// Exit status: k_exitOk when the script ran to its end, k_exitUsage for a script (or option)
+// error, with SCRIPT:LINE: message on standard error and nothing run, k_exitFailed for an
+// internal failure.
 //
 // `jumpup sim --autoplay N [--seed N] [--skill S]`: the autoplay bot plays N matches from the
 // app's first scene and prints one line per try and per match, then a summary. With
-// `--mode runner` it plays N runs from the runner's loadout instead, one line per run. Exit status: 0
-// when every match was played and kept, 1 when the bot had to stop or a save, the preferences or
-// analytics could not be written (the reason on standard error), 2 for an option error.
+// `--mode runner` it plays N runs from the runner's loadout instead, one line per run. Exit status:
+// k_exitOk when every match was played and kept, k_exitFailed when the bot had to stop or a save,
+// the preferences or analytics could not be written (the reason on standard error), k_exitUsage
+// for an option error.
 
 #include <unistd.h>
 
@@ -15,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -53,19 +56,32 @@ struct SimOptions {
     CLI::Option* modeOption = nullptr;
 };
 
-bool validLocale(const std::string& name) {
-    if (name.empty() || name.size() > 64) return false;
-    for (char c : name)
-        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '@' || c == '.'))
-            return false;
-    return true;
+/// a locale's name as the environment writes it (en_US, de_DE.UTF-8, sr_RS@latin)
+CLI::Validator localeName() {
+    return CLI::Validator(
+        [](std::string& name) -> std::string {
+            bool valid = !name.empty() && name.size() <= 64;
+            for (char c : name)
+                valid = valid &&
+                        (std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '@' || c == '.');
+            return valid ? std::string() : "--locale '" + name + "' is not a locale name such as en_US";
+        },
+        "");
 }
 
-bool validFps(int fps) { return fps >= 1 && fps <= ju::GameTime::k_maxFramesPerSecond; }
+/// a real date written YYYY-MM-DD
+CLI::Validator dateText() {
+    return CLI::Validator(
+        [](std::string& text) -> std::string {
+            return ju::PlatformClock::parseDate(text) ? std::string()
+                                                      : "--date '" + text + "' is not a real date written YYYY-MM-DD";
+        },
+        "");
+}
 
 int usageError(const std::string& message) {
     std::cerr << "jumpup sim: " << message << "\n";
-    return 2;
+    return jumpup::k_exitUsage;
 }
 
 /// The run's data folder: --data-dir, else a fresh temporary one that `temporary` removes
@@ -108,26 +124,20 @@ std::string knownLocale(const std::string& name) {
 
 /// A bot's exit status once it played everything: 1, with one line, when it did not keep it all.
 int unsavedStatus(const fs::path& folder, const std::string& unsaved) {
-    if (unsaved.empty()) return 0;
+    if (unsaved.empty()) return jumpup::k_exitOk;
     std::cerr << "jumpup sim: the data folder '" << folder.string() << "' could not be written: " << unsaved
               << " not saved\n";
-    return 1;
+    return jumpup::k_exitFailed;
 }
 
 int runAutoplay(const SimOptions& o) {
     if (!o.script.empty()) return usageError("--autoplay plays from the app's first scene and takes no SCRIPT");
-    if (o.autoplay < 1) return usageError("--autoplay needs a number of matches of at least 1");
-    if (!(o.skill >= 0.0f && o.skill <= 1.0f)) return usageError("--skill must be between 0 and 1");
-    if (!validFps(o.fps)) return usageError("--fps must be between 1 and 1000");
-    if (!validLocale(o.locale)) return usageError("--locale '" + o.locale + "' is not a locale name such as en_US");
-
-    if (o.mode != "contest" && o.mode != "runner") return usageError("--mode must be contest or runner");
 
     const fs::path streamingAssets = streamingAssetsOrSay();
-    if (streamingAssets.empty()) return 1;
+    if (streamingAssets.empty()) return jumpup::k_exitFailed;
     std::unique_ptr<ju::ScratchFolder> temporary;
     const fs::path folder = dataFolderFor(o, temporary);
-    if (folder.empty()) return 1;
+    if (folder.empty()) return jumpup::k_exitFailed;
     if (o.mode == "runner") {
         ju::HeadlessSession game{ju::scenes::runnerLoadoutGame(), folder, knownLocale(o.locale), o.fps, o.seed, {}};
         game.streamingAssets = streamingAssets;
@@ -138,7 +148,7 @@ int runAutoplay(const SimOptions& o) {
         std::cout.flush();
         if (result.completed) return unsavedStatus(folder, result.unsaved);
         std::cerr << "jumpup sim: autoplay stopped: " << result.error << "\n";
-        return 1;
+        return jumpup::k_exitFailed;
     }
     const ju::HeadlessSession game{ju::scenes::contestGame(), folder, knownLocale(o.locale), o.fps, o.seed, {}};
     ju::flow::AutoplaySettings settings;
@@ -148,7 +158,7 @@ int runAutoplay(const SimOptions& o) {
     std::cout.flush();
     if (result.completed) return unsavedStatus(folder, result.unsaved);
     std::cerr << "jumpup sim: autoplay stopped: " << result.error << "\n";
-    return 1;
+    return jumpup::k_exitFailed;
 }
 
 int runSim(const SimOptions& o) {
@@ -168,26 +178,22 @@ int runSim(const SimOptions& o) {
         if (unlisted > 0)
             std::cerr << ju::printable(o.script) << ": " << unlisted << " more error" << (unlisted == 1 ? "" : "s")
                       << " not listed\n";
-        return 2;
+        return jumpup::k_exitUsage;
     };
     if (!parsed.ok()) return reportErrors(parsed.errors, parsed.unlistedErrors);
 
     ju::ScenarioOptions options;
     if (o.seedOption && o.seedOption->count() > 0) options.seed = o.seed;
-    if (!validFps(o.fps)) return usageError("--fps must be between 1 and 1000");
     options.framesPerSecond = o.fps;
-    if (!validLocale(o.locale)) return usageError("--locale '" + o.locale + "' is not a locale name such as en_US");
     options.locale = knownLocale(o.locale);
-    const auto date = ju::PlatformClock::parseDate(o.date);
-    if (!date) return usageError("--date '" + o.date + "' is not a real date written YYYY-MM-DD");
-    options.date = *date;
+    options.date = *ju::PlatformClock::parseDate(o.date);  // the option took only a real date
 
     options.streamingAssets = streamingAssetsOrSay();
-    if (options.streamingAssets.empty()) return 1;
+    if (options.streamingAssets.empty()) return jumpup::k_exitFailed;
 
     std::unique_ptr<ju::ScratchFolder> temporary;
     options.dataFolder = dataFolderFor(o, temporary);
-    if (options.dataFolder.empty()) return 1;
+    if (options.dataFolder.empty()) return jumpup::k_exitFailed;
 
     std::ofstream file;
     const bool toStdout = o.trace.empty() || o.trace == "-";
@@ -195,7 +201,7 @@ int runSim(const SimOptions& o) {
         file.open(o.trace, std::ios::binary | std::ios::trunc);
         if (!file) {
             std::cerr << "jumpup sim: cannot write the trace to '" << o.trace << "'\n";
-            return 1;
+            return jumpup::k_exitFailed;
         }
     }
     std::ostream& trace = toStdout ? std::cout : file;
@@ -203,32 +209,38 @@ int runSim(const SimOptions& o) {
     const ju::GameEntry game = ju::scenes::contestGame();
     const ju::ScenarioOutcome outcome = ju::runScenario(parsed.script, options, game, trace);
     switch (outcome.status) {
-        case ju::ScenarioOutcome::Status::Completed: return 0;
+        case ju::ScenarioOutcome::Status::Completed: return jumpup::k_exitOk;
         case ju::ScenarioOutcome::Status::ScriptError: return reportErrors(outcome.errors, 0);
         case ju::ScenarioOutcome::Status::Failure: break;
     }
     std::cerr << "jumpup sim: " << outcome.failure << "\n";
-    return 1;
+    return jumpup::k_exitFailed;
 }
 
-jumpup::RegisterCommand s_sim("sim", [](CLI::App& app) {
+}  // namespace
+
+jumpup::Command jumpup::addSimCommand(CLI::App& app) {
     auto options = std::make_shared<SimOptions>();
     CLI::App* sub = app.add_subcommand("sim", "Play a scenario script headless and write its trace (JSON Lines)");
     sub->add_option("SCRIPT", options->script, "the scenario script to play");
     options->seedOption = sub->add_option("--seed", options->seed, "random seed (wins over the script's; default 0)")
-                              ->check(jumpup::nonNegativeWhole());
+                              ->check(nonNegativeWhole());
     sub->add_option("--data-dir", options->dataDir, "data folder to use and keep (default: a fresh temporary one)");
-    sub->add_option("--fps", options->fps, "frames per second of the headless loop (default " + std::to_string(options->fps) + ")");
-    sub->add_option("--locale", options->locale, "device locale (default en_US)");
-    sub->add_option("--date", options->date, "the platform clock's date, YYYY-MM-DD, at noon (default 2026-01-01)");
+    sub->add_option("--fps", options->fps,
+                    "frames per second of the headless loop (default " + std::to_string(options->fps) + ")")
+        ->check(within(1, ju::GameTime::k_maxFramesPerSecond, "--fps must be between 1 and 1000"));
+    sub->add_option("--locale", options->locale, "device locale (default en_US)")->check(localeName());
+    sub->add_option("--date", options->date, "the platform clock's date, YYYY-MM-DD, at noon (default 2026-01-01)")
+        ->check(dateText());
     sub->add_option("--trace", options->trace, "where the trace goes; - for standard output (default)");
     options->autoplayOption =
-        sub->add_option("--autoplay", options->autoplay, "let the autoplay bot play N matches instead of a script");
-    options->skillOption = sub->add_option("--skill", options->skill, "the bot's skill, 0 to 1 (default 0.7)");
+        sub->add_option("--autoplay", options->autoplay, "let the autoplay bot play N matches instead of a script")
+            ->check(within(1, std::numeric_limits<int>::max(), "--autoplay needs a number of matches of at least 1"));
+    options->skillOption = sub->add_option("--skill", options->skill, "the bot's skill, 0 to 1 (default 0.7)")
+                               ->check(within(0.0f, 1.0f, "--skill must be between 0 and 1"));
     options->modeOption = sub->add_option("--mode", options->mode,
                                           "what the bot plays: contest (matches from the app's first scene) or runner "
-                                          "(runs from the runner's loadout); default contest");
-    return jumpup::Command{sub, [options] { return runSim(*options); }};
-});
-
-}  // namespace
+                                          "(runs from the runner's loadout); default contest")
+                              ->check(gameMode(false));
+    return Command{sub, [options] { return runSim(*options); }};
+}

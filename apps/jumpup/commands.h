@@ -1,9 +1,11 @@
 #pragma once
-// Each subcommand of jumpup lives in its own file and adds itself to the command line here.
+// The subcommands of jumpup: each lives in its own file and adds itself to the command line
+// when main, which lists them all, calls its set-up.
 
 #include <filesystem>
 #include <functional>
-#include <vector>
+#include <string>
+#include <utility>
 
 #include <CLI/CLI.hpp>
 
@@ -11,17 +13,47 @@
 
 namespace jumpup {
 
+/// Exit statuses of every subcommand.
+inline constexpr int k_exitOk = 0;
+/// it could not run, or could not keep what it did (the reason on standard error)
+inline constexpr int k_exitFailed = 1;
+/// the command line, or the script it names, is wrong (one line on standard error)
+inline constexpr int k_exitUsage = 2;
+
 struct Command {
     CLI::App* subcommand;      ///< made by the set-up with app.add_subcommand(...)
     std::function<int()> run;  ///< runs the chosen subcommand; returns the exit status
 };
 
 /// Adds a subcommand and its options to the app.
-using CommandSetup = std::function<Command(CLI::App& app)>;
+using CommandSetup = Command (*)(CLI::App& app);
+
+Command addContentCommand(CLI::App& app);
+Command addPlayCommand(CLI::App& app);
+Command addSaveCommand(CLI::App& app);
+Command addSimCommand(CLI::App& app);
 
 /// Checks that an option's value is a whole number of 0 or more before it is converted, so "-1"
 /// is refused with the option's name instead of wrapping round to a huge unsigned value.
 CLI::Validator nonNegativeWhole();
+
+/// Checks that a number lies from `low` to `high`, both taken, and refuses it otherwise (NaN
+/// included, which CLI::Range lets through) with `refusal`, which names the option ("--skill
+/// must be between 0 and 1"). What is not a number at all is left to the conversion, which says so.
+template <class T>
+CLI::Validator within(T low, T high, std::string refusal) {
+    return CLI::Validator(
+        [low, high, refusal](std::string& text) -> std::string {
+            T value{};
+            if (!CLI::detail::lexical_cast(text, value)) return {};
+            return value >= low && value <= high ? std::string() : refusal;
+        },
+        "");
+}
+
+/// the games `--mode` picks: the jumping contest or the endless runner (its help shows them when
+/// `shown`)
+CLI::Validator gameMode(bool shown);
 
 /// The content the game ships, looked for where ju::findContent says: `--content DIR`, then
 /// $JUMPUP_CONTENT, then <prefix>/share/jumpup/content beside the executable (/proc/self/exe on
@@ -32,21 +64,5 @@ ju::ContentFound shippedContent();
 void addContentOption(CLI::App& app);
 /// remembers the program's argv[0] for the above; called by main
 void setProgramName(const char* argv0);
-
-/// A subcommand's set-up under the subcommand's name.
-struct NamedSetup {
-    const char* name;
-    CommandSetup setup;
-};
-
-/// Every subcommand's set-up, in the order the static initialisers ran, which the language
-/// leaves open: main sorts them by name, the order --help shows.
-std::vector<NamedSetup>& commandSetups();
-
-/// Adds a subcommand from a static initialiser in its own file:
-///   static jumpup::RegisterCommand s_sim("sim", [](CLI::App& app) { ... return Command{sub, run}; });
-struct RegisterCommand {
-    RegisterCommand(const char* name, CommandSetup setup) { commandSetups().push_back({name, std::move(setup)}); }
-};
 
 }  // namespace jumpup

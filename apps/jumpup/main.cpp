@@ -1,9 +1,9 @@
 // The jumpup executable: parses the command line and hands over to the layers.
 // Exit status of a usage error (an unknown option, a value that does not convert or is out of
-// range, a missing argument), in every subcommand: 2, with one line on standard error that
-// names the command and the option.
+// range, a missing argument), in every subcommand: k_exitUsage (2), with one line on standard
+// error that names the command and the option. Every value an option takes is checked by the
+// option itself as the line is parsed; a subcommand only checks what options say together.
 
-#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
@@ -53,9 +53,10 @@ void addContentOption(CLI::App& app) {
     for (CLI::App* sub : app.get_subcommands({})) addContentOption(*sub);
 }
 
-std::vector<NamedSetup>& commandSetups() {
-    static std::vector<NamedSetup> setups;
-    return setups;
+CLI::Validator gameMode(bool shown) {
+    CLI::Validator modes = CLI::IsMember({"contest", "runner"});
+    if (!shown) modes.description("");
+    return modes;
 }
 
 CLI::Validator nonNegativeWhole() {
@@ -74,6 +75,14 @@ CLI::Validator nonNegativeWhole() {
 }  // namespace jumpup
 
 namespace {
+
+/// Every subcommand, in the order --help lists them.
+constexpr jumpup::CommandSetup k_commands[] = {
+    jumpup::addContentCommand,
+    jumpup::addPlayCommand,
+    jumpup::addSaveCommand,
+    jumpup::addSimCommand,
+};
 
 /// "jumpup sim", "jumpup save load": the command line as far as it was understood
 std::string commandName(const CLI::App& app) {
@@ -103,6 +112,17 @@ std::vector<char*> playWhenNoSubcommand(int argc, char** argv, const CLI::App& a
     return args;
 }
 
+/// A value an option refused with the game's own words, which name the option ("--skill must be
+/// between 0 and 1"): CLI11 puts the option's name before them, and it is said once. Empty for
+/// every other error, which is CLI11's own.
+std::string ownRefusal(const CLI::ParseError& e) {
+    const std::string what = e.what();
+    const size_t colon = what.find(": ");
+    if (colon == std::string::npos || colon == 0) return {};
+    const std::string reason = what.substr(colon + 2);
+    return reason.rfind(what.substr(0, colon) + " ", 0) == 0 ? reason : std::string();
+}
+
 /// CLI11's own message lists the words it did not expect backwards ("x --bogus"): every command
 /// keeps them instead, and this names them in the order they were typed.
 void keepUnexpectedWords(CLI::App& app) {
@@ -130,11 +150,8 @@ int main(int argc, char** argv) {
     CLI::App app{"JumpUp: a jumping contest against an AI rival, and an endless runner"};
     app.set_version_flag("--version", std::string("jumpup ") + JUMPUP_VERSION);
     app.require_subcommand(0, 1);
-    std::vector<jumpup::NamedSetup> setups = jumpup::commandSetups();
-    std::sort(setups.begin(), setups.end(),
-              [](const auto& a, const auto& b) { return std::string_view(a.name) < std::string_view(b.name); });
     std::vector<jumpup::Command> commands;
-    for (auto& named : setups) commands.push_back(named.setup(app));
+    for (const jumpup::CommandSetup setup : k_commands) commands.push_back(setup(app));
     jumpup::addContentOption(app);
     keepUnexpectedWords(app);
     std::vector<char*> args = playWhenNoSubcommand(argc, argv, app);
@@ -143,8 +160,12 @@ int main(int argc, char** argv) {
     } catch (const CLI::Success& e) {
         return app.exit(e);  // --help, --version
     } catch (const CLI::ParseError& e) {
-        std::fprintf(stderr, "%s: %s (see %s --help)\n", commandName(app).c_str(), e.what(), commandName(app).c_str());
-        return 2;
+        if (const std::string refusal = ownRefusal(e); !refusal.empty())
+            std::fprintf(stderr, "%s: %s\n", commandName(app).c_str(), refusal.c_str());
+        else
+            std::fprintf(stderr, "%s: %s (see %s --help)\n", commandName(app).c_str(), e.what(),
+                         commandName(app).c_str());
+        return jumpup::k_exitUsage;
     }
     std::string command;
     if (const std::vector<std::string> words = unexpectedWords(app, command); !words.empty()) {
@@ -153,7 +174,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s: The following %s:%s (see %s --help)\n", command.c_str(),
                      words.size() == 1 ? "argument was not expected" : "arguments were not expected", list.c_str(),
                      command.c_str());
-        return 2;
+        return jumpup::k_exitUsage;
     }
     for (auto& command : commands)
         if (command.subcommand->parsed()) return command.run();
@@ -161,5 +182,5 @@ int main(int argc, char** argv) {
     for (auto& command : commands)
         if (command.subcommand->get_name() == "play") return command.run();
     std::printf("jumpup %s\n\n%s", JUMPUP_VERSION, app.help().c_str());
-    return 0;
+    return jumpup::k_exitOk;
 }

@@ -26,7 +26,10 @@ struct PlayStats {
 };
 
 struct PlayOptions {
-    /// window size (pixels); the UI canvas scales into it keeping its aspect
+    /// the smallest and largest window side (pixels) the command line takes
+    static constexpr int k_minSide = 64;
+    static constexpr int k_maxSide = 16384;
+    /// window size (pixels, k_minSide to k_maxSide); the UI canvas scales into it keeping its aspect
     int width = static_cast<int>(k_canvasWidth);
     int height = static_cast<int>(k_designHeight);
     bool fullscreen = false;
@@ -53,9 +56,13 @@ struct PlayOptions {
 
 /// Exit statuses of playGame.
 inline constexpr int k_playOk = 0;
+/// the window or the game could not be set up
 inline constexpr int k_playFailed = 1;
-/// no display to open a window on (or a bad option / script)
+/// no display to open a window on
 inline constexpr int k_playNoDisplay = 2;
+/// the script cannot be read or has a bad line, or the options do not go together (a
+/// screenshot past the script's end, frame times without a script)
+inline constexpr int k_playUsageError = 2;
 
 /// Opens the window and plays until it closes (or the screenshot is written). Prints what went
 /// wrong on standard error and returns a status above.

@@ -401,19 +401,15 @@ constexpr int64_t k_warmFrames = 10;
 int PlaySession::open() {
     m_scripted = !o.scriptFile.empty();
     m_screenshot = !o.screenshotFile.empty();
-    if (m_scripted && !readScript(o.scriptFile, m_script)) return k_playNoDisplay;
+    if (m_scripted && !readScript(o.scriptFile, m_script)) return k_playUsageError;
     if (m_scripted && m_screenshot && o.screenshotAt > scenarioEndTime(m_script)) {
         std::fprintf(stderr, "jumpup play: --at %g is past the end of the script '%s' at %g s\n", o.screenshotAt,
                      o.scriptFile.string().c_str(), scenarioEndTime(m_script));
-        return k_playNoDisplay;
-    }
-    if (o.width < 64 || o.height < 64 || o.width > 16384 || o.height > 16384) {
-        std::fprintf(stderr, "jumpup play: --width and --height must be between 64 and 16384\n");
-        return k_playNoDisplay;
+        return k_playUsageError;
     }
     if (o.frameTimes && !m_scripted) {
         std::fprintf(stderr, "jumpup play: --frame-times needs --script FILE (the frames it times)\n");
-        return k_playNoDisplay;
+        return k_playUsageError;
     }
 
     // Without a display SDL would fall back to its invisible offscreen driver: a window nobody

@@ -75,7 +75,7 @@ TEST(AutoplayCommand, BadOptionsAreRefusedBeforeAnythingPlays) {
         {{"--autoplay", "1", "--skill", "-0.1"}, "--skill must be between 0 and 1"},
         {{"--skill", "0.5", folder.script("s.txt", "at 0 end\n")}, "--skill is for --autoplay"},
         {{"--autoplay", "1", folder.script("t.txt", "at 0 end\n")}, "takes no SCRIPT"},
-        {{"--autoplay", "1", "--mode", "tetris"}, "--mode must be contest or runner"},
+        {{"--autoplay", "1", "--mode", "tetris"}, "--mode: tetris not in {contest,runner}"},  // as play says it
         {{"--mode", "runner", folder.script("u.txt", "at 0 end\n")}, "--mode is for --autoplay"},
     };
     for (const auto& [args, message] : cases) {

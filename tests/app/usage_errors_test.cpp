@@ -14,6 +14,18 @@ namespace {
 
 int lineCount(const std::string& text) { return static_cast<int>(std::count(text.begin(), text.end(), '\n')); }
 
+/// Runs a command line that must be refused: status 2, one line on standard error, nothing on
+/// standard output.
+SimRun runRefused(SimFolder& folder, const std::vector<std::string>& args) {
+    std::string shown;
+    for (const auto& a : args) shown += a + " ";
+    SimRun r = folder.jumpup(args);
+    EXPECT_EQ(r.status, 2) << shown << r.err;
+    EXPECT_EQ(lineCount(r.err), 1) << shown << r.err;
+    EXPECT_TRUE(r.out.empty()) << shown << r.out;
+    return r;
+}
+
 TEST(UsageErrors, EveryUsageErrorExitsTwoWithOneLineNamingTheOption) {
     SimFolder folder;
     const std::string good = folder.script("good.txt", "at 0 end\n");
@@ -44,13 +56,8 @@ TEST(UsageErrors, EveryUsageErrorExitsTwoWithOneLineNamingTheOption) {
         {{"save", "new", (folder / "s.bin").string(), "--seed", "-2"}, "--seed"},
     };
     for (const Case& c : cases) {
-        std::string shown;
-        for (const auto& a : c.args) shown += a + " ";
-        const SimRun r = folder.jumpup(c.args);
-        EXPECT_EQ(r.status, 2) << shown << r.err;
-        EXPECT_EQ(lineCount(r.err), 1) << shown << r.err;
-        EXPECT_NE(r.err.find(c.containing), std::string::npos) << shown << r.err;
-        EXPECT_TRUE(r.out.empty()) << shown << r.out;
+        const SimRun r = runRefused(folder, c.args);
+        EXPECT_NE(r.err.find(c.containing), std::string::npos) << r.err;
     }
     EXPECT_FALSE(std::filesystem::exists(folder / "s.bin"));
     // Help and version are answers, not errors.
@@ -58,13 +65,58 @@ TEST(UsageErrors, EveryUsageErrorExitsTwoWithOneLineNamingTheOption) {
     EXPECT_EQ(folder.jumpup({"--version"}).status, 0);
 }
 
+// Each option checks its own value as the line is read: the refusal names the option and what it
+// takes, and the values at the ends of each range are taken.
+TEST(UsageErrors, EachOptionRefusesAValueOutsideWhatItTakes) {
+    SimFolder folder;
+    const std::string good = folder.script("good.txt", "at 0 end\n");
+    const std::string shot = folder.script("shot.txt", "at 1 end\n");
+    const std::vector<std::string> pastTheEnd = {
+        "--screenshot", (folder / "shot.png").string(), "--at", "3", "--script", shot};
+    auto with = [](std::vector<std::string> args, const std::vector<std::string>& more) {
+        args.insert(args.end(), more.begin(), more.end());
+        return args;
+    };
+    struct Case {
+        std::vector<std::string> args;
+        std::string line;    ///< the one line on standard error
+        bool start = false;  ///< `line` is only its start
+    };
+    const Case cases[] = {
+        {{"sim", good, "--fps", "0"}, "jumpup sim: --fps must be between 1 and 1000"},
+        {{"sim", good, "--fps", "1001"}, "jumpup sim: --fps must be between 1 and 1000"},
+        {{"sim", good, "--locale", "en US"}, "jumpup sim: --locale 'en US' is not a locale name such as en_US"},
+        {{"sim", good, "--date", "2026-02-30"},
+         "jumpup sim: --date '2026-02-30' is not a real date written YYYY-MM-DD"},
+        {{"sim", "--autoplay", "0"}, "jumpup sim: --autoplay needs a number of matches of at least 1"},
+        {{"sim", "--autoplay", "-3"}, "jumpup sim: --autoplay needs a number of matches of at least 1"},
+        {{"sim", "--autoplay", "1", "--skill", "nan"}, "jumpup sim: --skill must be between 0 and 1"},
+        {{"sim", "--autoplay", "1", "--skill", "1.01"}, "jumpup sim: --skill must be between 0 and 1"},
+        {{"sim", "--autoplay", "1", "--mode", "racing"}, "jumpup sim: --mode: racing not in {contest,runner} (", true},
+        {{"play", "--mode", "racing"}, "jumpup play: --mode: racing not in {contest,runner} (", true},
+        {{"play", "--width", "63"}, "jumpup play: --width must be between 64 and 16384"},
+        {{"play", "--height", "16385"}, "jumpup play: --height must be between 64 and 16384"},
+        {{"play", "--at", "-1"}, "jumpup play: --at must be a game time from 0 to 1e14 seconds"},
+        {{"play", "--at", "inf"}, "jumpup play: --at must be a game time from 0 to 1e14 seconds"},
+        // the ends of a range are taken: the window's own check of the script speaks instead
+        {with({"play", "--width", "64", "--height", "16384"}, pastTheEnd), "jumpup play: --at 3 is past the end", true},
+    };
+    for (const Case& c : cases) {
+        const SimRun r = runRefused(folder, c.args);
+        EXPECT_EQ(c.start ? r.err.substr(0, c.line.size()) : r.err, c.start ? c.line : c.line + "\n");
+    }
+    const SimRun fastest = folder.jumpup({"sim", good, "--fps", "1000", "--date", "2028-02-29", "--trace", "-"});
+    EXPECT_EQ(fastest.status, 0) << fastest.err;
+    EXPECT_FALSE(std::filesystem::exists(folder / "shot.png"));
+}
+
 // "jumpup --fullscreen" plays as "jumpup play --fullscreen" does: the window's options need no
 // subcommand in front of them (these stop before a window opens, on a value or a script).
 TEST(UsageErrors, WithoutASubcommandTheWindowsOptionsAreReadAsPlays) {
     SimFolder folder;
     const std::string script = folder.script("shot.txt", "at 1 end\n");
-    const std::vector<std::string> shot = {"--screenshot", (folder / "shot.png").string(), "--at", "3",
-                                           "--script",     script};
+    const std::vector<std::string> shot = {"--screenshot", (folder / "shot.png").string(), "--at", "3", "--script",
+                                           script};
     struct Case {
         std::vector<std::string> args;
         const char* line;  ///< the start of the one line on standard error

@@ -217,7 +217,7 @@ TEST(FrameTimes, EveryFrameOfTheScriptIsDrawnTimedAndReported) {
 
     o.scriptFile.clear();
     ::testing::internal::CaptureStderr();
-    EXPECT_EQ(play(o), ju::k_playNoDisplay);
+    EXPECT_EQ(play(o), ju::k_playUsageError);
     EXPECT_NE(::testing::internal::GetCapturedStderr().find("--frame-times needs --script"), std::string::npos);
 }
 
