@@ -122,7 +122,7 @@ std::string knownLocale(const std::string& name) {
     return ju::k_fallbackLocale;
 }
 
-/// A bot's exit status once it played everything: 1, with one line, when it did not keep it all.
+/// A bot's exit status once it played everything: k_exitFailed, with one line, when it did not keep it all.
 int unsavedStatus(const fs::path& folder, const std::string& unsaved) {
     if (unsaved.empty()) return jumpup::k_exitOk;
     std::cerr << "jumpup sim: the data folder '" << folder.string() << "' could not be written: " << unsaved
@@ -228,7 +228,8 @@ jumpup::Command jumpup::addSimCommand(CLI::App& app) {
     sub->add_option("--data-dir", options->dataDir, "data folder to use and keep (default: a fresh temporary one)");
     sub->add_option("--fps", options->fps,
                     "frames per second of the headless loop (default " + std::to_string(options->fps) + ")")
-        ->check(within(1, ju::GameTime::k_maxFramesPerSecond, "--fps must be between 1 and 1000"));
+        ->check(within(1, ju::GameTime::k_maxFramesPerSecond,
+                       "--fps must be between 1 and " + std::to_string(ju::GameTime::k_maxFramesPerSecond)));
     sub->add_option("--locale", options->locale, "device locale (default en_US)")->check(localeName());
     sub->add_option("--date", options->date, "the platform clock's date, YYYY-MM-DD, at noon (default 2026-01-01)")
         ->check(dateText());
