@@ -18,6 +18,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             if (e.message.empty() || e.line < 1) std::abort();
         return 0;
     }
+    // A variant word the parser took is read into its value: the player never sees a word alone.
+    for (const ju::ScenarioCommand& c : parsed.script.commands)
+        if (!c.mode.empty() && c.variant == ju::ScenarioMode::None) std::abort();
     // 1 and 1000 frames a second are the ends of --fps; 999 has the most ticks a second.
     for (const int fps : {1, 60, 999, 1000}) {
         ju::GameTime time;

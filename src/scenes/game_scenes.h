@@ -40,7 +40,7 @@ void registerShopScene(Engine& engine);
 /// run and the game over); nothing in the contest's flow loads them
 void registerRunnerScenes(Engine& engine);
 
-/// "UiDemo": a screen of every UI element and on-screen control, for the scenario runner's
+/// "UiDemo": a screen of every UI element and on-screen control, for the scenario player's
 /// examples and the window's first light
 void registerUiDemoScene(Engine& engine);
 
