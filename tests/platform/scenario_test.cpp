@@ -254,7 +254,7 @@ PlayedBare playBare(const std::string& text, bool traced) {
     TempFolder folder;
     const ScenarioParse parsed = parseScenario(text);
     EXPECT_TRUE(parsed.ok());
-    Engine engine(EngineConfig{60, 3});
+    Engine engine(EngineConfig{GameTime::k_framesPerSecond, 3});
     std::string problem;
     EXPECT_TRUE(openSession(engine, folder.path(), "en_US", {}, problem)) << problem;
     presetStore(engine.prefs(), parsed.script);
