@@ -160,7 +160,7 @@ void CharacterInputController::UseConsumable(Consumable* c) {
     if (!c) return;
     if (characterCollider) playOnce(characterCollider->audio(), powerUpUseSound);
     for (Consumable* active : m_ActiveConsumables) {
-        if (active->className() == c->className()) {
+        if (active->GetConsumableType() == c->GetConsumableType()) {
             active->ResetTime();
             c->object().destroy();
             return;
@@ -172,7 +172,7 @@ void CharacterInputController::UseConsumable(Consumable* c) {
     c->Started(*this);
 }
 
-ParticleEmitter* CharacterInputController::powerUpEffect(const ParticleEmitter& original, std::string_view kind,
+ParticleEmitter* CharacterInputController::powerUpEffect(const ParticleEmitter& original, ConsumableType kind,
                                                          Transform* parent) {
     for (const PowerUpEffect& e : m_PowerUpEffects) {
         Object& copy = e.emitter->object();
@@ -190,7 +190,7 @@ ParticleEmitter* CharacterInputController::powerUpEffect(const ParticleEmitter& 
     return emitter;
 }
 
-ParticleEmitter* CharacterInputController::makePowerUpEffect(const ParticleEmitter& original, std::string_view kind,
+ParticleEmitter* CharacterInputController::makePowerUpEffect(const ParticleEmitter& original, ConsumableType kind,
                                                              Transform* parent) {
     Object& copy = engine().instantiateInactive(original.object(), parent);
     auto* emitter = copy.getComponent<ParticleEmitter>();

@@ -6,11 +6,11 @@
 
 #include <cstdint>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "platform/component.h"
 #include "platform/math.h"
+#include "runner/data/consumable_type.h"
 
 namespace ju {
 class AudioSource;
@@ -103,14 +103,14 @@ public:
     void StopSliding();
     /// uses the held power-up when it can be used, and empties the inventory
     void UseInventory();
-    /// starts a power-up (a copy made for this run); one of a class already active restarts that one instead
+    /// starts a power-up (a copy made for this run); one of a kind already active restarts that one instead
     void UseConsumable(Consumable* c);
     /// takes an ended power-up out of the active list (the run state ends and destroys it)
     void removeConsumable(Consumable* c);
     /// A power-up kind's effect: an idle copy of that kind when there is one, else a new copy of
     /// `original` under `parent`; placed as the original is and activated. Copies are kept for
     /// reuse: a spent one deactivates itself, and an ended looping one is deactivated.
-    ParticleEmitter* powerUpEffect(const ParticleEmitter& original, std::string_view kind, Transform* parent);
+    ParticleEmitter* powerUpEffect(const ParticleEmitter& original, ConsumableType kind, Transform* parent);
     /// where the power-ups' effects ride: the collider, or the runner itself without one
     Transform* effectParent();
     void CheatInvincible(bool invincible) { m_IsInvincible = invincible; }
@@ -126,14 +126,14 @@ private:
     float trackSpeedRatio() const;
     void playOnce(AudioSource* source, const std::string& clip);
     /// a new inactive copy of a kind's effect, kept for reuse
-    ParticleEmitter* makePowerUpEffect(const ParticleEmitter& original, std::string_view kind, Transform* parent);
+    ParticleEmitter* makePowerUpEffect(const ParticleEmitter& original, ConsumableType kind, Transform* parent);
 
     int32_t m_Coins = 0;
     int32_t m_Premium = 0;
     int32_t m_CurrentLife = 0;
     std::vector<Consumable*> m_ActiveConsumables;
     struct PowerUpEffect {
-        std::string_view kind;
+        ConsumableType kind;
         ParticleEmitter* emitter;
     };
     std::vector<PowerUpEffect> m_PowerUpEffects;

@@ -34,7 +34,7 @@ void Consumable::Started(CharacterInputController& c) {
     }
     if (activatedParticle) {
         // a one-shot effect goes by itself once spent; a looping one is ours to end
-        m_ParticleSpawned = c.powerUpEffect(*activatedParticle, className(), c.effectParent());
+        m_ParticleSpawned = c.powerUpEffect(*activatedParticle, GetConsumableType(), c.effectParent());
         if (m_ParticleSpawned && !m_ParticleSpawned->loop) m_ParticleSpawned = nullptr;
     }
 }

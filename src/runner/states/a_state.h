@@ -1,10 +1,11 @@
 #pragma once
 // A screen state of the runner mode (the loadout, the run, the game over). The GameManager keeps
-// them on a stack by name and ticks the top one every frame; a state never ticks itself.
+// them on a stack by name (states::k_...) and ticks the top one every frame; a state never ticks itself.
 
 #include <string>
 
 #include "platform/component.h"
+#include "runner/states/state_names.h"
 
 namespace ju::runner {
 

@@ -76,12 +76,12 @@ void GameOverState::GoToStore() { engine().loadSceneAdditive(LoadoutState::k_Sho
 
 void GameOverState::GoToLoadout() {
     trackManager->setRerun(false);
-    manager->SwitchState("Loadout");
+    manager->SwitchState(states::k_loadout);
 }
 
 void GameOverState::RunAgain() {
     trackManager->setRerun(false);
-    manager->SwitchState("Game");
+    manager->SwitchState(states::k_game);
 }
 
 }  // namespace ju::runner

@@ -42,7 +42,7 @@ public:
     void Enter(AState* from) override;
     void Exit(AState* to) override;
     void Tick() override {}
-    std::string GetName() const override { return "GameOver"; }
+    std::string GetName() const override { return std::string(states::k_gameOver); }
 
     // ---- buttons ----
     /// the full leaderboard with the player's row placed by the run's score

@@ -240,7 +240,7 @@ Sequence GameState::WaitForGameOver() {
     co_await wait(k_DeathWait);
     if (!currentModifier->OnRunEnd(*this)) co_return;  // the modifier has taken the run over
     if (trackManager->isRerun())
-        manager->SwitchState("GameOver");
+        manager->SwitchState(states::k_gameOver);
     else
         OpenGameOverPopup();
 }
@@ -277,7 +277,7 @@ void GameState::ShowRewardedAd() {
     GameOver();
 }
 
-void GameState::GameOver() { manager->SwitchState("GameOver"); }
+void GameState::GameOver() { manager->SwitchState(states::k_gameOver); }
 
 // ---------------------------------------------------------------- pause
 
@@ -308,7 +308,7 @@ void GameState::QuitToLoadout() {
     trackManager->End();
     trackManager->setRerun(false);
     PlayerData::instance(engine()).Save();
-    manager->SwitchState("Loadout");
+    manager->SwitchState(states::k_loadout);
 }
 
 }  // namespace ju::runner

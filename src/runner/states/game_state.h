@@ -81,7 +81,7 @@ public:
     void Enter(AState* from) override;
     void Exit(AState* to) override;
     void Tick() override;
-    std::string GetName() const override { return "Game"; }
+    std::string GetName() const override { return std::string(states::k_game); }
 
     // ---- buttons ----
     void Pause();

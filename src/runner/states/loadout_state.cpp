@@ -392,7 +392,7 @@ void LoadoutState::StartGame() {
         data.ftueLevel = 2;
         data.Save();
     }
-    manager->SwitchState("Game");
+    manager->SwitchState(states::k_game);
 }
 
 }  // namespace ju::runner

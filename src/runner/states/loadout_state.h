@@ -87,7 +87,7 @@ public:
     void Enter(AState* from) override;
     void Exit(AState* to) override;
     void Tick() override;
-    std::string GetName() const override { return "Loadout"; }
+    std::string GetName() const override { return std::string(states::k_loadout); }
     /// called by the loop every frame after the sequences, in which the catalogues load: while
     /// this is the top state the run button enables in the very frame they report loaded, not
     /// one frame later in the next tick

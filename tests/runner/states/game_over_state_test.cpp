@@ -28,7 +28,7 @@ protected:
         simulate(2.1);
         beforeDecline();
         ASSERT_TRUE(press("ShowRewardedAd"));
-        ASSERT_EQ(top(), "GameOver");
+        ASSERT_EQ(top(), states::k_gameOver);
     }
     InputField& nameField() { return *over->miniLeaderboard->playerEntry->inputName; }
 };
@@ -45,7 +45,7 @@ TEST_F(GameOverStateTest, AnEmptyNameRecordsTheScoreAsAlleyTomAndATypedOneIsKept
 
     nameField().setText("");
     ASSERT_TRUE(press("GoToLoadout"));
-    EXPECT_EQ(top(), "Loadout");
+    EXPECT_EQ(top(), states::k_loadout);
     EXPECT_FALSE(over->canvas->activeSelf());
     PlayerData::Record saved = runner.savedRecord();
     ASSERT_EQ(saved.highscores.size(), 1u);
@@ -57,7 +57,7 @@ TEST_F(GameOverStateTest, AnEmptyNameRecordsTheScoreAsAlleyTomAndATypedOneIsKept
     runToGameOver();
     nameField().setText("Zoe");
     ASSERT_TRUE(press("RunAgain"));
-    EXPECT_EQ(top(), "Game");
+    EXPECT_EQ(top(), states::k_game);
     EXPECT_FALSE(track->isRerun());
     saved = runner.savedRecord();
     EXPECT_EQ(saved.previousName, "Zoe");

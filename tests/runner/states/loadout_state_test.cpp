@@ -28,7 +28,7 @@ public:
     void Enter(AState*) override { ++entered; }
     void Exit(AState*) override {}
     void Tick() override {}
-    std::string GetName() const override { return "Game"; }
+    std::string GetName() const override { return std::string(states::k_game); }
     int entered = 0;
 };
 

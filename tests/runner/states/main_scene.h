@@ -67,7 +67,7 @@ protected:
     /// from the loadout into a run, through its countdown
     void toRun() {
         ASSERT_TRUE(press("StartGame"));
-        ASSERT_EQ(top(), "Game");
+        ASSERT_EQ(top(), states::k_game);
         waitForStart();
     }
     void waitForStart() {

@@ -158,7 +158,7 @@ TEST_F(ShopOverTheLoadout, ClosingTheShopShowsWhatWasBoughtOnTheLoadout) {
     step();
     step();
     ASSERT_TRUE(runner.engine().findScene("shop"));
-    EXPECT_EQ(top(), "Loadout") << "the shop lies over the loadout";
+    EXPECT_EQ(top(), states::k_loadout) << "the shop lies over the loadout";
     ASSERT_TRUE(press("Buy")) << "the first power-up's buy button";
     EXPECT_EQ(data().coins, 250);
     ASSERT_TRUE(press("CloseScene"));
