@@ -25,8 +25,8 @@
 #include "platform/ui.h"
 #include "render/frame_view.h"
 #include "render/scripted_screen.h"
-#include "runner/character/character_input_controller.h"
-#include "runner/track/track_manager.h"
+#include "runner/run/character_input_controller.h"
+#include "runner/run/track_manager.h"
 #include "scenes/game_scenes.h"
 
 namespace {

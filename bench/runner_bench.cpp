@@ -7,8 +7,8 @@
 
 #include <filesystem>
 
-#include "runner/data/consumable.h"
-#include "runner/run_scene.h"
+#include "runner/run/consumable.h"
+#include "runner/run/run_scene.h"
 
 #include "platform/count_allocations.h"
 #include "platform/data_folder.h"

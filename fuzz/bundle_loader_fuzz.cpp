@@ -20,7 +20,7 @@
 #include "platform/json_read.h"
 #include "platform/object.h"
 #include "platform/scene.h"
-#include "runner/data/asset_bundles_database_handler.h"
+#include "runner/content/asset_bundles_database_handler.h"
 
 namespace {
 

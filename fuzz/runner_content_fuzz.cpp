@@ -19,10 +19,10 @@
 #include "platform/asset_bundles.h"
 #include "platform/engine.h"
 #include "platform/scene.h"
-#include "runner/data/asset_bundles_database_handler.h"
+#include "runner/content/asset_bundles_database_handler.h"
 #include "runner/data/character_database.h"
-#include "runner/data/theme_database.h"
-#include "runner/sequence_runner.h"
+#include "runner/run/theme_database.h"
+#include "runner/run/sequence_runner.h"
 
 namespace {
 

@@ -11,14 +11,14 @@
 #include "platform/random.h"
 #include "platform/touch_input.h"
 #include "platform/ui.h"
-#include "runner/character/character_collider.h"
-#include "runner/character/character_input_controller.h"
+#include "runner/run/character_collider.h"
+#include "runner/run/character_input_controller.h"
 #include "runner/states/a_state.h"
 #include "runner/states/game_manager.h"
 #include "runner/states/game_state.h"
 #include "runner/states/loadout_state.h"
-#include "runner/track/obstacle.h"
-#include "runner/track/track_manager.h"
+#include "runner/run/obstacle.h"
+#include "runner/run/track_manager.h"
 
 namespace ju::runner {
 

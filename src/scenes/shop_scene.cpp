@@ -8,10 +8,10 @@
 
 #include "platform/key_map.h"
 #include "platform/scroll_view.h"
-#include "runner/data/consumable_database.h"
+#include "runner/run/consumable_database.h"
 #include "runner/ui/shop_item_list_item.h"
 #include "runner/ui/shop_list.h"
-#include "runner/ui/shop_ui.h"
+#include "runner/screens/shop_ui.h"
 #include "scenes/game_scenes.h"
 #include "scenes/runner_ui_kit.h"
 #include "scenes/scene_kit.h"

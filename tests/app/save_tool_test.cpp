@@ -15,7 +15,7 @@
 
 #include "platform/fileio.h"
 #include "run_tool.h"
-#include "runner/save_bytes.h"
+#include "runner/data/save_bytes.h"
 #include "temp_folder.h"
 
 namespace {

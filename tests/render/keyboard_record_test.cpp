@@ -14,7 +14,7 @@
 #include "platform/ui.h"
 #include "render/input_bridge.h"
 #include "render/session_recorder.h"
-#include "runner/character/character_input_controller.h"
+#include "runner/run/character_input_controller.h"
 #include "runner/data/player_data.h"
 #include "scenes/game_scenes.h"
 #include "sdl_events.h"

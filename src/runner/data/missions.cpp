@@ -8,11 +8,11 @@
 #include "platform/object.h"
 #include "platform/physics.h"
 #include "platform/random.h"
-#include "runner/character/character_collider.h"
-#include "runner/character/character_input_controller.h"
+#include "runner/run/character_collider.h"
+#include "runner/run/character_input_controller.h"
 #include "runner/data/binary_io.h"
-#include "runner/track/obstacle.h"
-#include "runner/track/track_manager.h"
+#include "runner/run/obstacle.h"
+#include "runner/run/track_manager.h"
 
 namespace ju::runner {
 

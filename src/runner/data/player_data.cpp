@@ -10,7 +10,7 @@
 #include "platform/fileio.h"
 #include "platform/saturate.h"
 #include "platform/ui.h"
-#include "runner/data/asset_bundles_database_handler.h"
+#include "runner/content/asset_bundles_database_handler.h"
 #include "runner/data/binary_io.h"
 
 namespace ju::runner {

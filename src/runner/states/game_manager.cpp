@@ -2,7 +2,7 @@
 
 #include "platform/engine.h"
 #include "platform/field.h"
-#include "runner/data/consumable_database.h"
+#include "runner/run/consumable_database.h"
 #include "runner/data/player_data.h"
 #include "runner/states/a_state.h"
 

@@ -5,10 +5,10 @@
 #include "platform/object.h"
 #include "platform/ui.h"
 #include "runner/data/player_data.h"
-#include "runner/music_player.h"
+#include "runner/run/music_player.h"
 #include "runner/states/game_manager.h"
 #include "runner/states/loadout_state.h"
-#include "runner/track/track_manager.h"
+#include "runner/run/track_manager.h"
 #include "runner/ui/leaderboard.h"
 #include "runner/ui/mission_ui.h"
 

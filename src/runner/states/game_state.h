@@ -16,7 +16,7 @@
 #include "platform/app.h"
 #include "platform/component.h"
 #include "runner/states/a_state.h"
-#include "runner/track/modifier.h"
+#include "runner/run/modifier.h"
 
 namespace ju {
 class Button;

@@ -2,7 +2,7 @@
 
 #include "platform/field.h"
 #include "platform/ui.h"
-#include "runner/data/consumable.h"
+#include "runner/run/consumable.h"
 
 namespace ju::runner {
 

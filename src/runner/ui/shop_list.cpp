@@ -9,11 +9,11 @@
 #include "platform/ui.h"
 #include "runner/data/character.h"
 #include "runner/data/character_database.h"
-#include "runner/data/consumable.h"
-#include "runner/data/consumable_database.h"
+#include "runner/run/consumable.h"
+#include "runner/run/consumable_database.h"
 #include "runner/data/player_data.h"
-#include "runner/data/theme_data.h"
-#include "runner/data/theme_database.h"
+#include "runner/run/theme_data.h"
+#include "runner/run/theme_database.h"
 #include "runner/ui/shop_item_list_item.h"
 
 namespace ju::runner {

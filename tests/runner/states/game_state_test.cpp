@@ -11,11 +11,11 @@
 #include "platform/audio.h"
 #include "platform/object.h"
 #include "platform/view.h"
-#include "runner/data/consumable.h"
-#include "runner/data/consumable_database.h"
+#include "runner/run/consumable.h"
+#include "runner/run/consumable_database.h"
 #include "runner/states/main_scene.h"
-#include "runner/track/modifier.h"
-#include "runner/track/track_segment.h"
+#include "runner/run/modifier.h"
+#include "runner/run/track_segment.h"
 #include "runner/ui/powerup_icon.h"
 
 namespace ju::runner {

@@ -9,8 +9,8 @@
 
 #include "platform/ui.h"
 #include "runner/data/character_database.h"
-#include "runner/data/consumable_database.h"
-#include "runner/data/theme_database.h"
+#include "runner/run/consumable_database.h"
+#include "runner/run/theme_database.h"
 #include "runner/runner_fixture.h"
 #include "runner/states/a_state.h"
 #include "runner/states/game_manager.h"

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "platform/physics.h"
-#include "runner/character/character_collider.h"
-#include "runner/data/consumable_database.h"
+#include "runner/run/character_collider.h"
+#include "runner/run/consumable_database.h"
 #include "runner/states/main_scene.h"
-#include "runner/track/coin.h"
+#include "runner/run/coin.h"
 
 namespace ju::runner {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/ui.h"
-#include "runner/data/consumable.h"
+#include "runner/run/consumable.h"
 #include "runner/runner_fixture.h"
 #include "runner/ui/licence_displayer.h"
 #include "runner/ui/menu_buttons.h"

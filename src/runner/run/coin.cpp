@@ -1,0 +1,12 @@
+#include "runner/run/coin.h"
+
+#include "platform/field.h"
+#include "runner/run/engine_slot.h"
+
+namespace ju::runner {
+
+void Coin::visitFields(FieldVisitor& v) { visit(v, "isPremium", isPremium); }
+
+std::unique_ptr<Pooler>& Coin::coinPool(Engine& engine) { return engineSlot<std::unique_ptr<Pooler>>(engine); }
+
+}  // namespace ju::runner

@@ -1,0 +1,281 @@
+// Missions: targets and rewards, descriptions, the stored form and every kind's progress rule.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "headless_world.h"
+#include "platform/physics.h"
+#include "platform/random.h"
+#include "platform/scene.h"
+#include "runner/run/character_collider.h"
+#include "runner/run/character_input_controller.h"
+#include "runner/data/binary_io.h"
+#include "runner/data/missions.h"
+#include "runner/run/obstacle.h"
+#include "runner/run/track_manager.h"
+
+namespace ju::runner {
+namespace {
+
+class MissionsTest : public ::testing::Test {
+protected:
+    MissionsTest() {
+        world.load("Run", [&](Scene& scene) {
+            track = &scene.createObject("Track").addComponent<TrackManager>();
+            runner = &scene.createObject("Runner").addComponent<CharacterInputController>();
+        });
+        track->characterController = runner;
+        runner->trackManager = track;
+    }
+    static std::unique_ptr<MissionBase> make(MissionType type) {
+        auto mission = MissionBase::GetNewMissionFromType(type);
+        mission->max = 1000000.0f;
+        return mission;
+    }
+
+    ju::test::HeadlessWorld world;
+    TrackManager* track = nullptr;
+    CharacterInputController* runner = nullptr;
+};
+
+TEST_F(MissionsTest, NewMissionsDrawOneOfTheirFourTargetsAndPayByIt) {
+    struct Kind {
+        MissionType type;
+        std::array<float, 4> targets;
+        bool progressBar;
+    };
+    const Kind kinds[] = {
+        {MissionType::SINGLE_RUN, {500, 1000, 1500, 2000}, false},
+        {MissionType::PICKUP, {1000, 2000, 3000, 4000}, true},
+        {MissionType::OBSTACLE_JUMP, {20, 50, 75, 100}, true},
+        {MissionType::SLIDING, {20, 30, 75, 150}, true},
+        {MissionType::MULTIPLIER, {3, 5, 8, 10}, false},
+    };
+    Random random(11);
+    for (const Kind& kind : kinds) {
+        auto fresh = MissionBase::GetNewMissionFromType(kind.type);
+        ASSERT_TRUE(fresh);
+        EXPECT_EQ(fresh->GetMissionType(), kind.type);
+        EXPECT_EQ(fresh->max, 0.0f);
+        EXPECT_EQ(fresh->HaveProgressBar(), kind.progressBar);
+        std::array<int, 4> seen{};
+        for (int i = 0; i < 200; ++i) {
+            auto mission = MissionBase::GetNewMissionFromType(kind.type);
+            mission->progress = 5.0f;
+            mission->Created(random);
+            const auto at = std::find(kind.targets.begin(), kind.targets.end(), mission->max);
+            ASSERT_NE(at, kind.targets.end()) << mission->max;
+            EXPECT_EQ(mission->reward, (at - kind.targets.begin()) + 1) << "a higher target pays more";
+            EXPECT_EQ(mission->progress, 0.0f);
+            ++seen[static_cast<size_t>(at - kind.targets.begin())];
+        }
+        for (int count : seen) EXPECT_GT(count, 20) << "every target is drawn";
+    }
+    for (int type : {5, 6, -1, 1000})
+        EXPECT_FALSE(MissionBase::GetNewMissionFromType(static_cast<MissionType>(type))) << type;
+}
+
+TEST_F(MissionsTest, DescriptionsShowTheTargetAsAWholeNumber) {
+    struct Case {
+        MissionType type;
+        float max;
+        const char* text;
+    };
+    const Case cases[] = {
+        {MissionType::SINGLE_RUN, 1500, "Run 1500m in a single run"},
+        {MissionType::PICKUP, 1000, "Pickup 1000 fishbones"},
+        {MissionType::OBSTACLE_JUMP, 20, "Jump over 20 barriers"},
+        {MissionType::SLIDING, 150, "Slide for 150m"},
+        {MissionType::MULTIPLIER, 5, "Reach a x5 multiplier"},
+    };
+    for (const Case& c : cases) {
+        auto mission = MissionBase::GetNewMissionFromType(c.type);
+        mission->max = c.max;
+        EXPECT_EQ(mission->GetMissionDesc(), c.text);
+    }
+}
+
+TEST_F(MissionsTest, AStoredMissionIsThreeLittleEndianValues) {
+    auto mission = MissionBase::GetNewMissionFromType(MissionType::PICKUP);
+    mission->progress = 2.5f;
+    mission->max = 1000.0f;
+    mission->reward = 3;
+    BinaryWriter writer;
+    mission->Serialize(writer);
+    EXPECT_EQ(writer.bytes(), std::string("\x00\x00\x20\x40\x00\x00\x7a\x44\x03\x00\x00\x00", 12));
+
+    auto back = MissionBase::GetNewMissionFromType(MissionType::PICKUP);
+    BinaryReader reader(writer.bytes());
+    back->Deserialize(reader);
+    EXPECT_FALSE(reader.failed());
+    EXPECT_EQ(back->progress, 2.5f);
+    EXPECT_EQ(back->max, 1000.0f);
+    EXPECT_EQ(back->reward, 3);
+}
+
+TEST_F(MissionsTest, CompleteWhenProgressReachesTheTarget) {
+    auto mission = MissionBase::GetNewMissionFromType(MissionType::SINGLE_RUN);
+    mission->max = 500.0f;
+    mission->progress = 499.9f;
+    EXPECT_FALSE(mission->isComplete());
+    mission->progress = 500.0f;
+    EXPECT_TRUE(mission->isComplete());
+}
+
+TEST_F(MissionsTest, SingleRunAndMultiplierCountTheCurrentRunOnly) {
+    auto run = make(MissionType::SINGLE_RUN);
+    run->max = 500.0f;
+    auto multiplier = make(MissionType::MULTIPLIER);
+    run->RunStart(*track);
+    multiplier->RunStart(*track);
+    track->setWorldDistance(620.0f);
+    track->setSpeed(10.0f);  // top speed: x5
+    track->UpdateMultiplier();
+    run->Update(*track);
+    multiplier->Update(*track);
+    EXPECT_TRUE(run->isComplete());
+    EXPECT_EQ(multiplier->progress, 5.0f);
+
+    track->setSpeed(5.0f);  // slower: the best of the run stays
+    track->UpdateMultiplier();
+    multiplier->Update(*track);
+    EXPECT_EQ(multiplier->progress, 5.0f);
+
+    // The next fresh run starts again from nothing, claimed or not.
+    run->RunStart(*track);
+    multiplier->RunStart(*track);
+    EXPECT_EQ(run->progress, 0.0f);
+    EXPECT_EQ(multiplier->progress, 0.0f);
+}
+
+TEST_F(MissionsTest, TheDoublingPowerUpCountsForTheMultiplierMission) {
+    auto mission = make(MissionType::MULTIPLIER);
+    mission->max = 5.0f;
+    mission->RunStart(*track);
+    track->setSpeed(7.5f);
+    track->UpdateMultiplier();
+    EXPECT_EQ(track->multiplier(), 3);
+    track->addMultiplyModifier(nullptr, [](int m) { return m * 2; });
+    track->UpdateMultiplier();
+    EXPECT_EQ(track->multiplier(), 6);
+    mission->Update(*track);
+    EXPECT_TRUE(mission->isComplete());
+}
+
+TEST_F(MissionsTest, PickupAddsOrdinaryCoinsOverRuns) {
+    auto mission = make(MissionType::PICKUP);
+    mission->RunStart(*track);
+    for (int coins = 0; coins <= 250; coins += 50) {
+        runner->setCoins(coins);
+        mission->Update(*track);
+    }
+    runner->setPremium(9);  // premium pickups are not coins
+    mission->Update(*track);
+    EXPECT_EQ(mission->progress, 250.0f);
+
+    runner->setCoins(0);  // a fresh run
+    mission->RunStart(*track);
+    runner->setCoins(300);
+    mission->Update(*track);
+    EXPECT_EQ(mission->progress, 550.0f);
+}
+
+TEST_F(MissionsTest, SlidingCountsOnlyTheDistanceSlid) {
+    auto mission = make(MissionType::SLIDING);
+    track->setWorldDistance(100.0f);
+    mission->RunStart(*track);
+    auto runTo = [&](float distance) {
+        track->setWorldDistance(distance);
+        mission->Update(*track);
+    };
+    runner->Slide();
+    runTo(105.0f);
+    runTo(110.0f);
+    runner->StopSliding();
+    runTo(115.0f);
+    runner->Slide();
+    runTo(125.0f);
+    EXPECT_FLOAT_EQ(mission->progress, 20.0f);
+    runner->Jump();  // a jump ends the slide
+    runTo(130.0f);
+    EXPECT_FLOAT_EQ(mission->progress, 20.0f);
+}
+
+/// An obstacle on one or two lanes: never a barrier to jump.
+using Barricade = SimpleBarricade;
+
+class BarrierJumpTest : public ::testing::Test {
+protected:
+    BarrierJumpTest() {
+        world.load("Run", [&](Scene& scene) {
+            track = &scene.createObject("Track").addComponent<TrackManager>();
+            Object& runnerObject = scene.createObject("Runner");
+            runnerObject.transform().setPosition(Vec3(0, 1, 0));  // the runner's place on the track
+            runner = &runnerObject.addComponent<CharacterInputController>();
+            Object& box = scene.createObject("CharacterCollider", &runnerObject);
+            box.transform().setLocalPosition(Vec3(0, 0.5f, 0));
+            box.addComponent<BoxCollider>().size = Vec3(1.0f, 1.0f, 1.0f);
+            runner->characterCollider = &box.addComponent<CharacterCollider>();
+            barrier = &obstacle<AllLaneObstacle>(scene, "Barrier", Vec3(0, 0.5f, 0));
+            barricade = &obstacle<Barricade>(scene, "Barricade", Vec3(0, 0.5f, 40));
+            secondBarrier = &obstacle<AllLaneObstacle>(scene, "Barrier2", Vec3(0, 0.5f, 80));
+        });
+        track->characterController = runner;
+        runner->trackManager = track;
+        track->StartMove(true);  // a jump lasts only while the track moves
+        world.step();
+        mission = MissionBase::GetNewMissionFromType(MissionType::OBSTACLE_JUMP);
+        mission->max = 20.0f;
+        mission->RunStart(*track);
+    }
+    template <class Kind>
+    static Object& obstacle(Scene& scene, const char* name, const Vec3& at) {
+        Object& o = scene.createObject(name);
+        o.transform().setPosition(at);
+        o.addComponent<BoxCollider>().size = Vec3(3.0f, 1.0f, 0.3f);  // across all three lanes
+        o.addComponent<Kind>();
+        return o;
+    }
+    /// moves the runner along the track and updates the mission over a few frames there
+    void hold(float z, int frames = 10) {
+        runner->transform().setPosition(Vec3(0, 1, z));
+        world.simulate(0.05);
+        for (int i = 0; i < frames; ++i) {
+            mission->Update(*track);
+            world.step();
+        }
+    }
+
+    ju::test::HeadlessWorld world;
+    TrackManager* track = nullptr;
+    CharacterInputController* runner = nullptr;
+    Object* barrier = nullptr;
+    Object* barricade = nullptr;
+    Object* secondBarrier = nullptr;
+    std::unique_ptr<MissionBase> mission;
+};
+
+TEST_F(BarrierJumpTest, OneBarrierJumpedCountsOnceHoweverLongItIsUnderTheRunner) {
+    hold(0.0f);
+    EXPECT_EQ(mission->progress, 0.0f) << "running into it is not jumping it";
+    runner->Jump();
+    hold(0.0f);
+    EXPECT_EQ(mission->progress, 1.0f);
+    hold(0.1f);
+    EXPECT_EQ(mission->progress, 1.0f);
+    hold(20.0f);  // nothing under the runner
+    EXPECT_EQ(mission->progress, 1.0f);
+    hold(40.0f);  // a barricade is no barrier
+    EXPECT_EQ(mission->progress, 1.0f);
+    hold(80.0f);
+    EXPECT_EQ(mission->progress, 2.0f);
+
+    // A fresh run forgets the last barrier; progress adds up over runs.
+    mission->RunStart(*track);
+    hold(80.0f);
+    EXPECT_EQ(mission->progress, 3.0f);
+}
+
+}  // namespace
+}  // namespace ju::runner
