@@ -28,7 +28,7 @@ void BM_FrameWithSaves(benchmark::State& state) {
         return;
     }
     if (threaded) engine.fileWriter().startThread();
-    ju::runner::PlayerData& data = ju::runner::PlayerData::Bind(engine, folder.path() / "save.bin", false);
+    ju::runner::PlayerData& data = ju::runner::PlayerData::Bind(engine, folder.path() / "save.bin");
     data.NewSave();
     std::vector<double> ms;
     ms.reserve(200000);

@@ -47,9 +47,9 @@ int runSave(const SaveOptions& options, bool fresh) {
     engine.app().setPersistentDataPath(folder);
     // No frames run here, so the catalogues would never finish loading: they are left out.
     if (fresh)
-        ju::runner::PlayerData::Bind(engine, file, false).NewSave();
+        ju::runner::PlayerData::Bind(engine, file).NewSave();
     else
-        ju::runner::PlayerData::Create(engine, file, false);
+        ju::runner::PlayerData::Create(engine, file);
     const std::string json = ju::runner::PlayerDataToJson(ju::runner::PlayerData::instance(engine));
     std::printf("%s\n", json.c_str());
     // The error itself is logged already.

@@ -51,7 +51,7 @@ int writeSave(const fs::path& folder) {
     ju::Engine engine;
     engine.log().setEcho(false);
     engine.fileWriter().startThread();
-    ju::runner::PlayerData& data = ju::runner::PlayerData::Bind(engine, folder / "save.bin", false);
+    ju::runner::PlayerData& data = ju::runner::PlayerData::Bind(engine, folder / "save.bin");
     for (int32_t version = 1;; ++version) {
         data.coins = version;
         data.characterAccessories.assign(1, padding(version));

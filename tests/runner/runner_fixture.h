@@ -10,6 +10,7 @@
 #include "headless_world.h"
 #include "platform/log.h"
 #include "platform/scene.h"
+#include "runner/content/asset_bundles_database_handler.h"
 #include "runner/data/player_data.h"
 #include "temp_folder.h"
 
@@ -34,7 +35,7 @@ public:
     /// runs on an object kept across scene loads, so a scene is loaded first
     PlayerData& playerData() {
         if (!world.engine.activeScene()) load();
-        if (!PlayerData::exists(world.engine)) PlayerData::Create(world.engine);
+        if (!PlayerData::exists(world.engine)) AssetBundlesDatabaseHandler::CreatePlayerData(world.engine);
         return PlayerData::instance(world.engine);
     }
     /// the save file as a fresh read sees it

@@ -5,8 +5,10 @@
 #include "platform/object.h"
 #include "runner/content/content_types.h"
 #include "runner/data/character_database.h"
+#include "runner/data/player_data.h"
 #include "runner/run/consumable_database.h"
 #include "runner/run/theme_database.h"
+#include "runner/run/engine_slot.h"
 #include "runner/run/sequence_runner.h"
 
 namespace ju::runner {
@@ -30,7 +32,26 @@ CatalogueBundles catalogueBundles(const AssetBundleManager& manager) {
     return bundles;
 }
 
+/// set once this engine's catalogue load has been started
+struct CataloguesStarted {
+    bool started = false;
+};
+
 }  // namespace
+
+void AssetBundlesDatabaseHandler::CreatePlayerData(Engine& engine) {
+    CreatePlayerData(engine, engine.app().persistentDataPath().string() + "/save.bin");
+}
+
+void AssetBundlesDatabaseHandler::CreatePlayerData(Engine& engine, const std::filesystem::path& file) {
+    PlayerData::instance(engine);
+    bool& started = engineSlot<CataloguesStarted>(engine).started;
+    if (!started) {
+        started = true;
+        Load(engine);
+    }
+    PlayerData::Create(engine, file);
+}
 
 void AssetBundlesDatabaseHandler::RegisterComponents(AssetBundleManager& manager) { RegisterRunnerContent(manager); }
 

@@ -39,6 +39,10 @@ public:
     static std::vector<std::string> Check(AssetBundleManager& manager);
     /// teaches the manager the component types the runner's bundles hold
     static void RegisterComponents(AssetBundleManager& manager);
+    /// What every runner screen calls when it opens: the catalogue load started, the first time
+    /// in this engine, and then PlayerData::Create of "save.bin" in the data folder (or `file`).
+    static void CreatePlayerData(Engine& engine);
+    static void CreatePlayerData(Engine& engine, const std::filesystem::path& file);
 };
 
 }  // namespace ju::runner

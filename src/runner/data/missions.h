@@ -1,7 +1,8 @@
 #pragma once
 // Missions: small goals beside the score (run a distance, pick up coins, jump barriers, slide,
-// reach a multiplier). Each is drawn with one of four targets and pays 1 to 4 premium currency;
-// the track manager drives their progress during a run.
+// reach a multiplier). Each is drawn with one of four targets and pays 1 to 4 premium currency.
+// These are the records the save file keeps, with what a run last saw of each; how a run moves
+// their progress is the run's own (run/mission_progress.h).
 
 #include <array>
 #include <cstdint>
@@ -19,7 +20,6 @@ namespace ju::runner {
 
 class BinaryReader;
 class BinaryWriter;
-class TrackManager;
 
 enum class MissionType : int32_t {
     SINGLE_RUN = 0,     ///< run a distance in one run
@@ -50,10 +50,6 @@ public:
     virtual MissionType GetMissionType() const = 0;
     /// the text of the missions popup
     virtual std::string GetMissionDesc() const = 0;
-    /// called when a fresh run starts (not on a second chance)
-    virtual void RunStart(TrackManager& manager) = 0;
-    /// called every frame while the track moves, after the multiplier is updated
-    virtual void Update(TrackManager& manager) = 0;
 
     /// progress (float32), max (float32), reward (int32); the type is written ahead by the player data
     void Serialize(BinaryWriter& writer) const;
@@ -76,8 +72,6 @@ public:
     void Created(Random& random) override { CreatedFrom(random, k_Targets); }
     MissionType GetMissionType() const override { return MissionType::SINGLE_RUN; }
     std::string GetMissionDesc() const override { return describe("Run ", "m in a single run"); }
-    void RunStart(TrackManager& manager) override;
-    void Update(TrackManager& manager) override;
 };
 
 class PickupMission final : public MissionBase {
@@ -88,8 +82,6 @@ public:
     void Created(Random& random) override { CreatedFrom(random, k_Targets); }
     MissionType GetMissionType() const override { return MissionType::PICKUP; }
     std::string GetMissionDesc() const override { return describe("Pickup ", " fishbones"); }
-    void RunStart(TrackManager& manager) override;
-    void Update(TrackManager& manager) override;
 };
 
 class BarrierJumpMission final : public MissionBase {
@@ -102,11 +94,8 @@ public:
     void Created(Random& random) override { CreatedFrom(random, k_Targets); }
     MissionType GetMissionType() const override { return MissionType::OBSTACLE_JUMP; }
     std::string GetMissionDesc() const override { return describe("Jump over ", " barriers"); }
-    void RunStart(TrackManager& manager) override;
-    void Update(TrackManager& manager) override;
 
-private:
-    /// Object id of the last barrier counted (0 for none). An id, not a pointer: the barrier is
+    /// Kept by the run's mission progress: the object id of the last barrier counted (0 for none). An id, not a pointer: the barrier is
     /// destroyed with its segment and a new one may be made at the same address.
     uint64_t m_Previous = 0;
     /// the colliders the last query found
@@ -119,11 +108,8 @@ public:
     void Created(Random& random) override { CreatedFrom(random, k_Targets); }
     MissionType GetMissionType() const override { return MissionType::SLIDING; }
     std::string GetMissionDesc() const override { return describe("Slide for ", "m"); }
-    void RunStart(TrackManager& manager) override;
-    void Update(TrackManager& manager) override;
 
-private:
-    /// the track's distance at the last update (units)
+    /// the track's distance at the last update (units), kept by the run's mission progress
     float m_PreviousWorldDist = 0.0f;
 };
 
@@ -134,8 +120,6 @@ public:
     void Created(Random& random) override { CreatedFrom(random, k_Targets); }
     MissionType GetMissionType() const override { return MissionType::MULTIPLIER; }
     std::string GetMissionDesc() const override { return describe("Reach a x", " multiplier"); }
-    void RunStart(TrackManager& manager) override;
-    void Update(TrackManager& manager) override;
 };
 
 }  // namespace ju::runner

@@ -10,7 +10,6 @@
 #include "platform/fileio.h"
 #include "platform/saturate.h"
 #include "platform/ui.h"
-#include "runner/content/asset_bundles_database_handler.h"
 #include "runner/data/binary_io.h"
 
 namespace ju::runner {
@@ -29,12 +28,8 @@ void writeNames(BinaryWriter& writer, const std::vector<std::string>& names) {
 
 void PlayerData::Create(Engine& engine) { Create(engine, engine.app().persistentDataPath().string() + "/save.bin"); }
 
-PlayerData& PlayerData::Bind(Engine& engine, const std::filesystem::path& file, bool loadCatalogues) {
+PlayerData& PlayerData::Bind(Engine& engine, const std::filesystem::path& file) {
     PlayerData& data = instance(engine);
-    if (loadCatalogues && !data.m_CataloguesStarted) {
-        data.m_CataloguesStarted = true;
-        AssetBundlesDatabaseHandler::Load(engine);
-    }
     if (data.saveFile != file.string()) {
         // Another file: what was loaded, and any refusal, belonged to the old one.
         data.m_LoadedFile.clear();
@@ -53,8 +48,8 @@ PlayerData& PlayerData::Bind(Engine& engine, const std::filesystem::path& file, 
     return data;
 }
 
-void PlayerData::Create(Engine& engine, const std::filesystem::path& file, bool loadCatalogues) {
-    PlayerData& data = Bind(engine, file, loadCatalogues);
+void PlayerData::Create(Engine& engine, const std::filesystem::path& file) {
+    PlayerData& data = Bind(engine, file);
     if (data.m_LoadedFile != data.saveFile) {
         // Read once: a second read would drop every unsaved change and replace the missions
         // that open screens still point at.
@@ -308,14 +303,6 @@ void PlayerData::AddMission() {
     auto mission = MissionBase::GetNewMissionFromType(static_cast<MissionType>(type));
     mission->Created(engine().random());
     missions.push_back(std::move(mission));
-}
-
-void PlayerData::StartRunMissions(TrackManager& manager) {
-    for (const auto& mission : missions) mission->RunStart(manager);
-}
-
-void PlayerData::UpdateMissions(TrackManager& manager) {
-    for (const auto& mission : missions) mission->Update(manager);
 }
 
 bool PlayerData::AnyMissionComplete() const {

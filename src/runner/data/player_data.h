@@ -21,7 +21,6 @@
 
 namespace ju::runner {
 
-class TrackManager;
 
 class PlayerData final : public Service {
 public:
@@ -68,17 +67,17 @@ public:
     int32_t ftueLevel = 0;
     int32_t rank = 0;
 
-    /// Makes sure the engine's instance exists (starting the catalogue load the first time) and
-    /// loads "save.bin" in the engine's data folder: reads it when it exists, else a new save.
+    /// Makes sure the engine's instance exists and loads "save.bin" in the engine's data folder: reads it when it exists, else a new save.
     /// The file is read once: later calls for the same file keep the data as it is now, unsaved
     /// choices included, so every screen may call it when it opens.
     static void Create(Engine& engine);
     /// the same with another save file (the save tool and tests), read when it is not the file
-    /// already loaded; `loadCatalogues` false skips the catalogue load
-    static void Create(Engine& engine, const std::filesystem::path& file, bool loadCatalogues = true);
+    /// already loaded. The screens go through AssetBundlesDatabaseHandler::CreatePlayerData,
+    /// which starts the catalogue load first.
+    static void Create(Engine& engine, const std::filesystem::path& file);
     /// Makes sure the instance exists and points it at `file` without reading anything (Create
     /// goes on to read; the save tool's "new" saves over it at once).
-    static PlayerData& Bind(Engine& engine, const std::filesystem::path& file, bool loadCatalogues = true);
+    static PlayerData& Bind(Engine& engine, const std::filesystem::path& file);
     /// the engine's instance; Create first (an instance made here has read nothing)
     static PlayerData& instance(Engine& engine) { return engine.service<PlayerData>(); }
     static bool exists(const Engine& engine) { return engine.findService<PlayerData>() != nullptr; }
@@ -124,8 +123,6 @@ public:
     void CheckMissionsCount();
     /// appends one mission of a random kind
     void AddMission();
-    void StartRunMissions(TrackManager& manager);
-    void UpdateMissions(TrackManager& manager);
     bool AnyMissionComplete() const;
     /// Pays the mission's reward (premium stops at the largest int), replaces it and saves. A
     /// mission that is not held (claimed already) pays nothing and logs a warning. The last
@@ -168,7 +165,6 @@ private:
     std::string m_SaveBytes;
     int m_SaveSlot = -1;  ///< saveFile's slot in the engine's file writer, -1 before the first save
     std::string m_SaveSlotFile;
-    bool m_CataloguesStarted = false;
     /// the last missions claimed, oldest first (at most k_KeptClaims)
     std::vector<std::unique_ptr<MissionBase>> m_Claimed;
     static constexpr size_t k_KeptClaims = 8;

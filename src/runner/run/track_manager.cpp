@@ -21,6 +21,7 @@
 #include "runner/run/theme_data.h"
 #include "runner/run/theme_database.h"
 #include "runner/run/engine_slot.h"
+#include "runner/run/mission_progress.h"
 #include "runner/run/music_player.h"
 #include "runner/run/coin.h"
 #include "runner/run/obstacle.h"
@@ -198,7 +199,7 @@ bool TrackManager::Begin() {
         if (!pool && theme->collectibleTemplate)
             pool = std::make_unique<Pooler>(*theme->collectibleTemplate, k_StartingCoinPoolSize);
 
-        player.StartRunMissions(*this);
+        StartRunMissions(player, *this);
     }
     m_IsMoving = false;
     characterController->Begin();
@@ -513,7 +514,7 @@ void TrackManager::onFrame() {
             player.rank += 1;
             player.Save();
         }
-        player.UpdateMissions(*this);
+        UpdateMissions(player, *this);
     }
     if (MusicPlayer* music = MusicPlayer::instance(engine())) music->UpdateVolumes(speedRatio());
 }

@@ -26,7 +26,7 @@ void ShopUI::visitFields(FieldVisitor& v) {
 
 void ShopUI::onStart() {
     Engine& e = engine();
-    PlayerData::Create(e);
+    AssetBundlesDatabaseHandler::CreatePlayerData(e);
     consumableDatabase->Load();
     AssetBundlesDatabaseHandler::Load(e);
     m_OpenList = itemList;

@@ -3,6 +3,7 @@
 #include "platform/engine.h"
 #include "platform/field.h"
 #include "runner/run/consumable_database.h"
+#include "runner/content/asset_bundles_database_handler.h"
 #include "runner/data/player_data.h"
 #include "runner/states/a_state.h"
 
@@ -46,7 +47,7 @@ void GameManager::visitFields(FieldVisitor& v) {
 }
 
 void GameManager::onActivate() {
-    PlayerData::Create(engine());
+    AssetBundlesDatabaseHandler::CreatePlayerData(engine());
     engine().service<ActiveManager>().manager = this;
     if (m_ConsumableDatabase) m_ConsumableDatabase->Load();
 

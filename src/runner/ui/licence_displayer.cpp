@@ -2,12 +2,13 @@
 
 #include "platform/engine.h"
 #include "platform/object.h"
+#include "runner/content/asset_bundles_database_handler.h"
 #include "runner/data/player_data.h"
 
 namespace ju::runner {
 
 void LicenceDisplayer::onStart() {
-    PlayerData::Create(engine());
+    AssetBundlesDatabaseHandler::CreatePlayerData(engine());
     if (PlayerData::instance(engine()).licenceAccepted) Close();
 }
 

@@ -1,12 +1,13 @@
 #include "runner/ui/menu_buttons.h"
 
 #include "platform/engine.h"
+#include "runner/content/asset_bundles_database_handler.h"
 #include "runner/data/player_data.h"
 
 namespace ju::runner {
 
 void StartButton::StartGame() {
-    PlayerData::Create(engine());
+    AssetBundlesDatabaseHandler::CreatePlayerData(engine());
     PlayerData& data = PlayerData::instance(engine());
     if (data.ftueLevel == 0) {
         data.ftueLevel = 1;

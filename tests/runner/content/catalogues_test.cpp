@@ -32,7 +32,7 @@ protected:
 
 TEST_F(CataloguesTest, TheShippedBundlesFillBothCataloguesOnLaterFrames) {
     world.engine.app().setStreamingAssetsPath(std::string(JUMPUP_SOURCE_DIR) + "/content/streaming");
-    PlayerData::Create(world.engine);
+    AssetBundlesDatabaseHandler::CreatePlayerData(world.engine);
     EXPECT_FALSE(CharacterDatabase::loaded(world.engine)) << "loading takes frames";
     for (int i = 0; i < 20 && !ThemeDatabase::loaded(world.engine); ++i) world.step();
     ASSERT_TRUE(CharacterDatabase::loaded(world.engine));
@@ -211,7 +211,7 @@ TEST_F(CataloguesTest, PowerUpsAreBuiltOnceAndNamedAndPriced) {
 TEST_F(CataloguesTest, TwoEnginesShareNothing) {
     // The first engine loads everything; the second, alive beside it, sees none of it.
     world.engine.app().setStreamingAssetsPath(std::string(JUMPUP_SOURCE_DIR) + "/content/streaming");
-    PlayerData::Create(world.engine);
+    AssetBundlesDatabaseHandler::CreatePlayerData(world.engine);
     for (int i = 0; i < 20 && !ThemeDatabase::loaded(world.engine); ++i) world.step();
     ASSERT_TRUE(CharacterDatabase::GetCharacter(world.engine, "Alley Tom"));
     world.load("Shop", [](Scene& scene) {
@@ -231,7 +231,7 @@ TEST_F(CataloguesTest, TwoEnginesShareNothing) {
     EXPECT_FALSE(ThemeDatabase::dictionary(other->engine));
     EXPECT_FALSE(ConsumableDatabase::dictionary(other->engine));
 
-    PlayerData::Create(other->engine, otherData / "save.bin", false);
+    PlayerData::Create(other->engine, otherData / "save.bin");
     PlayerData& mine = PlayerData::instance(world.engine);
     PlayerData& theirs = PlayerData::instance(other->engine);
     ASSERT_NE(&mine, &theirs);

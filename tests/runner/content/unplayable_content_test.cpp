@@ -256,7 +256,7 @@ TEST(UnplayableContent, TheCheckAndTheGameRefuseItWithOneMessage) {
         world.engine.app().setPersistentDataPath(content.data());
         world.engine.app().setStreamingAssetsPath(content.streaming());
         world.load("Main", [](Scene&) {});
-        PlayerData::Create(world.engine);
+        AssetBundlesDatabaseHandler::CreatePlayerData(world.engine);
         for (int i = 0; i < 20; ++i) world.step();
         EXPECT_FALSE(CharacterDatabase::loaded(world.engine) && ThemeDatabase::loaded(world.engine));
         const std::string failure = CharacterDatabase::failure(world.engine) + ThemeDatabase::failure(world.engine);

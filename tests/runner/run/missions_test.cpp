@@ -10,6 +10,7 @@
 #include "platform/scene.h"
 #include "runner/run/character_collider.h"
 #include "runner/run/character_input_controller.h"
+#include "runner/run/mission_progress.h"
 #include "runner/data/binary_io.h"
 #include "runner/data/missions.h"
 #include "runner/run/obstacle.h"
@@ -127,24 +128,24 @@ TEST_F(MissionsTest, SingleRunAndMultiplierCountTheCurrentRunOnly) {
     auto run = make(MissionType::SINGLE_RUN);
     run->max = 500.0f;
     auto multiplier = make(MissionType::MULTIPLIER);
-    run->RunStart(*track);
-    multiplier->RunStart(*track);
+    MissionRunStart(*run, *track);
+    MissionRunStart(*multiplier, *track);
     track->setWorldDistance(620.0f);
     track->setSpeed(10.0f);  // top speed: x5
     track->UpdateMultiplier();
-    run->Update(*track);
-    multiplier->Update(*track);
+    MissionUpdate(*run, *track);
+    MissionUpdate(*multiplier, *track);
     EXPECT_TRUE(run->isComplete());
     EXPECT_EQ(multiplier->progress, 5.0f);
 
     track->setSpeed(5.0f);  // slower: the best of the run stays
     track->UpdateMultiplier();
-    multiplier->Update(*track);
+    MissionUpdate(*multiplier, *track);
     EXPECT_EQ(multiplier->progress, 5.0f);
 
     // The next fresh run starts again from nothing, claimed or not.
-    run->RunStart(*track);
-    multiplier->RunStart(*track);
+    MissionRunStart(*run, *track);
+    MissionRunStart(*multiplier, *track);
     EXPECT_EQ(run->progress, 0.0f);
     EXPECT_EQ(multiplier->progress, 0.0f);
 }
@@ -152,42 +153,42 @@ TEST_F(MissionsTest, SingleRunAndMultiplierCountTheCurrentRunOnly) {
 TEST_F(MissionsTest, TheDoublingPowerUpCountsForTheMultiplierMission) {
     auto mission = make(MissionType::MULTIPLIER);
     mission->max = 5.0f;
-    mission->RunStart(*track);
+    MissionRunStart(*mission, *track);
     track->setSpeed(7.5f);
     track->UpdateMultiplier();
     EXPECT_EQ(track->multiplier(), 3);
     track->addMultiplyModifier(nullptr, [](int m) { return m * 2; });
     track->UpdateMultiplier();
     EXPECT_EQ(track->multiplier(), 6);
-    mission->Update(*track);
+    MissionUpdate(*mission, *track);
     EXPECT_TRUE(mission->isComplete());
 }
 
 TEST_F(MissionsTest, PickupAddsOrdinaryCoinsOverRuns) {
     auto mission = make(MissionType::PICKUP);
-    mission->RunStart(*track);
+    MissionRunStart(*mission, *track);
     for (int coins = 0; coins <= 250; coins += 50) {
         runner->setCoins(coins);
-        mission->Update(*track);
+        MissionUpdate(*mission, *track);
     }
     runner->setPremium(9);  // premium pickups are not coins
-    mission->Update(*track);
+    MissionUpdate(*mission, *track);
     EXPECT_EQ(mission->progress, 250.0f);
 
     runner->setCoins(0);  // a fresh run
-    mission->RunStart(*track);
+    MissionRunStart(*mission, *track);
     runner->setCoins(300);
-    mission->Update(*track);
+    MissionUpdate(*mission, *track);
     EXPECT_EQ(mission->progress, 550.0f);
 }
 
 TEST_F(MissionsTest, SlidingCountsOnlyTheDistanceSlid) {
     auto mission = make(MissionType::SLIDING);
     track->setWorldDistance(100.0f);
-    mission->RunStart(*track);
+    MissionRunStart(*mission, *track);
     auto runTo = [&](float distance) {
         track->setWorldDistance(distance);
-        mission->Update(*track);
+        MissionUpdate(*mission, *track);
     };
     runner->Slide();
     runTo(105.0f);
@@ -227,7 +228,7 @@ protected:
         world.step();
         mission = MissionBase::GetNewMissionFromType(MissionType::OBSTACLE_JUMP);
         mission->max = 20.0f;
-        mission->RunStart(*track);
+        MissionRunStart(*mission, *track);
     }
     template <class Kind>
     static Object& obstacle(Scene& scene, const char* name, const Vec3& at) {
@@ -242,7 +243,7 @@ protected:
         runner->transform().setPosition(Vec3(0, 1, z));
         world.simulate(0.05);
         for (int i = 0; i < frames; ++i) {
-            mission->Update(*track);
+            MissionUpdate(*mission, *track);
             world.step();
         }
     }
@@ -272,7 +273,7 @@ TEST_F(BarrierJumpTest, OneBarrierJumpedCountsOnceHoweverLongItIsUnderTheRunner)
     EXPECT_EQ(mission->progress, 2.0f);
 
     // A fresh run forgets the last barrier; progress adds up over runs.
-    mission->RunStart(*track);
+    MissionRunStart(*mission, *track);
     hold(80.0f);
     EXPECT_EQ(mission->progress, 3.0f);
 }

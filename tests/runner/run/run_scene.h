@@ -15,6 +15,7 @@
 #include "runner/run/character_collider.h"
 #include "runner/run/character_input_controller.h"
 #include "runner/run/consumable_database.h"
+#include "runner/content/asset_bundles_database_handler.h"
 #include "runner/data/player_data.h"
 #include "runner/run/theme_database.h"
 #include "runner/run/track_manager.h"
@@ -38,7 +39,7 @@ struct RunScene {
         engine.registerScene("Run", [this](Scene& scene) { build(scene); });
         engine.loadScene("Run");
         engine.applyPendingSceneChanges();
-        PlayerData::Create(engine);
+        AssetBundlesDatabaseHandler::CreatePlayerData(engine);
         for (int i = 0; i < 60 && !ThemeDatabase::loaded(engine); ++i) engine.runFrame();
         if (!ThemeDatabase::loaded(engine)) {
             error = "the catalogues did not load";

@@ -15,6 +15,7 @@
 #include "platform/ui.h"
 #include "runner/run/consumable.h"
 #include "runner/run/consumable_database.h"
+#include "runner/content/asset_bundles_database_handler.h"
 #include "runner/data/player_data.h"
 #include "runner/run/theme_database.h"
 #include "runner/ui/shop_item_list_item.h"
@@ -91,7 +92,7 @@ protected:
         world.engine.loadScene("main");
         world.engine.applyPendingSceneChanges();
         // The player arrives from the runner with the catalogues loaded.
-        PlayerData::Create(world.engine);
+        AssetBundlesDatabaseHandler::CreatePlayerData(world.engine);
         for (int i = 0; i < 20 && !ThemeDatabase::loaded(world.engine); ++i) world.step();
     }
 
