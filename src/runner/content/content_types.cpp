@@ -7,7 +7,7 @@
 #include "runner/run/character_collider.h"
 #include "runner/run/character_input_controller.h"
 #include "runner/data/character.h"
-#include "runner/run/consumable.h"
+#include "runner/powerups/consumable_kinds.h"
 #include "runner/run/consumable_database.h"
 #include "runner/run/theme_data.h"
 #include "runner/run/music_player.h"

@@ -1,9 +1,9 @@
 #pragma once
-// Power-ups: the base every kind derives from, and the four kinds with their names, prices and
-// what each does during a run. The runner's controller starts them, the run ticks them and the
-// controller ends them; each active one is a copy made for the run, parented to the runner.
+// A power-up as the run knows it: the base every kind derives from (powerups/ holds the kinds and
+// what each does). The runner's controller starts them, the power-up pass ticks them and ends
+// the spent ones; each active one is a copy made for the run, parented to the runner. The base's
+// own part is the same for every kind: the time it has run, its sound and its particle effect.
 
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -15,7 +15,6 @@
 
 namespace ju {
 class ParticleEmitter;
-class Collider;
 }  // namespace ju
 
 namespace ju::runner {
@@ -74,58 +73,6 @@ public:
     std::unique_ptr<Component> clone() const override {
         return std::make_unique<Self>(static_cast<const Self&>(*this));
     }
-};
-
-class CoinMagnet final : public ConsumableOf<CoinMagnet> {
-public:
-    static constexpr const char* k_className = "CoinMagnet";
-    static constexpr Vec3 k_HalfExtentsBox{20.0f, 1.0f, 1.0f};
-    static constexpr int k_LayerMask = 256;  ///< the coin layer
-    static constexpr int k_ColliderCount = 20;
-    void Tick(CharacterInputController& c) override;
-    ConsumableType GetConsumableType() const override { return ConsumableType::COIN_MAG; }
-    std::string GetConsumableName() const override { return "Magnet"; }
-    int GetPrice() const override { return 750; }
-    int GetPremiumCost() const override { return 0; }
-
-private:
-    std::array<Collider*, k_ColliderCount> m_ReturnBuffer{};
-};
-
-class Score2Multiplier final : public ConsumableOf<Score2Multiplier> {
-public:
-    static constexpr const char* k_className = "Score2Multiplier";
-    void Started(CharacterInputController& c) override;
-    void Ended(CharacterInputController& c) override;
-    ConsumableType GetConsumableType() const override { return ConsumableType::SCORE_MULTIPLAYER; }
-    std::string GetConsumableName() const override { return "x2"; }
-    int GetPrice() const override { return 750; }
-    int GetPremiumCost() const override { return 0; }
-};
-
-class Invincibility final : public ConsumableOf<Invincibility> {
-public:
-    static constexpr const char* k_className = "Invincibility";
-    void Started(CharacterInputController& c) override;
-    void Tick(CharacterInputController& c) override;
-    void Ended(CharacterInputController& c) override;
-    ConsumableType GetConsumableType() const override { return ConsumableType::INVINCIBILITY; }
-    std::string GetConsumableName() const override { return "Invincible"; }
-    int GetPrice() const override { return 1500; }
-    int GetPremiumCost() const override { return 5; }
-};
-
-class ExtraLife final : public ConsumableOf<ExtraLife> {
-public:
-    static constexpr const char* k_className = "ExtraLife";
-    static constexpr int k_MaxLives = 3;
-    static constexpr int k_CoinValue = 10;
-    bool CanBeUsed(CharacterInputController& c) const override;
-    void Started(CharacterInputController& c) override;
-    ConsumableType GetConsumableType() const override { return ConsumableType::EXTRALIFE; }
-    std::string GetConsumableName() const override { return "Life"; }
-    int GetPrice() const override { return 2000; }
-    int GetPremiumCost() const override { return 5; }
 };
 
 }  // namespace ju::runner

@@ -98,8 +98,7 @@ void GameState::Enter(AState*) {
     m_AdsInitialised = false;
     m_GameoverSelectionDone = false;
     m_PowerupIcons.reserve(static_cast<size_t>(ConsumableType::MAX_COUNT));
-    m_EndedConsumables.reserve(static_cast<size_t>(ConsumableType::MAX_COUNT));
-    m_EndedIcons.reserve(static_cast<size_t>(ConsumableType::MAX_COUNT));
+    m_PowerupPass.reserve();
     StartGame();
 }
 
@@ -153,43 +152,34 @@ void GameState::Tick() {
         startSequence("WaitForGameOver", WaitForGameOver());
     }
 
-    // Power-ups that ended this frame are gathered first and taken out after the pass, so the
-    // list is never changed while it is walked.
-    m_EndedConsumables.clear();
-    m_EndedIcons.clear();
-    for (Consumable* consumable : controller.consumables()) {
-        PowerupIcon* icon = nullptr;
-        for (PowerupIcon* candidate : m_PowerupIcons)
-            if (candidate->linkedConsumable == consumable) {
-                icon = candidate;
-                break;
-            }
-        consumable->Tick(controller);
-        if (!consumable->active()) {
-            m_EndedConsumables.push_back(consumable);
-            m_EndedIcons.push_back(icon);
-        } else if (!icon && PowerupIconTemplate) {
-            Object& copy = engine().instantiateInactive(*PowerupIconTemplate);
-            auto* made = copy.getComponent<PowerupIcon>();
-            made->linkedConsumable = consumable;
-            copy.transform().setParent(&powerupZone->transform(), false);
-            copy.setActive(true);
-            m_PowerupIcons.push_back(made);
-        }
-    }
-    for (size_t i = 0; i < m_EndedConsumables.size(); ++i) {
-        Consumable* consumable = m_EndedConsumables[i];
-        consumable->Ended(controller);
-        consumable->object().destroy();
-        if (PowerupIcon* icon = m_EndedIcons[i]) {
-            icon->object().destroy();
-            std::erase(m_PowerupIcons, icon);
-        }
-        controller.removeConsumable(consumable);
-    }
+    m_PowerupPass.run(controller, *this);
 
     UpdateUI();
     currentModifier->OnRunTick(*this);
+}
+
+PowerupIcon* GameState::iconOf(const Consumable& consumable) const {
+    for (PowerupIcon* icon : m_PowerupIcons)
+        if (icon->linkedConsumable == &consumable) return icon;
+    return nullptr;
+}
+
+void GameState::running(Consumable& consumable) {
+    // a power-up's first frame: its icon joins the others
+    if (iconOf(consumable) || !PowerupIconTemplate) return;
+    Object& copy = engine().instantiateInactive(*PowerupIconTemplate);
+    auto* made = copy.getComponent<PowerupIcon>();
+    made->linkedConsumable = &consumable;
+    copy.transform().setParent(&powerupZone->transform(), false);
+    copy.setActive(true);
+    m_PowerupIcons.push_back(made);
+}
+
+void GameState::ended(Consumable& consumable) {
+    if (PowerupIcon* icon = iconOf(consumable)) {
+        icon->object().destroy();
+        std::erase(m_PowerupIcons, icon);
+    }
 }
 
 void GameState::UpdateUI() {

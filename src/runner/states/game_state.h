@@ -15,6 +15,7 @@
 
 #include "platform/app.h"
 #include "platform/component.h"
+#include "runner/powerups/powerup_pass.h"
 #include "runner/states/a_state.h"
 #include "runner/run/modifier.h"
 
@@ -31,7 +32,10 @@ class CharacterInputController;
 class Consumable;
 class PowerupIcon;
 
-class GameState : public ComponentOf<GameState, AState>, public ModifierHost, public FocusListener {
+class GameState : public ComponentOf<GameState, AState>,
+                  public ModifierHost,
+                  public FocusListener,
+                  private PowerupPass::Watcher {
 public:
     static constexpr const char* k_className = "GameState";
     static constexpr int k_MaxLives = 3;
@@ -126,6 +130,12 @@ public:
 private:
     Sequence WaitForGameOver();
     CharacterInputController& runner() const;
+    /// the icon showing that power-up, or nullptr
+    PowerupIcon* iconOf(const Consumable& consumable) const;
+    /// called by the power-up pass for a power-up still running: it gets an icon if it has none
+    void running(Consumable& consumable) override;
+    /// called by the power-up pass for a power-up that ended: its icon goes
+    void ended(Consumable& consumable) override;
 
     bool m_Finished = false;
     float m_TimeSinceStart = 0.0f;
@@ -135,9 +145,8 @@ private:
     bool m_WasMoving = false;
     bool m_GameoverSelectionDone = false;
     bool m_AdsInitialised = false;
-    /// the power-up pass's lists, kept so a frame allocates nothing
-    std::vector<Consumable*> m_EndedConsumables;
-    std::vector<PowerupIcon*> m_EndedIcons;
+    /// ticks the running power-ups; keeps its list so a frame allocates nothing
+    PowerupPass m_PowerupPass;
 };
 
 }  // namespace ju::runner

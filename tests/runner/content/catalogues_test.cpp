@@ -10,6 +10,7 @@
 #include "runner/data/character_database.h"
 #include "runner/run/consumable_database.h"
 #include "runner/data/player_data.h"
+#include "runner/powerups/consumable_kinds.h"
 #include "runner/run/theme_database.h"
 #include "runner/run/pooler.h"
 #include "runner/run/sequence_runner.h"

@@ -6,7 +6,7 @@
 #include "platform/render_settings.h"
 #include "run_fixture.h"
 #include "runner/data/character.h"
-#include "runner/run/consumable.h"
+#include "runner/powerups/consumable_kinds.h"
 #include "runner/run/coin.h"
 #include "runner/run/obstacle.h"
 

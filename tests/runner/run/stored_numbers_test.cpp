@@ -7,7 +7,7 @@
 #include <functional>
 
 #include "run_fixture.h"
-#include "runner/run/consumable.h"
+#include "runner/powerups/consumable_kinds.h"
 #include "runner/run/theme_data.h"
 #include "runner/run/coin.h"
 

@@ -13,7 +13,7 @@
 #include "platform/fileio.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
-#include "runner/run/consumable.h"
+#include "runner/powerups/consumable_kinds.h"
 #include "runner/run/consumable_database.h"
 #include "runner/content/asset_bundles_database_handler.h"
 #include "runner/data/player_data.h"
