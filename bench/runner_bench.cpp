@@ -10,8 +10,10 @@
 #include "runner/run/consumable.h"
 #include "runner/run/run_scene.h"
 
+#include "platform/audio.h"
 #include "platform/count_allocations.h"
 #include "platform/data_folder.h"
+#include "platform/physics.h"
 
 using ju::test::g_allocations;
 
@@ -32,6 +34,8 @@ void BM_RunnerFrameAtFullSpeed(benchmark::State& state) {
             state.SkipWithError(error.c_str());
             return;
         }
+        ju::runner::test::SilentSpeaker speaker;
+        engine.service<ju::AudioSystem>().setBackend(&speaker);
         run.track->invincible = true;
         run.track->Begin();
         while (!run.track->isMoving()) engine.runFrame();
@@ -71,6 +75,7 @@ void BM_RunnerFrameAtFullSpeed(benchmark::State& state) {
         state.counters["components"] = static_cast<double>(engine.components().size());
         state.counters["colliders"] =
             static_cast<double>(engine.service<ju::Physics>().worldOf(run.track->object()).colliderCount());
+        engine.service<ju::AudioSystem>().setBackend(nullptr);
     }
     std::filesystem::remove_all(folder);
 }

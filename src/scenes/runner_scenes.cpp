@@ -32,6 +32,7 @@
 #include "runner/screens/setting_popup.h"
 #include "scenes/game_scenes.h"
 #include "scenes/runner_ui_kit.h"
+#include "scenes/runner_world.h"
 #include "scenes/scene_kit.h"
 
 using namespace ju::runner;
@@ -120,16 +121,10 @@ void buildRunnerStart(Scene& scene) {
 
 // ---------------------------------------------------------------- main: the run's world
 
-struct RunWorld {
-    TrackManager* track = nullptr;
-    CharacterInputController* controller = nullptr;
-    ConsumableDatabase* database = nullptr;
-    /// the runner's audio sources, which play through the mixer's sound-effects group
-    std::vector<AudioSource*> sounds;
-};
+}  // namespace
 
-RunWorld buildRunWorld(Kit& kit) {
-    Scene& scene = kit.scene;
+RunWorld buildRunWorld(Scene& scene) {
+    Kit kit(scene);
     RunWorld w;
     // Behind and above the runner, looking down the track: the runner stands in the lower third,
     // the track runs up to the horizon in the upper one.
@@ -202,6 +197,8 @@ RunWorld buildRunWorld(Kit& kit) {
     runner.setActive(false);
     return w;
 }
+
+namespace {
 
 /// The layered music: stem 0 is the screen's own tune; the others join as the run speeds up.
 void buildMusic(Kit& kit) {
@@ -527,7 +524,7 @@ void buildGameOverScreen(Kit& kit, Object& ui, GameOverState& over) {
 
 void buildMain(Scene& scene) {
     Kit kit(scene);
-    const RunWorld world = buildRunWorld(kit);
+    const RunWorld world = buildRunWorld(kit.scene);
     buildMusic(kit);
 
     // The loadout's pedestal and backdrop.

@@ -17,6 +17,9 @@ namespace {
 
 class LongRunTest : public test::RunFixture {
 protected:
+    LongRunTest() { world.engine.service<AudioSystem>().setBackend(&m_speaker); }
+    ~LongRunTest() override { world.engine.service<AudioSystem>().setBackend(nullptr); }
+
     /// farthest any object of the run's scene is from the origin (units)
     float farthest(std::string& which) const {
         float far = 0.0f;
@@ -28,6 +31,9 @@ protected:
         return far;
     }
     size_t liveObjects() const { return world.engine.findScene("Run")->objects().size(); }
+
+private:
+    test::SilentSpeaker m_speaker;
 };
 
 TEST_F(LongRunTest, HalfAnHourAtFullSpeedStaysBoundedAndFlat) {
@@ -51,8 +57,6 @@ TEST_F(LongRunTest, HalfAnHourAtFullSpeedStaysBoundedAndFlat) {
         const Transform* lastCloud = clouds->children().empty() ? nullptr : clouds->children().back();
         const size_t powerUps = controller->consumables().size();
         const int32_t rank = player().rank;  // a new rank writes the save file
-        // The headless sound recorder keeps every play; emptied now and then, it keeps its room.
-        if (frame % 600 == 0) world.engine.service<AudioSystem>().recorder().clear();
         const long before = ju::test::g_allocations.load();
         world.step();
         const long allocated = ju::test::g_allocations.load() - before;
@@ -88,7 +92,7 @@ TEST_F(LongRunTest, HalfAnHourAtFullSpeedStaysBoundedAndFlat) {
     EXPECT_LT(mallinfo2().uordblks, heapAfterAMinute + (1u << 20)) << "the heap stays flat";
     EXPECT_GT(quietFrames, frames / 2);
     // What is left are buffers growing to a new high-water mark once (a larger tree to destroy,
-    // more sounds kept by the headless recorder): a handful in half an hour, never per frame.
+    // more voices at once): a handful in half an hour, never per frame.
     EXPECT_LE(quietFrameAllocations, 10) << "over " << quietFrames << " frames that placed nothing";
 #else
     (void)heapAfterAMinute;

@@ -1,15 +1,13 @@
 #pragma once
-// The run's objects as the run scene wires them (runner, collider, shadow, camera, clouds, sky,
-// track manager, power-up database), with the player data and the catalogues loaded from the
-// shipped bundles: what the run tests and the runner benchmarks play on.
+// The run's world as the runner's scene builds it (runner, collider, shadow, camera, clouds, sky,
+// track manager, power-up database) in a scene of its own, with the player data and the
+// catalogues loaded from the shipped bundles: what the run tests and the runner benchmarks play on.
 
 #include <filesystem>
 #include <string>
 
-#include "platform/asset_bundles.h"
 #include "platform/audio.h"
 #include "platform/engine.h"
-#include "platform/physics.h"
 #include "platform/scene.h"
 #include "platform/view.h"
 #include "runner/run/character_collider.h"
@@ -19,8 +17,19 @@
 #include "runner/data/player_data.h"
 #include "runner/run/theme_database.h"
 #include "runner/run/track_manager.h"
+#include "scenes/runner_world.h"
 
 namespace ju::runner::test {
+
+/// Where the window's mixer would take the sounds: nothing is kept, so what a frame allocates is
+/// the game's own (the headless recorder keeps a copy of every play's names).
+class SilentSpeaker final : public AudioBackend {
+public:
+    void startVoice(const VoiceStart&) override {}
+    void stopVoice(VoiceId) override {}
+    void setVoiceGain(VoiceId, float) override {}
+    void setPaused(bool) override {}
+};
 
 struct RunScene {
     TrackManager* track = nullptr;
@@ -45,53 +54,22 @@ struct RunScene {
             error = "the catalogues did not load";
             return false;
         }
-        auto op = engine.service<AssetBundleManager>().loadAssetAsync("consumables", "consumableDatabase");
-        for (int i = 0; i < 5 && !op->isDone; ++i) engine.runFrame();
-        if (!op->asset) {
-            error = op->error;
+        if (database->consumbales.empty()) {
+            error = "the run's world lists no power-ups";
             return false;
         }
-        // the run scene's database lists the shipped pickups
-        database->consumbales = op->asset->getComponent<ConsumableDatabase>()->consumbales;
         database->Load();
         return true;
     }
 
     void build(Scene& scene) {
-        Object& trackObject = scene.createObject("TrackManager");
-        track = &trackObject.addComponent<TrackManager>();
-        database = &scene.createObject("Consumables").addComponent<ConsumableDatabase>();
-        Object& runner = scene.createObject("CharacterRunner");
-        controller = &runner.addComponent<CharacterInputController>();
-        runner.addComponent<AudioSource>().playOnAwake = false;
-        Object& slot = scene.createObject("CharacterSlot", &runner);
-        auto& box = slot.addComponent<BoxCollider>();
-        box.size = Vec3(0.5f, 1.0f, 0.5f);
-        box.center = Vec3(0.0f, 0.5f, 0.0f);
-        box.isTrigger = true;
-        auto& body = slot.addComponent<Rigidbody>();
-        body.isKinematic = true;
-        body.useGravity = false;
-        slot.addComponent<AudioSource>().playOnAwake = false;
-        collider = &slot.addComponent<CharacterCollider>();
-        collider->controller = controller;
-        Object& power = scene.createObject("PowerupSource", &runner);
-        controller->powerupSource = &power.addComponent<AudioSource>();
-        controller->powerupSource->playOnAwake = false;
-        controller->characterCollider = collider;
-        controller->blobShadow = &scene.createObject("BlobShadow");
-        Object& camera = scene.createObject("Main Camera");
-        camera.setTag("MainCamera");
-        camera.addComponent<Camera>();
-        camera.transform().setPosition(Vec3(0.0f, 3.0f, -4.0f));
-        clouds = &scene.createObject("Clouds").transform();
-        sky = &scene.createObject("Sky").addComponent<MeshFilter>();
-        track->characterController = controller;
-        track->consumableDatabase = database;
-        track->parallaxRoot = clouds;
-        track->skyMeshFilter = sky;
-        trackObject.setActive(false);  // the run's objects wake with Begin
-        runner.setActive(false);
+        const scenes::RunWorld world = scenes::buildRunWorld(scene);
+        track = world.track;
+        database = world.database;
+        controller = world.controller;
+        collider = controller->characterCollider;
+        clouds = track->parallaxRoot;
+        sky = track->skyMeshFilter;
     }
 };
 
