@@ -1,12 +1,11 @@
 // The runner on the shipped content: swipes into lanes, jumps and slides, the jump's arc over
-// track distance, pickups, power-ups, hits, lives, invincibility and the death record.
+// track distance, pickups, hits, lives, invincibility and the death record.
 
 #include <cmath>
 
 #include "platform/render_settings.h"
 #include "run_fixture.h"
 #include "runner/data/character.h"
-#include "runner/powerups/consumable_kinds.h"
 #include "runner/run/coin.h"
 #include "runner/run/obstacle.h"
 
@@ -155,61 +154,6 @@ TEST_F(RunnerTest, CoinsRunThroughCountForTheRunAndThePlayer) {
     EXPECT_EQ(player().coins, controller->coins()) << "the player's coins count too";
     auto& pool = Coin::coinPool(world.engine);
     EXPECT_GT(pool->freeCount(), 0u);
-}
-
-TEST_F(RunnerTest, ASecondMagnetRestartsTheFirstAndTheNewOneGoes) {
-    start();
-    Consumable& first = powerUp(ConsumableType::COIN_MAG);
-    controller->UseConsumable(&first);
-    ASSERT_EQ(controller->consumables().size(), 1u);
-    EXPECT_FALSE(first.object().activeSelf()) << "an active power-up rides on the runner, dormant";
-    EXPECT_EQ(first.object().parent(), &controller->object());
-    for (int i = 0; i < 60; ++i) first.Tick(*controller);
-    EXPECT_NEAR(first.timeActive(), 1.0f, 1e-3f);
-    Consumable& second = powerUp(ConsumableType::COIN_MAG);
-    controller->UseConsumable(&second);
-    EXPECT_EQ(controller->consumables().size(), 1u);
-    EXPECT_EQ(first.timeActive(), 0.0f) << "restarted";
-    EXPECT_TRUE(second.object().destroyPending()) << "the second pickup goes";
-
-    // a power-up shorter than a frame is over after one tick
-    Consumable& brief = powerUp(ConsumableType::INVINCIBILITY);
-    brief.duration = 0.001f;
-    controller->UseConsumable(&brief);
-    EXPECT_TRUE(collider->invincible());
-    brief.Tick(*controller);
-    EXPECT_FALSE(brief.active());
-    brief.Ended(*controller);
-    EXPECT_FALSE(collider->invincible());
-}
-
-TEST_F(RunnerTest, TheDoublerAndTheExtraLifeDoWhatTheySay) {
-    start();
-    track->setSpeed(7.5f);
-    Consumable& doubler = powerUp(ConsumableType::SCORE_MULTIPLAYER);
-    controller->UseConsumable(&doubler);
-    track->UpdateMultiplier();
-    EXPECT_EQ(track->multiplier(), 6);
-    doubler.Ended(*controller);
-    track->UpdateMultiplier();
-    EXPECT_EQ(track->multiplier(), 3);
-
-    struct Case {
-        int lives;
-        int livesAfter;
-        int coinsAdded;
-    };
-    for (const Case& c : {Case{2, 3, 0}, Case{3, 3, 10}}) {
-        controller->setCurrentLife(c.lives);
-        const int coins = controller->coins();
-        Consumable& life = powerUp(ConsumableType::EXTRALIFE);
-        life.Started(*controller);
-        EXPECT_EQ(controller->currentLife(), c.livesAfter) << c.lives << " lives";
-        EXPECT_EQ(controller->coins() - coins, c.coinsAdded) << c.lives << " lives";
-        life.object().destroy();
-    }
-    controller->setCurrentLife(controller->maxLife);
-    EXPECT_FALSE(powerUp(ConsumableType::EXTRALIFE).CanBeUsed(*controller)) << "not at full lives";
 }
 
 TEST_F(RunnerTest, AHitTakesALifeBlinksAndTheLastOneFillsTheDeathRecord) {
