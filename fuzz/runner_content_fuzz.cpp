@@ -21,8 +21,8 @@
 #include "platform/scene.h"
 #include "runner/content/asset_bundles_database_handler.h"
 #include "runner/data/character_database.h"
-#include "runner/run/theme_database.h"
 #include "runner/run/sequence_runner.h"
+#include "runner/run/theme_database.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include "platform/asset_bundles.h"
 #include "platform/engine.h"
 #include "platform/log.h"
-#include "runner/content/content_types.h"
 #include "runner/content/asset_bundles_database_handler.h"
+#include "runner/content/content_types.h"
 
 namespace {
 

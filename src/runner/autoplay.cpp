@@ -13,12 +13,12 @@
 #include "platform/ui.h"
 #include "runner/run/character_collider.h"
 #include "runner/run/character_input_controller.h"
+#include "runner/run/obstacle.h"
+#include "runner/run/track_manager.h"
 #include "runner/states/a_state.h"
 #include "runner/states/game_manager.h"
 #include "runner/states/game_state.h"
 #include "runner/states/loadout_state.h"
-#include "runner/run/obstacle.h"
-#include "runner/run/track_manager.h"
 
 namespace ju::runner {
 

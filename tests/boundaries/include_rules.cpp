@@ -26,8 +26,7 @@ const std::vector<IncludeRule>& layerIncludeRules() {
         {"runner/powerups", {"platform", "runner/data", "runner/run"}},
         {"runner/content", {"platform", "runner/data", "runner/run", "runner/powerups"}},
         {"runner/ui", {"platform", "runner/data", "runner/run", "runner/powerups", "runner/content"}},
-        {"runner/states",
-         {"platform", "runner/data", "runner/run", "runner/powerups", "runner/content", "runner/ui"}},
+        {"runner/states", {"platform", "runner/data", "runner/run", "runner/powerups", "runner/content", "runner/ui"}},
         {"runner/screens",
          {"platform", "runner/data", "runner/run", "runner/powerups", "runner/content", "runner/ui", "runner/states"}},
         // files at the runner's top (its bot) play the whole mode
@@ -79,8 +78,8 @@ std::vector<IncludeViolation> checkIncludes(const fs::path& root, const std::vec
     auto allows = [](const IncludeRule& rule, std::string_view layer) {
         if (layer == rule.folder) return true;
         return std::any_of(rule.mayInclude.begin(), rule.mayInclude.end(), [layer](std::string_view allowed) {
-            return layer == allowed || (layer.size() > allowed.size() && layer.compare(0, allowed.size(), allowed) == 0 &&
-                                        layer[allowed.size()] == '/');
+            return layer == allowed || (layer.size() > allowed.size() &&
+                                        layer.compare(0, allowed.size(), allowed) == 0 && layer[allowed.size()] == '/');
         });
     };
 

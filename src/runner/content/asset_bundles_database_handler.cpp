@@ -7,9 +7,9 @@
 #include "runner/data/character_database.h"
 #include "runner/data/player_data.h"
 #include "runner/run/consumable_database.h"
-#include "runner/run/theme_database.h"
 #include "runner/run/engine_slot.h"
 #include "runner/run/sequence_runner.h"
+#include "runner/run/theme_database.h"
 
 namespace ju::runner {
 

@@ -4,16 +4,16 @@
 #include <vector>
 
 #include "platform/asset_bundles.h"
-#include "runner/run/character_collider.h"
-#include "runner/run/character_input_controller.h"
 #include "runner/data/character.h"
 #include "runner/powerups/consumable_kinds.h"
-#include "runner/run/consumable_database.h"
-#include "runner/run/theme_data.h"
-#include "runner/run/music_player.h"
-#include "runner/run/scene_utilities.h"
+#include "runner/run/character_collider.h"
+#include "runner/run/character_input_controller.h"
 #include "runner/run/coin.h"
+#include "runner/run/consumable_database.h"
+#include "runner/run/music_player.h"
 #include "runner/run/obstacle.h"
+#include "runner/run/scene_utilities.h"
+#include "runner/run/theme_data.h"
 #include "runner/run/track_manager.h"
 #include "runner/run/track_segment.h"
 

@@ -95,8 +95,8 @@ public:
     MissionType GetMissionType() const override { return MissionType::OBSTACLE_JUMP; }
     std::string GetMissionDesc() const override { return describe("Jump over ", " barriers"); }
 
-    /// Kept by the run's mission progress: the object id of the last barrier counted (0 for none). An id, not a pointer: the barrier is
-    /// destroyed with its segment and a new one may be made at the same address.
+    /// Kept by the run's mission progress: the object id of the last barrier counted (0 for none). An id, not a
+    /// pointer: the barrier is destroyed with its segment and a new one may be made at the same address.
     uint64_t m_Previous = 0;
     /// the colliders the last query found
     std::array<Collider*, k_HitColliderCount> m_Hits{};

@@ -21,7 +21,6 @@
 
 namespace ju::runner {
 
-
 class PlayerData final : public Service {
 public:
     /// made by the engine on first use (Create, Bind or instance)
@@ -67,9 +66,9 @@ public:
     int32_t ftueLevel = 0;
     int32_t rank = 0;
 
-    /// Makes sure the engine's instance exists and loads "save.bin" in the engine's data folder: reads it when it exists, else a new save.
-    /// The file is read once: later calls for the same file keep the data as it is now, unsaved
-    /// choices included, so every screen may call it when it opens.
+    /// Makes sure the engine's instance exists and loads "save.bin" in the engine's data folder: reads it when it
+    /// exists, else a new save. The file is read once: later calls for the same file keep the data as it is now,
+    /// unsaved choices included, so every screen may call it when it opens.
     static void Create(Engine& engine);
     /// the same with another save file (the save tool and tests), read when it is not the file
     /// already loaded. The screens go through AssetBundlesDatabaseHandler::CreatePlayerData,

@@ -11,13 +11,13 @@
 #include "platform/physics.h"
 #include "platform/render_settings.h"
 #include "platform/saturate.h"
-#include "runner/run/character_input_controller.h"
 #include "runner/data/character.h"
-#include "runner/run/consumable.h"
 #include "runner/data/player_data.h"
-#include "runner/run/theme_data.h"
+#include "runner/run/character_input_controller.h"
 #include "runner/run/coin.h"
+#include "runner/run/consumable.h"
 #include "runner/run/obstacle.h"
+#include "runner/run/theme_data.h"
 #include "runner/run/track_manager.h"
 
 namespace ju::runner {

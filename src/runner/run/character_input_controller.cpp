@@ -12,10 +12,10 @@
 #include "platform/physics.h"
 #include "platform/touch_input.h"
 #include "platform/ui.h"
-#include "runner/run/character_collider.h"
 #include "runner/data/character.h"
-#include "runner/run/consumable.h"
 #include "runner/data/consumable_type.h"
+#include "runner/run/character_collider.h"
+#include "runner/run/consumable.h"
 #include "runner/run/track_manager.h"
 
 namespace ju::runner {

@@ -2,9 +2,9 @@
 
 #include "platform/engine.h"
 #include "platform/field.h"
-#include "runner/run/consumable_database.h"
 #include "runner/content/asset_bundles_database_handler.h"
 #include "runner/data/player_data.h"
+#include "runner/run/consumable_database.h"
 #include "runner/states/a_state.h"
 
 namespace ju::runner {

@@ -6,9 +6,9 @@
 #include "platform/ui.h"
 #include "runner/data/player_data.h"
 #include "runner/run/music_player.h"
+#include "runner/run/track_manager.h"
 #include "runner/states/game_manager.h"
 #include "runner/states/loadout_state.h"
-#include "runner/run/track_manager.h"
 #include "runner/ui/leaderboard.h"
 #include "runner/ui/mission_ui.h"
 

@@ -11,14 +11,14 @@
 #include "platform/particles.h"
 #include "platform/render_settings.h"
 #include "platform/ui.h"
+#include "runner/data/character.h"
+#include "runner/data/player_data.h"
 #include "runner/run/character_collider.h"
 #include "runner/run/character_input_controller.h"
-#include "runner/data/character.h"
 #include "runner/run/consumable.h"
-#include "runner/data/player_data.h"
 #include "runner/run/music_player.h"
-#include "runner/states/game_manager.h"
 #include "runner/run/track_manager.h"
+#include "runner/states/game_manager.h"
 #include "runner/ui/powerup_icon.h"
 
 namespace ju::runner {

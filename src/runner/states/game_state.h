@@ -16,8 +16,8 @@
 #include "platform/app.h"
 #include "platform/component.h"
 #include "runner/powerups/powerup_pass.h"
-#include "runner/states/a_state.h"
 #include "runner/run/modifier.h"
+#include "runner/states/a_state.h"
 
 namespace ju {
 class Button;

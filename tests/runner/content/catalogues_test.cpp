@@ -8,12 +8,12 @@
 #include "platform/scene.h"
 #include "runner/content/asset_bundles_database_handler.h"
 #include "runner/data/character_database.h"
-#include "runner/run/consumable_database.h"
 #include "runner/data/player_data.h"
 #include "runner/powerups/consumable_kinds.h"
-#include "runner/run/theme_database.h"
+#include "runner/run/consumable_database.h"
 #include "runner/run/pooler.h"
 #include "runner/run/sequence_runner.h"
+#include "runner/run/theme_database.h"
 #include "temp_folder.h"
 
 namespace ju::runner {

@@ -1,9 +1,9 @@
 // The power-ups on the runner, on the shipped content: one of a kind already running restarts it,
 // each kind does what its name says, and the base ends what it started.
 
-#include "runner/run/run_fixture.h"
 #include "runner/powerups/consumable_kinds.h"
 #include "runner/run/character_collider.h"
+#include "runner/run/run_fixture.h"
 #include "runner/run/track_manager.h"
 
 namespace ju::runner {

@@ -8,11 +8,11 @@
 #include "platform/physics.h"
 #include "platform/random.h"
 #include "platform/scene.h"
+#include "runner/data/binary_io.h"
+#include "runner/data/missions.h"
 #include "runner/run/character_collider.h"
 #include "runner/run/character_input_controller.h"
 #include "runner/run/mission_progress.h"
-#include "runner/data/binary_io.h"
-#include "runner/data/missions.h"
 #include "runner/run/obstacle.h"
 #include "runner/run/track_manager.h"
 

@@ -8,8 +8,8 @@
 
 #include "run_fixture.h"
 #include "runner/powerups/consumable_kinds.h"
-#include "runner/run/theme_data.h"
 #include "runner/run/coin.h"
+#include "runner/run/theme_data.h"
 
 namespace ju::runner {
 namespace {

@@ -6,8 +6,8 @@
 
 #include "platform/random.h"
 #include "run_fixture.h"
-#include "runner/run/consumable.h"
 #include "runner/run/coin.h"
+#include "runner/run/consumable.h"
 #include "runner/run/obstacle.h"
 
 namespace ju::runner {

@@ -14,10 +14,10 @@
 #include "runner/run/consumable_database.h"
 #include "runner/run/theme_database.h"
 #include "runner/runner_fixture.h"
+#include "runner/screens/shop_ui.h"
 #include "runner/states/main_scene.h"
 #include "runner/ui/shop_item_list_item.h"
 #include "runner/ui/shop_list.h"
-#include "runner/screens/shop_ui.h"
 #include "scenes/game_scenes.h"
 
 namespace ju::runner {

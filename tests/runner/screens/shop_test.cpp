@@ -13,14 +13,14 @@
 #include "platform/fileio.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
-#include "runner/powerups/consumable_kinds.h"
-#include "runner/run/consumable_database.h"
 #include "runner/content/asset_bundles_database_handler.h"
 #include "runner/data/player_data.h"
+#include "runner/powerups/consumable_kinds.h"
+#include "runner/run/consumable_database.h"
 #include "runner/run/theme_database.h"
+#include "runner/screens/shop_ui.h"
 #include "runner/ui/shop_item_list_item.h"
 #include "runner/ui/shop_list.h"
-#include "runner/screens/shop_ui.h"
 #include "temp_folder.h"
 
 namespace ju::runner {

@@ -13,9 +13,9 @@
 #include "platform/view.h"
 #include "runner/run/consumable.h"
 #include "runner/run/consumable_database.h"
-#include "runner/states/main_scene.h"
 #include "runner/run/modifier.h"
 #include "runner/run/track_segment.h"
+#include "runner/states/main_scene.h"
 #include "runner/ui/powerup_icon.h"
 
 namespace ju::runner {

@@ -10,15 +10,15 @@
 
 #include "platform/engine.h"
 #include "platform/ui.h"
-#include "runner/run/character_input_controller.h"
 #include "runner/data/player_data.h"
+#include "runner/run/character_input_controller.h"
+#include "runner/run/track_manager.h"
 #include "runner/runner_fixture.h"
 #include "runner/states/a_state.h"
 #include "runner/states/game_manager.h"
 #include "runner/states/game_over_state.h"
 #include "runner/states/game_state.h"
 #include "runner/states/loadout_state.h"
-#include "runner/run/track_manager.h"
 #include "scenes/game_scenes.h"
 
 namespace ju::runner::test {

@@ -11,9 +11,9 @@
 
 #include "platform/physics.h"
 #include "runner/run/character_collider.h"
+#include "runner/run/coin.h"
 #include "runner/run/consumable_database.h"
 #include "runner/states/main_scene.h"
-#include "runner/run/coin.h"
 
 namespace ju::runner {
 namespace {
