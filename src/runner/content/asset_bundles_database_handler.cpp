@@ -40,7 +40,7 @@ struct CataloguesStarted {
 }  // namespace
 
 void AssetBundlesDatabaseHandler::CreatePlayerData(Engine& engine) {
-    CreatePlayerData(engine, engine.app().persistentDataPath().string() + "/save.bin");
+    CreatePlayerData(engine, PlayerData::defaultFile(engine));
 }
 
 void AssetBundlesDatabaseHandler::CreatePlayerData(Engine& engine, const std::filesystem::path& file) {

@@ -26,7 +26,11 @@ void writeNames(BinaryWriter& writer, const std::vector<std::string>& names) {
 
 }  // namespace
 
-void PlayerData::Create(Engine& engine) { Create(engine, engine.app().persistentDataPath().string() + "/save.bin"); }
+std::filesystem::path PlayerData::defaultFile(Engine& engine) {
+    return engine.app().persistentDataPath().string() + "/save.bin";
+}
+
+void PlayerData::Create(Engine& engine) { Create(engine, defaultFile(engine)); }
 
 PlayerData& PlayerData::Bind(Engine& engine, const std::filesystem::path& file) {
     PlayerData& data = instance(engine);

@@ -70,6 +70,8 @@ public:
     /// exists, else a new save. The file is read once: later calls for the same file keep the data as it is now,
     /// unsaved choices included, so every screen may call it when it opens.
     static void Create(Engine& engine);
+    /// "save.bin" in the engine's data folder
+    static std::filesystem::path defaultFile(Engine& engine);
     /// the same with another save file (the save tool and tests), read when it is not the file
     /// already loaded. The screens go through AssetBundlesDatabaseHandler::CreatePlayerData,
     /// which starts the catalogue load first.
