@@ -142,10 +142,6 @@ void shareVertices(const std::vector<float>& interleaved, std::vector<float>& ve
 
 Vec4 scaled(const Vec4& c, float f) { return Vec4(Vec3(c) * f, c.w); }
 
-// The global shader values the scene's materials read.
-const int32_t k_curveStrengthId = RenderSettings::propertyToID("_CurveStrength");
-const int32_t k_blinkingValueId = RenderSettings::propertyToID("_BlinkingValue");
-
 /// "icon_magnet" -> "M": the letter an item icon shows; the power-ups whose letter would say
 /// nothing, or the same as another's, show what they do
 std::string iconLetter(const std::string& sprite) {
@@ -315,12 +311,12 @@ bool FrameRenderer::init(GlslDialect dialect, const std::string& fontFile, std::
 
 void FrameRenderer::draw(Engine& engine, const CanvasFit& fit, const EditState& edit) {
     planFrame(engine, fit, m_plan);
-    draw(engine, m_plan, edit);
+    gatherDrawList(engine, m_plan, edit, m_list);
+    draw(engine, m_list);
 }
 
-void FrameRenderer::draw(Engine& engine, const FramePlan& plan, const EditState& edit, const PixelRect* changed,
-                         bool targetKeeps) {
-    const CanvasFit& fit = plan.fit;
+void FrameRenderer::draw(Engine& engine, const DrawList& list, const PixelRect* changed, bool targetKeeps) {
+    const CanvasFit& fit = list.fit;
     m_lastInPart = false;
     m_lastArea = PixelClip{};
     if (targetKeeps) {
@@ -328,7 +324,7 @@ void FrameRenderer::draw(Engine& engine, const FramePlan& plan, const EditState&
         m_kept.valid = false;
         m_lastInPart = changed && m_targetWidth == fit.width && m_targetHeight == fit.height;
         if (m_lastInPart) m_area = clipTo(PixelClip{}, *changed);
-        drawFrame(engine, plan, edit);
+        drawFrame(engine, list);
         m_lastArea = m_area;
         m_area = PixelClip{};
         clip(PixelClip{});
@@ -339,19 +335,19 @@ void FrameRenderer::draw(Engine& engine, const FramePlan& plan, const EditState&
     m_targetWidth = m_targetHeight = 0;
     if (!changed) {
         m_kept.valid = false;
-        drawFrame(engine, plan, edit);
+        drawFrame(engine, list);
         return;
     }
     GLint target = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
     const bool partial = m_kept.valid && m_kept.width == fit.width && m_kept.height == fit.height;
     if (!m_kept.bind(fit.width, fit.height)) {
-        drawFrame(engine, plan, edit);
+        drawFrame(engine, list);
         return;
     }
     if (partial) m_area = clipTo(PixelClip{}, *changed);
     m_lastInPart = partial;
-    drawFrame(engine, plan, edit);
+    drawFrame(engine, list);
     m_area = PixelClip{};
     clip(PixelClip{});
     m_kept.valid = true;
@@ -398,35 +394,33 @@ void FrameRenderer::Offscreen::release() {
     framebuffer = colour = depth = 0;
 }
 
-void FrameRenderer::drawFrame(Engine& engine, const FramePlan& plan, const EditState& edit) {
-    const CanvasFit& fit = plan.fit;
+void FrameRenderer::drawFrame(Engine& engine, const DrawList& list) {
     m_uiCurrent = nullptr;  // whatever drew since the last frame may have changed the program
     m_clip = PixelClip{};
     glDisable(GL_SCISSOR_TEST);
     clip(PixelClip{});  // the area drawn again, when only a part is
-    glViewport(0, 0, fit.width, fit.height);
-    m_viewport = Vec2(static_cast<float>(fit.width), static_cast<float>(fit.height));
-    m_time = static_cast<float>(engine.time().time());
-    m_objects = engine.allObjects();
+    glViewport(0, 0, list.fit.width, list.fit.height);
+    m_viewport = Vec2(static_cast<float>(list.fit.width), static_cast<float>(list.fit.height));
     m_lastShapes = 0;
     m_lastTriangles = 0;
-    if (plan.worldHidden) {
+    if (list.worldHidden) {
         // Painted over whole: only cleared. A world held before the cover came stays held for
         // when it goes (a shop opened from behind a shade and closed again).
         const Camera* camera = drawingCamera(engine);
         m_lastCamera = camera ? &camera->object() : nullptr;
         glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    } else if (plan.worldHeld) {
-        drawHeldWorld(engine, fit);
+    } else if (list.worldHeld) {
+        drawHeldWorld(engine, list);
     } else {
         m_held.valid = false;
-        drawScene(engine, fit, plan.panels);
+        drawScene(list, list.panels);
     }
-    drawCanvases(plan, edit);
+    drawCanvases(list);
     // Nothing of this session is kept while another game owns the data folder: the player sees
     // it on every frame, over everything.
-    if (!engine.app().writesRefused().empty()) drawNotice(fit, "Another game is using this data folder: nothing is saved");
+    if (list.notice)
+        drawNotice(list.fit, "Another game is using this data folder: nothing is saved");
     m_text.endFrame();
 }
 
@@ -438,17 +432,20 @@ void FrameRenderer::drawNotice(const CanvasFit& fit, const std::string& line) {
 }
 
 
-void FrameRenderer::drawHeldWorld(Engine& engine, const CanvasFit& fit) {
-    if (!m_held.valid || m_held.width != fit.width || m_held.height != fit.height) {
+void FrameRenderer::drawHeldWorld(Engine& engine, const DrawList& list) {
+    if (!m_held.valid || m_held.width != list.fit.width || m_held.height != list.fit.height) {
+        // the world the shade came over, as it is now
+        gatherWorld(engine, list.fit, m_heldList);
+        m_heldList.fit = list.fit;
         GLint target = 0;
         glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
-        if (!m_held.bind(fit.width, fit.height)) {
+        if (!m_held.bind(list.fit.width, list.fit.height)) {
             // no picture to keep: the world is drawn as it is, frame by frame
             glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
-            drawScene(engine, fit, {});
+            drawScene(m_heldList, {});
             return;
         }
-        drawScene(engine, fit, {});
+        drawScene(m_heldList, {});
         glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
         m_held.valid = true;
     }
@@ -518,45 +515,6 @@ void FrameRenderer::drawBatches() {
     }
 }
 
-Camera* drawingCamera(Engine& engine) {
-    // Of the active cameras the highest priority draws; the first made wins a tie.
-    Camera* camera = nullptr;
-    for (Object* o : engine.allObjects()) {
-        if (!o->activeInHierarchy()) continue;
-        Camera* c = o->getComponent<Camera>();
-        if (c && c->isActive() && (!camera || c->priority > camera->priority)) camera = c;
-    }
-    return camera;
-}
-
-Mat4 cameraViewProjection(const Camera& camera, const CanvasFit& fit) {
-    const Transform& eye = camera.transform();
-    const Vec3 position = eye.position();
-    const Mat4 view = glm::lookAtLH(position, position + eye.forward(), eye.up());
-    const float aspect = static_cast<float>(fit.width) / static_cast<float>(fit.height);
-    const Mat4 projection = glm::perspectiveLH_NO(glm::radians(camera.fieldOfView), aspect, 0.1f, 400.0f);
-    return projection * view;
-}
-
-bool FrameRenderer::inSight(const ShapeRenderer& shape, const Mat4& world) const {
-    Vec3 centre = Vec3(world * Vec4(shape.offset, 1.0f));
-    const float scale =
-        std::max({glm::length(Vec3(world[0])), glm::length(Vec3(world[1])), glm::length(Vec3(world[2]))});
-    const float radius = glm::length(shape.size) * 0.5f * scale;
-    // where the bend puts it (the vertex shader's drop at its centre)
-    const float ahead = std::max(glm::dot(Vec2(centre.x - m_eye.x, centre.z - m_eye.z), m_ahead), 0.0f);
-    centre.y -= m_curve * ahead * ahead;
-    const glm::mat4 m = glm::transpose(m_viewProjection);
-    const Vec4 planes[] = {m[3] + m[0], m[3] - m[0], m[3] + m[1], m[3] - m[1], m[3] + m[2], m[3] - m[2]};
-    // the bend also tilts a long shape: allow for its drop across the shape's own length
-    const float slack = m_curve * 2.0f * (ahead + radius) * radius;
-    for (const Vec4& p : planes) {
-        const float length = glm::length(Vec3(p));
-        if (length > 0.0f && (glm::dot(Vec3(p), centre) + p.w) / length < -(radius + slack)) return false;
-    }
-    return true;
-}
-
 bool FrameRenderer::bent(const Vec3& size) const {
     // A shape short enough bends as a whole well enough; a long one needs points along it.
     return m_curve != 0.0f && std::max({size.x, size.y, size.z}) > 2.5f;
@@ -601,15 +559,8 @@ const FrameRenderer::Mesh& FrameRenderer::sphereMesh(const Mat4& model) const {
     return m_spheres[roundDetail(model, radius, sides.data(), levels)];
 }
 
-void FrameRenderer::drawShape(const ShapeRenderer& shape) {
-    const Transform& t = shape.object().transform();
-    Mat4 world = t.localToWorldMatrix();
-    if (shape.spin != 0.0f) {
-        // about the parent's up axis: a coin stood on its edge turns like one
-        const Mat4 parent = t.parent() ? t.parent()->localToWorldMatrix() : Mat4(1.0f);
-        const float angle = glm::radians(std::fmod(shape.spin * m_time, 360.0f));
-        world = parent * glm::rotate(Mat4(1.0f), angle, Vec3(0.0f, 1.0f, 0.0f)) * t.localMatrix();
-    }
+void FrameRenderer::drawShape(const ShapeDraw& shape) {
+    const Mat4& world = shape.world;
     const Mat4 base = glm::translate(world, shape.offset);
     const float flash = shape.blinking ? 0.7f * m_blink : 0.0f;
     const Vec3 s = shape.size;
@@ -681,22 +632,19 @@ void FrameRenderer::drawSky() {
     glBindBuffer(GL_ARRAY_BUFFER, m_instanceVbo);
 }
 
-void FrameRenderer::drawScene(Engine& engine, const CanvasFit& fit, const std::vector<SolidPanel>& panels) {
-    const std::vector<Object*>& objects = m_objects;
-    Camera* camera = drawingCamera(engine);
-    m_lastCamera = camera ? &camera->object() : nullptr;
-    const Vec4 clear = camera ? camera->clearColor : Vec4(0.12f, 0.13f, 0.17f, 1.0f);
-    const RenderSettings* settings = engine.findService<RenderSettings>();
-    const bool fog = settings && settings->fog;
-    const Vec3 fogColour = settings ? Vec3(settings->fogColor) : Vec3(0.5f);
-    const float curve = settings ? settings->globalFloat(k_curveStrengthId) : 0.0f;
-    m_curve = curve;
-    m_blink = settings ? std::clamp(settings->globalFloat(k_blinkingValueId), 0.0f, 1.0f) : 0.0f;
+void FrameRenderer::drawScene(const DrawList& list, const std::vector<SolidPanel>& panels) {
+    const WorldView& world = list.world;
+    m_lastCamera = world.camera;
+    const Vec4 clear = world.clearColor;
+    const bool fog = world.fog;
+    const Vec3 fogColour = world.fogColour;
+    m_curve = world.curve;
+    m_blink = world.blink;
     glClearColor(clear.x, clear.y, clear.z, 1.0f);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     m_lastShapes = 0;
-    if (!camera) return;
+    if (!world.shown) return;
 
     // Under fog the horizon is the fog's colour and the sky deepens from it: a day theme's pale
     // blue, a night theme's dark one.
@@ -707,13 +655,10 @@ void FrameRenderer::drawScene(Engine& engine, const CanvasFit& fit, const std::v
     // drawn at all, in front of everything in the depth.
     maskPanels(panels);
 
-    const Vec3 position = camera->transform().position();
-    m_viewProjection = cameraViewProjection(*camera, fit);
-    m_focal = static_cast<float>(fit.height) * 0.5f / std::tan(glm::radians(camera->fieldOfView) * 0.5f);
-
-    // The light comes from the stage's sun when it has one.
-    Vec3 toLight = glm::normalize(Vec3(-0.35f, 0.8f, -0.5f));
-    if (Object* sun = engine.findObject("Sun")) toLight = -sun->transform().forward();
+    m_viewProjection = world.viewProjection;
+    m_focal = world.focal;
+    m_eye = world.eye;
+    m_ahead = world.ahead;
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -724,15 +669,11 @@ void FrameRenderer::drawScene(Engine& engine, const CanvasFit& fit, const std::v
     glUseProgram(m_scene.id());
     m_uiCurrent = nullptr;
     glUniformMatrix4fv(m_uViewProjection, 1, GL_FALSE, &m_viewProjection[0][0]);
-    glUniform3fv(m_uToLight, 1, &toLight[0]);
+    glUniform3fv(m_uToLight, 1, &world.toLight[0]);
     glUniform1f(m_uUnlit, 0.0f);
-    glUniform1f(m_uCurve, curve);
-    glUniform3fv(m_uEye, 1, &position[0]);
-    Vec2 ahead(camera->transform().forward().x, camera->transform().forward().z);
-    ahead = glm::length(ahead) > 1e-4f ? glm::normalize(ahead) : Vec2(0.0f, 1.0f);
-    glUniform2fv(m_uAhead, 1, &ahead[0]);
-    m_eye = position;
-    m_ahead = ahead;
+    glUniform1f(m_uCurve, m_curve);
+    glUniform3fv(m_uEye, 1, &m_eye[0]);
+    glUniform2fv(m_uAhead, 1, &m_ahead[0]);
     const Vec4 fogUniform(fogColour, fog ? 1.0f : 0.0f);
     glUniform4fv(m_uFog, 1, &fogUniform[0]);
 
@@ -740,7 +681,7 @@ void FrameRenderer::drawScene(Engine& engine, const CanvasFit& fit, const std::v
     // so what stands behind glass still shows through it.
     struct SeeThrough {
         float depth;
-        const ShapeRenderer* shape;
+        const ShapeDraw* shape;
     };
     std::vector<SeeThrough> seeThrough;
     m_instances.clear();
@@ -751,17 +692,12 @@ void FrameRenderer::drawScene(Engine& engine, const CanvasFit& fit, const std::v
                                   &m_spheres[2], &m_spheres[3],   &m_cylinder,
                                   &m_discs[0],   &m_discs[1],     &m_discs[2],     &m_discs[3]};
     for (const Mesh* mesh : meshes) mesh->opaque.clear();
-    for (Object* o : objects) {
-        if (!o->activeInHierarchy()) continue;
-        ShapeRenderer* shape = o->getComponent<ShapeRenderer>();
-        if (!shape || !shape->isActive()) continue;
-        if (!inSight(*shape, o->transform().localToWorldMatrix())) continue;
-        if (shape->color.w < 0.999f) {
-            const Vec3 centre = Vec3(o->transform().localToWorldMatrix() * Vec4(shape->offset, 1.0f));
-            seeThrough.push_back({glm::length(centre - position), shape});
+    for (const ShapeDraw& shape : list.shapes) {
+        if (shape.color.w < 0.999f) {
+            seeThrough.push_back({shape.distance, &shape});
             continue;
         }
-        drawShape(*shape);
+        drawShape(shape);
     }
     // The opaque shapes hide one another through depth, whatever their order: each mesh's copies
     // go down in one draw.
@@ -771,7 +707,7 @@ void FrameRenderer::drawScene(Engine& engine, const CanvasFit& fit, const std::v
               [](const SeeThrough& a, const SeeThrough& b) { return a.depth > b.depth; });
     m_pass = Pass::SeeThrough;
     for (const SeeThrough& t : seeThrough) drawShape(*t.shape);
-    gatherParticles();
+    addSpecks(list.specks);
     drawBatches();
     glDepthMask(GL_TRUE);
     glDisable(GL_DEPTH_TEST);
@@ -781,43 +717,28 @@ void FrameRenderer::drawScene(Engine& engine, const CanvasFit& fit, const std::v
         float depth;
         Vec2 pixel;
         float height;
-        const Text3D* text;
+        const TextDraw* text;
     };
     std::vector<Billboard> boards;
     const float focal = m_focal;
-    for (Object* o : objects) {
-        if (!o->activeInHierarchy()) continue;
-        const Text3D* t = o->getComponent<Text3D>();
-        if (!t || !t->isActive() || t->text().empty()) continue;
-        const Vec4 clip = m_viewProjection * Vec4(o->transform().position() + t->offset, 1.0f);
+    const CanvasFit& fit = list.fit;
+    for (const TextDraw& t : list.texts) {
+        const Vec4 clip = m_viewProjection * Vec4(t.at, 1.0f);
         if (clip.w < 0.2f) continue;
         const Vec2 ndc = Vec2(clip) / clip.w;
         const Vec2 pixel = (ndc * 0.5f + 0.5f) * m_viewport;
-        boards.push_back({clip.w, pixel, t->fontSize * focal / clip.w, t});
+        boards.push_back({clip.w, pixel, t.fontSize * focal / clip.w, &t});
     }
     std::sort(boards.begin(), boards.end(), [](const Billboard& a, const Billboard& b) { return a.depth > b.depth; });
-    if (boards.empty()) return;
-    // The panels drawn over the stage: the names keep clear of them rather than slide under.
-    m_panels.clear();
-    for (Object* o : objects) {
-        const Image* image = o->activeInHierarchy() ? o->getComponent<Image>() : nullptr;
-        if (!image || !image->isActive() || image->color().w < 0.5f) continue;
-        UiBox box;
-        if (!drawnUiBox(*o, box)) continue;
-        const Vec2 size = box.size();
-        // controls and bars, not the small marks, and not the overlays that hide the whole stage
-        if (size.x < 60.0f || size.y < 60.0f || size.y > k_canvasSize.y * 0.6f) continue;
-        m_panels.push_back({fit.origin + box.min * fit.scale, fit.origin + box.max * fit.scale});
-    }
     for (const Billboard& b : boards) {
         // the names over the figures read on a phone however far the figure stands
         const int smallest = std::max(6, static_cast<int>(std::lround(k_minTextSize * fit.scale)));
         const int px = std::clamp(static_cast<int>(std::lround(b.height)), smallest, std::max(160, smallest));
-        const TextTexture& tex = m_text.get(b.text->text(), px);
+        const TextTexture& tex = m_text.get(*b.text->text, px);
         if (!tex.texture) continue;
         const float w = static_cast<float>(tex.width), h = static_cast<float>(tex.height);
         Vec2 at = b.pixel;
-        if (!placeLabel(at, Vec2(w, h), m_viewport, m_panels)) continue;
+        if (!placeLabel(at, Vec2(w, h), m_viewport, list.namePanels)) continue;
         // a dark halo first so the text reads on any background
         for (const Vec2 shift : {Vec2(-1.5f, -1.5f), Vec2(1.5f, -1.5f), Vec2(-1.5f, 1.5f), Vec2(1.5f, 1.5f)})
             quadPixels(at.x - w * 0.5f + shift.x, at.y - h * 0.5f + shift.y, w, h, Vec4(0.05f, 0.05f, 0.08f, 0.55f), 1,
@@ -826,15 +747,10 @@ void FrameRenderer::drawScene(Engine& engine, const CanvasFit& fit, const std::v
     }
 }
 
-void FrameRenderer::gatherParticles() {
-    m_particles.clear();
-    for (Object* o : m_objects) {
-        if (!o->activeInHierarchy()) continue;
-        if (const auto* e = o->getComponent<ParticleEmitter>(); e && e->isActive()) particlesOf(*e, m_particles);
-    }
+void FrameRenderer::addSpecks(const std::vector<Particle>& specks) {
     // Unlit specks, seen through one another, in the scene's depth so the track hides them.
     m_pass = Pass::Specks;
-    for (const Particle& p : m_particles)
+    for (const Particle& p : specks)
         addMesh(m_spheres[std::size(m_spheres) - 1], glm::scale(glm::translate(Mat4(1.0f), p.position), Vec3(p.size)),
                 p.color, 0.0f);
 }
@@ -952,29 +868,27 @@ void FrameRenderer::wrappedText(const CanvasFit& fit, const UiBox& box, const st
     }
 }
 
-void FrameRenderer::drawCanvases(const FramePlan& plan, const EditState& edit) {
+void FrameRenderer::drawCanvases(const DrawList& list) {
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    for (size_t i = plan.firstShown; i < plan.items.size(); ++i) drawUiObject(plan.items[i], edit);
+    for (const UiDraw& item : list.ui) drawUiObject(item);
     clip(PixelClip{});
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 }
 
-void FrameRenderer::drawUiObject(const UiItem& item, const EditState& edit) {
-    Object& object = *item.object;
+void FrameRenderer::drawUiObject(const UiDraw& item) {
     const CanvasFit& fit = item.fit;
-    const UiBox box = uiBox(object);
+    const UiBox& box = item.box;
     clip(item.clip);
-    const Button* button = object.getComponent<Button>();
-    const bool onButton = button && button->isActive();
-    const bool pressed = onButton && button->pressed();
-    const bool dimmed = onButton && !button->interactable;
+    const bool onButton = item.button;
+    const bool pressed = item.pressed;
 
-    if (const Image* image = object.getComponent<Image>(); image && image->isActive()) {
-        Vec4 c = image->color();
+    if (item.image) {
+        const std::string& sprite = *item.sprite;
+        Vec4 c = item.imageColor;
         if (pressed) c = scaled(c, 0.72f);
-        if (dimmed) c = Vec4(glm::mix(Vec3(c), Vec3(0.5f), 0.6f), c.w);
+        if (item.dimmed) c = Vec4(glm::mix(Vec3(c), Vec3(0.5f), 0.6f), c.w);
         UiBox b = box;
         if (pressed) {  // pressed buttons sink a little
             b.min.y -= 4.0f;
@@ -982,13 +896,13 @@ void FrameRenderer::drawUiObject(const UiItem& item, const EditState& edit) {
         }
         if (onButton && !pressed)  // a drop shadow under buttons that are up
             quad(fit, UiBox{b.min + Vec2(0, -6), b.max + Vec2(0, -6)}, Vec4(0, 0, 0, 0.25f * c.w),
-                 spriteShape(image->sprite, true));
-        if (isIcon(image->sprite)) {
+                 spriteShape(sprite, true));
+        if (isIcon(sprite)) {
             // an item's picture: a tile of its own colour with the item's letter
-            quad(fit, b, iconColour(image->sprite) * Vec4(1.0f, 1.0f, 1.0f, c.w), 11);
-            text(fit, b, iconLetter(image->sprite), b.size().y * 0.5f, Vec4(1.0f, 1.0f, 1.0f, c.w), false);
+            quad(fit, b, iconColour(sprite) * Vec4(1.0f, 1.0f, 1.0f, c.w), 11);
+            text(fit, b, iconLetter(sprite), b.size().y * 0.5f, Vec4(1.0f, 1.0f, 1.0f, c.w), false);
         } else {
-            const int shape = spriteShape(image->sprite, onButton);
+            const int shape = spriteShape(sprite, onButton);
             // A white tint shows a coin, gem or heart in its own colour; any other tint colours it.
             if (glm::all(glm::greaterThan(Vec3(c), Vec3(0.98f)))) {
                 if (shape == 9) c = Vec4(0.98f, 0.78f, 0.16f, c.w);
@@ -998,8 +912,8 @@ void FrameRenderer::drawUiObject(const UiItem& item, const EditState& edit) {
             quad(fit, b, c, shape);
         }
     }
-    if (const Slider* slider = object.getComponent<Slider>(); slider && slider->isActive()) {
-        const float v = slider->value();
+    if (item.slider) {
+        const float v = item.sliderValue;
         const float mid = (box.min.y + box.max.y) * 0.5f;
         const UiBox track{{box.min.x, mid - 6.0f}, {box.max.x, mid + 6.0f}};
         quad(fit, track, Vec4(0.2f, 0.22f, 0.28f, 1.0f), 2);
@@ -1009,30 +923,28 @@ void FrameRenderer::drawUiObject(const UiItem& item, const EditState& edit) {
         const float r = std::max(box.size().y * 0.5f, 14.0f);
         quad(fit, UiBox{{knobX - r, mid - r}, {knobX + r, mid + r}}, Vec4(1.0f), 3);
     }
-    if (const InputField* field = object.getComponent<InputField>(); field && field->isActive()) {
-        const bool editing = edit.field == field;
-        const std::string& shown = editing ? edit.text : field->text();
+    if (item.field) {
+        const std::string& shown = *item.fieldText;
         const float size = std::max(std::min(box.size().y * 0.5f, 40.0f), k_minTextSize);
         const Vec4 ink(0.08f, 0.08f, 0.1f, 1.0f);
         text(fit, box, shown, size, ink, true);
-        if (editing) {
+        if (item.editing) {
             // the caret sits after what has been typed
             const int px = std::max(4, static_cast<int>(std::lround(size * fit.scale)));
             const float w = shown.empty() ? 0.0f : static_cast<float>(m_text.get(shown, px).width) / fit.scale;
             const float x = std::min(box.min.x + 12.0f + w + 2.0f, box.max.x - 4.0f);
             const float mid = (box.min.y + box.max.y) * 0.5f;
             quad(fit, UiBox{{box.min.x, box.min.y}, {box.max.x, box.min.y + 3.0f}}, Vec4(0.2f, 0.45f, 0.95f, 1.0f), 0);
-            if (edit.caretOn) quad(fit, UiBox{{x, mid - size * 0.6f}, {x + 3.0f, mid + size * 0.6f}}, ink, 0);
+            if (item.caretOn) quad(fit, UiBox{{x, mid - size * 0.6f}, {x + 3.0f, mid + size * 0.6f}}, ink, 0);
         }
     }
-    if (const Label* label = object.getComponent<Label>(); label && label->isActive()) {
+    if (item.label) {
         UiBox b = box;
-        if (const Button* parent = object.parent() ? object.parent()->getComponent<Button>() : nullptr;
-            parent && parent->pressed()) {
+        if (item.labelSunk) {
             b.min.y -= 4.0f;
             b.max.y -= 4.0f;
         }
-        text(fit, b, label->text(), label->fontSize, label->color, false);
+        text(fit, b, *item.labelText, item.fontSize, item.labelColor, false);
     }
 }
 

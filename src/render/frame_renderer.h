@@ -1,6 +1,6 @@
 #pragma once
-// Draws one frame of the loaded scenes: the shapes seen by the active camera of highest
-// priority under one directional light, the 3D texts as billboards, then every active canvas.
+// Draws one frame from its draw list (draw_list.h): the shapes seen by the drawing camera under
+// one directional light, the 3D texts as billboards, then the canvases' objects.
 
 #include "render/gl.h"
 
@@ -9,6 +9,7 @@
 
 #include "platform/math.h"
 #include "platform/ui.h"
+#include "render/draw_list.h"
 #include "render/frame_plan.h"
 #include "render/gl_program.h"
 #include "render/label_placement.h"
@@ -25,18 +26,6 @@ class Camera;
 
 namespace ju::render {
 
-/// What the window tells the painter about text being typed.
-struct EditState {
-    const InputField* field = nullptr;  ///< the field being typed into, or nullptr
-    std::string text;                   ///< what has been typed so far
-    bool caretOn = true;
-};
-
-/// the camera that draws the scene: of the active ones the highest priority, the first made on a tie
-Camera* drawingCamera(Engine& engine);
-/// its view and projection for a framebuffer of that fit
-Mat4 cameraViewProjection(const Camera& camera, const CanvasFit& fit);
-
 /// Sprite names the painter knows, and the shape each becomes.
 int spriteShape(const std::string& sprite, bool onButton);
 
@@ -51,13 +40,13 @@ public:
     bool init(GlslDialect dialect, const std::string& fontFile, std::string* error);
     /// draws everything into the bound framebuffer of the given size (pixels)
     void draw(Engine& engine, const CanvasFit& fit, const EditState& edit);
-    /// The same from a plan made this frame (planFrame) for the framebuffer it was made for.
-    /// Given where it differs from the frame drawn before (changedArea), the frame is kept in
-    /// a picture of its own and only that area is drawn again, then the whole picture copied.
-    /// When the bound framebuffer itself keeps what was drawn into it last (`targetKeeps`: a
-    /// window presented by copying, not swapping), the changed area is drawn again right there.
-    void draw(Engine& engine, const FramePlan& plan, const EditState& edit, const PixelRect* changed = nullptr,
-              bool targetKeeps = false);
+    /// The same from a list gathered this frame (gatherDrawList) for the framebuffer it was
+    /// gathered for. Given where it differs from the frame drawn before (changedArea), the frame
+    /// is kept in a picture of its own and only that area is drawn again, then the whole picture
+    /// copied. When the bound framebuffer itself keeps what was drawn into it last
+    /// (`targetKeeps`: a window presented by copying, not swapping), the changed area is drawn
+    /// again right there. The engine is read only for a shaded world's picture, once.
+    void draw(Engine& engine, const DrawList& list, const PixelRect* changed = nullptr, bool targetKeeps = false);
 
     /// the camera object that drew the last frame, or nullptr
     const Object* lastCamera() const { return m_lastCamera; }
@@ -103,9 +92,10 @@ private:
     Mesh makeMesh(const std::vector<float>& interleaved);
     /// the world: the clear, the opaque shapes, the sky where it shows, the see-through shapes,
     /// the specks and the 3D texts; nothing under the `panels`
-    void drawScene(Engine& engine, const CanvasFit& fit, const std::vector<SolidPanel>& panels);
-    /// the world's picture behind a shade: kept from the frame the shade came, drawn when missing
-    void drawHeldWorld(Engine& engine, const CanvasFit& fit);
+    void drawScene(const DrawList& list, const std::vector<SolidPanel>& panels);
+    /// the world's picture behind a shade: kept from the frame the shade came, gathered and drawn
+    /// when missing
+    void drawHeldWorld(Engine& engine, const DrawList& list);
     /// the panels' rectangles written into the depth buffer in front of everything
     void maskPanels(const std::vector<SolidPanel>& panels);
     /// the sky behind the opaque shapes, where they and the panels left the depth clear
@@ -117,7 +107,7 @@ private:
     /// uploads the gathered copies and draws them, batch by batch, in order, with the sky after
     /// the opaque ones
     void drawBatches();
-    void drawShape(const ShapeRenderer& shape);
+    void drawShape(const ShapeDraw& shape);
     /// whether a shape of that size is drawn from the grid meshes this frame
     bool bent(const Vec3& size) const;
     /// the box mesh for a copy of that model matrix while the world bends: cut along one side
@@ -129,17 +119,15 @@ private:
     /// of meshes with those sides (finest first), the coarsest that stays within a pixel of
     /// round for a shape of that radius (units) and model matrix
     size_t roundDetail(const Mat4& model, float radius, const int* sides, size_t levels) const;
-    /// whether any of the shape, bent as the world bends, can be in the camera's view
-    bool inSight(const ShapeRenderer& shape, const Mat4& world) const;
     /// the particles' specks at the end of the frame's draws
-    void gatherParticles();
+    void addSpecks(const std::vector<Particle>& specks);
     /// clips what follows to the rectangle, or clips nothing when it is off
     void clip(const PixelClip& clip);
-    void drawCanvases(const FramePlan& plan, const EditState& edit);
+    void drawCanvases(const DrawList& list);
     /// one line on a red strip across the top of the canvas, over everything
     void drawNotice(const CanvasFit& fit, const std::string& line);
-    /// one canvas object's own drawing (what it holds follows it in the plan)
-    void drawUiObject(const UiItem& item, const EditState& edit);
+    /// one canvas object's own drawing (what it holds follows it in the list)
+    void drawUiObject(const UiDraw& item);
     void quad(const CanvasFit& fit, const UiBox& box, const Vec4& color, int shape);
     void quadPixels(float x, float y, float w, float h, const Vec4& color, int shape, GLuint texture = 0);
     /// a line too long for its box at the smallest readable size, broken between words
@@ -180,14 +168,16 @@ private:
         void release();
     };
     /// the frame's own drawing, into whatever framebuffer is bound
-    void drawFrame(Engine& engine, const FramePlan& plan, const EditState& edit);
+    void drawFrame(Engine& engine, const DrawList& list);
     /// the world's picture while a shade holds it still
     Offscreen m_held;
     /// the last frame, while frames differ only in parts of it
     Offscreen m_kept;
     /// what every clip is cut to: the area drawn again into the kept frame, when on
     PixelClip m_area;
-    FramePlan m_plan;  ///< for draws that bring no plan of their own
+    FramePlan m_plan;  ///< for draws that bring no list of their own
+    DrawList m_list;
+    DrawList m_heldList;  ///< the shaded world, gathered to take its picture
     int64_t m_lastTriangles = 0;
     bool m_lastInPart = false;
     PixelClip m_lastArea;
@@ -198,8 +188,6 @@ private:
     float m_curve = 0.0f;  ///< the world's bend this frame (1/units)
     Vec3 m_eye{0.0f};
     Vec2 m_ahead{0.0f, 1.0f};
-    /// the loaded scenes' objects, gathered once a frame
-    std::vector<Object*> m_objects;
     GLuint m_quadVao = 0;
     GLuint m_quadVbo = 0;
     TextCache m_text;
@@ -209,13 +197,11 @@ private:
     int m_lastShapes = 0;
     float m_time = 0.0f;   ///< game time of the frame being drawn (s): spins and particles
     float m_blink = 0.0f;  ///< the blinking shapes' flash this frame, 0..1
-    std::vector<Particle> m_particles;
     /// the frame's drawn copies in draw order, and the runs they are drawn in
     std::vector<Instance> m_instances;
     std::vector<Batch> m_batches;
     Pass m_pass = Pass::Opaque;  ///< the pass the shapes being gathered belong to
     GLuint m_instanceVbo = 0;
-    std::vector<PixelRect> m_panels;  ///< this frame's panels over the stage, for the names to avoid
     PixelClip m_clip;
     // uniform locations
     GLint m_uViewProjection = -1, m_uToLight = -1, m_uUnlit = -1;

@@ -8,7 +8,7 @@
 
 #include "render/frame_plan.h"
 #include "render/frame_renderer.h"
-#include "render/frame_signature.h"
+#include "render/draw_list.h"
 
 namespace ju::render {
 
@@ -18,8 +18,10 @@ struct FrameView::State {
     std::unique_ptr<FrameRenderer> renderer;
     CanvasFit fit;
     FramePlan plan;
-    FrameSignature signature, lastSignature;
-    bool drawn = false;  ///< lastSignature is a drawn frame's
+    EditState edit;  ///< nothing is typed in a view
+    DrawList list;
+    FrameFingerprint fingerprint, lastFingerprint;
+    bool drawn = false;  ///< lastFingerprint is a drawn frame's
     int64_t partDraws = 0;
     bool inPlace = false;
     bool sdl = false;
@@ -69,13 +71,14 @@ void FrameView::draw(Engine& engine) {
 bool FrameView::drawIfChanged(Engine& engine) {
     State& s = *m_state;
     planFrame(engine, s.fit, s.plan);
-    frameSignature(engine, s.plan, EditState{}, s.signature);
-    if (s.drawn && s.signature.value == s.lastSignature.value) return false;
+    gatherDrawList(engine, s.plan, s.edit, s.list);
+    fingerprint(s.list, s.fingerprint);
+    if (s.drawn && s.fingerprint.value == s.lastFingerprint.value) return false;
     PixelRect area;
-    const bool part = s.drawn && changedArea(s.lastSignature, s.signature, area);
-    s.renderer->draw(engine, s.plan, EditState{}, part ? &area : nullptr, s.inPlace);
+    const bool part = s.drawn && changedArea(s.lastFingerprint, s.fingerprint, area);
+    s.renderer->draw(engine, s.list, part ? &area : nullptr, s.inPlace);
     if (s.renderer->lastDrawnInPart()) ++s.partDraws;
-    std::swap(s.signature, s.lastSignature);
+    std::swap(s.fingerprint, s.lastFingerprint);
     s.drawn = true;
     glFinish();
     return true;

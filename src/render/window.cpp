@@ -30,7 +30,7 @@
 #include "platform/scenario_script.h"
 #include "platform/ui.h"
 #include "render/frame_renderer.h"
-#include "render/frame_signature.h"
+#include "render/draw_list.h"
 #include "render/input_bridge.h"
 #include "render/inspector.h"
 #include "render/play.h"
@@ -203,9 +203,10 @@ public:
         }
         const render::EditState edit = m_input.editState();
         render::planFrame(m_engine, m_fit, m_plan);
-        render::frameSignature(m_engine, m_plan, edit, m_signature);
+        render::gatherDrawList(m_engine, m_plan, edit, m_list);
+        render::fingerprint(m_list, m_fingerprint);
         // The inspector's overlay follows the pointer and live fields: it redraws every frame.
-        m_changed = m_signature.value != m_lastSignature.value;
+        m_changed = m_fingerprint.value != m_lastFingerprint.value;
         const bool whole = m_forced || m_inspector.shown() || m_inspectorWasShown;
         m_drew = whole || m_changed;
         m_inspectorWasShown = m_inspector.shown();
@@ -213,9 +214,9 @@ public:
         if (!m_drew) return;
         // Where only some shapes moved, only the area they cover is drawn again.
         render::PixelRect area;
-        const bool part = !whole && render::changedArea(m_lastSignature, m_signature, area);
-        m_renderer.draw(m_engine, m_plan, edit, part ? &area : nullptr, m_targetKeeps);
-        std::swap(m_signature, m_lastSignature);
+        const bool part = !whole && render::changedArea(m_lastFingerprint, m_fingerprint, area);
+        m_renderer.draw(m_engine, m_list, part ? &area : nullptr, m_targetKeeps);
+        std::swap(m_fingerprint, m_lastFingerprint);
         m_inspector.draw(m_engine);
     }
 
@@ -226,8 +227,9 @@ private:
     render::InputBridge& m_input;
     render::CanvasFit m_fit;
     render::FramePlan m_plan;
+    render::DrawList m_list;
     /// this frame's fingerprint and the last drawn one's
-    render::FrameSignature m_signature, m_lastSignature;
+    render::FrameFingerprint m_fingerprint, m_lastFingerprint;
     bool m_forced = true;
     bool m_drew = false;
     bool m_changed = false;
