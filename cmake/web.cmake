@@ -74,17 +74,3 @@ add_compile_options(-fexceptions)
 add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-Wno-deprecated-experimental-coroutine>)
 add_link_options(-fexceptions -sUSE_SDL=0 -sALLOW_MEMORY_GROWTH=1)
 
-# The page's main loop (src/render/window.cpp): "callback" runs a frame from the browser's frame
-# callback; "asyncify" keeps the desktop's loop and hands the thread back to the browser each
-# frame through Asyncify, which instruments the code for it.
-set(JUMPUP_WEB_LOOP "callback" CACHE STRING "The browser build's main loop: callback or asyncify")
-set_property(CACHE JUMPUP_WEB_LOOP PROPERTY STRINGS callback asyncify)
-if(JUMPUP_WEB_LOOP STREQUAL "asyncify")
-  set(JUMPUP_WEB_LOOP_FLAGS -sASYNCIFY=1)
-  add_compile_definitions(JUMPUP_WEB_FRAME_CALLBACK=0)
-elseif(JUMPUP_WEB_LOOP STREQUAL "callback")
-  set(JUMPUP_WEB_LOOP_FLAGS)
-  add_compile_definitions(JUMPUP_WEB_FRAME_CALLBACK=1)
-else()
-  message(FATAL_ERROR "JUMPUP_WEB_LOOP is '${JUMPUP_WEB_LOOP}': callback or asyncify")
-endif()

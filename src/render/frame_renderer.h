@@ -195,7 +195,6 @@ private:
     Vec2 m_viewport{k_canvasSize};
     const Object* m_lastCamera = nullptr;
     int m_lastShapes = 0;
-    float m_time = 0.0f;   ///< game time of the frame being drawn (s): spins and particles
     float m_blink = 0.0f;  ///< the blinking shapes' flash this frame, 0..1
     /// the frame's drawn copies in draw order, and the runs they are drawn in
     std::vector<Instance> m_instances;

@@ -4,14 +4,7 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
-#include <unistd.h>
 #include "render/gl.h"
-#ifdef __EMSCRIPTEN__
-#include <emscripten.h>
-#else
-#include <spawn.h>
-#include <sys/wait.h>
-#endif
 
 #include <algorithm>
 #include <cstdio>
@@ -35,6 +28,7 @@
 #include "render/inspector.h"
 #include "render/play.h"
 #include "render/screenshot.h"
+#include "render/window_host.h"
 #include "render/window_present.h"
 #include "render/sdl_audio.h"
 #include "render/session_recorder.h"
@@ -43,135 +37,8 @@ namespace ju {
 
 namespace {
 
-#ifdef __EMSCRIPTEN__
-/// Opens a web address in a new tab of the browser the game runs in.
-EM_JS(void, openInBrowserTab, (const char* url), { window.open(UTF8ToString(url), '_blank', 'noopener'); });
-void openInBrowser(const std::string& url) { openInBrowserTab(url.c_str()); }
-
-// The page's viewport in CSS pixels: the window follows it through resizes and rotations (SDL
-// sizes the canvas's pixels from the window, times the device's pixel ratio).
-EM_JS(int, viewportWidth, (), { return window.innerWidth | 0; });
-EM_JS(int, viewportHeight, (), { return window.innerHeight | 0; });
-// What the phone keeps for its notch, rounded corners and home bar on each side (CSS px, from the
-// page's env(safe-area-inset-*); 0 where there is none): 0 top, 1 right, 2 bottom, 3 left.
-EM_JS(float, safeInset, (int side), {
-    let probe = document.getElementById('safe-area-probe');
-    if (!probe) {
-        probe = document.createElement('div');
-        probe.id = 'safe-area-probe';
-        probe.style.cssText = 'position:fixed;visibility:hidden;pointer-events:none;' +
-            'padding:env(safe-area-inset-top) env(safe-area-inset-right) env(safe-area-inset-bottom) env(safe-area-inset-left)';
-        document.body.appendChild(probe);
-    }
-    const style = getComputedStyle(probe);
-    const name = ['paddingTop', 'paddingRight', 'paddingBottom', 'paddingLeft'][side];
-    return parseFloat(style[name]) || 0;
-});
-#if !JUMPUP_WEB_FRAME_CALLBACK
-// Hands the thread back to the browser until its next display frame, so it can composite what
-// was drawn and deliver events; the game's loop carries on from here (Asyncify).
-EM_ASYNC_JS(void, waitForDisplayFrame, (),
-            { await new Promise(function(resolve) { requestAnimationFrame(resolve); }); });
-// Lets the browser run its other tasks (events, drawing the page) and comes straight back: a
-// message to ourselves, which browsers do not hold back as they hold back nested timeouts.
-EM_ASYNC_JS(void, yieldToBrowser, (), {
-    await new Promise(function(resolve) {
-        const channel = new MessageChannel();
-        channel.port1.onmessage = function() { resolve(); };
-        channel.port2.postMessage(0);
-    });
-});
-#endif
-// The page's title says when the session has stopped with its last frame on the canvas (the
-// pictured one for --screenshot), for whoever watches the page. A page cannot close itself:
-// when the game has quit, the page says that the game has ended in the canvas's place.
-EM_JS(void, markFinished, (bool pictured, bool ended), {
-    document.title = pictured ? 'JumpUp: pictured' : ended ? 'JumpUp: ended' : 'JumpUp: stopped';
-    if (ended && Module['onEnded']) Module['onEnded']();
-    if (Module['onPictured']) Module['onPictured']();
-});
-// The name fields on screen, for the page's own text inputs over them (index.html): a JSON list of
-// {field, x, y, w, h (CSS px from the canvas's top-left), limit, text, editing}.
-EM_JS(void, placeTextFields, (const char* json), {
-    if (Module['placeTextFields']) Module['placeTextFields'](JSON.parse(UTF8ToString(json)));
-});
-// The GPU the page draws with, as far as the browser tells (for frame times).
-EM_JS(void, logRenderer, (), {
-    const info = GLctx.getExtension('WEBGL_debug_renderer_info');
-    err('jumpup play: GL renderer: ' + GLctx.getParameter(info ? info.UNMASKED_RENDERER_WEBGL : GLctx.RENDERER));
-});
-#else
-/// Opens a web address with the desktop's opener, started directly with the address as its one
-/// argument (no shell reads it). Openers that have finished are reaped on the next call.
-void openInBrowser(const std::string& url) {
-    static std::vector<pid_t> running;
-    for (auto it = running.begin(); it != running.end();)
-        it = waitpid(*it, nullptr, WNOHANG) != 0 ? running.erase(it) : it + 1;
-    std::string program = "xdg-open";
-    std::string address = url;
-    char* argv[] = {program.data(), address.data(), nullptr};
-    pid_t pid = 0;
-    const int failed = posix_spawnp(&pid, argv[0], nullptr, nullptr, argv, environ);
-    if (failed != 0) {
-        std::fprintf(stderr, "jumpup: could not start xdg-open for %s: %s\n", url.c_str(), std::strerror(failed));
-        return;
-    }
-    running.push_back(pid);
-}
-
-/// The GPU the window draws with (for frame times).
-void logRenderer() {
-    std::fprintf(stderr, "jumpup play: GL renderer: %s\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
-}
-#endif
-
 namespace fs = std::filesystem;
 using render::GlslDialect;
-
-#ifdef __EMSCRIPTEN__
-/// the running session's input, for the page's text inputs
-render::InputBridge* g_pageInput = nullptr;
-
-void appendJsonString(std::string& out, const std::string& text) {
-    out += '"';
-    for (const char c : text) {
-        const auto u = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (u < 0x20) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04x", u);
-            out += escaped;
-        } else {
-            out += c;
-        }
-    }
-    out += '"';
-}
-
-/// the name fields as the page places its inputs: CSS px from the canvas's top-left
-std::string textFieldsJson(const render::InputBridge& input, const render::CanvasFit& fit, Vec2 pixelRatio) {
-    std::string json = "[";
-    for (const render::TextFieldPlace& p : input.textFieldPlaces()) {
-        const float left = (fit.origin.x + p.box.min.x * fit.scale) / pixelRatio.x;
-        const float top = (static_cast<float>(fit.height) - fit.origin.y - p.box.max.y * fit.scale) / pixelRatio.y;
-        char numbers[160];
-        std::snprintf(numbers, sizeof numbers, "{\"field\":%llu,\"x\":%.1f,\"y\":%.1f,\"w\":%.1f,\"h\":%.1f,\"limit\":%d,",
-                      static_cast<unsigned long long>(p.field), static_cast<double>(left), static_cast<double>(top),
-                      static_cast<double>(p.box.size().x * fit.scale / pixelRatio.x),
-                      static_cast<double>(p.box.size().y * fit.scale / pixelRatio.y), p.limit);
-        if (json.size() > 1) json += ',';
-        json += numbers;
-        json += "\"editing\":";
-        json += p.editing ? "true" : "false";
-        json += ",\"text\":";
-        appendJsonString(json, p.text);
-        json += '}';
-    }
-    return json + "]";
-}
-#endif
 
 /// Draws in the loop's render slot, when the frame differs from the last one drawn.
 class RenderSlot final : public Subsystem {
@@ -308,21 +175,20 @@ bool readScript(const fs::path& file, ScenarioScript& script) {
     return true;
 }
 
-/// One session in the window, held on the heap: the loop runs it a frame at a time, either in a
-/// loop of its own (the desktop; the browser build with Asyncify) or from the browser's frame
-/// callback, where nothing on the stack outlives a frame.
-class PlaySession {
+/// One session in the window, held on the heap: the host runs it a frame at a time, in a loop of
+/// its own (the desktop) or from the browser's frame callback, where nothing on the stack
+/// outlives a frame.
+class PlaySession final : public render::HostedSession {
 public:
-    PlaySession(const PlayOptions& options, const GameEntry& game) : o(options), m_game(game) {}
+    PlaySession(const PlayOptions& options, const GameEntry& game, render::WindowHost& host)
+        : o(options), m_game(game), m_host(host) {}
     PlaySession(const PlaySession&) = delete;
     PlaySession& operator=(const PlaySession&) = delete;
-    ~PlaySession() {
+    ~PlaySession() override {
         // last made, first gone; SDL itself after everything that used it
         m_audio.reset();
         m_slot.reset();
-#ifdef __EMSCRIPTEN__
-        g_pageInput = nullptr;
-#endif
+        m_host.setInput(nullptr);
         m_input.reset();
         m_player.reset();
         m_inspector.reset();
@@ -339,20 +205,11 @@ public:
 
     /// Opens the window and the game: k_playOk, or the status to return (said on standard error).
     int open();
-    /// One turn of the loop: events, the engine's frame, the drawing. False once the session is
-    /// over (window closed, script ended, screenshot taken).
-    bool frame();
-    /// Waits for the next frame's turn on the desktop (vsync or a 60 Hz timer) when play is paced.
-    void pace();
-    /// Ends the session: the recording closed, the engine shut down; the status to return.
-    int close();
-
-    /// real play at the display's pace, not a scripted or measured run
-    bool paced() const { return m_paced; }
-    /// the pictured frame is on the screen (the browser's page keeps it there)
-    bool pictured() const { return m_shotTaken; }
-    /// the game itself asked to quit (the terms refused): the play is over for good
-    bool ended() const { return m_engine && m_engine->app().quitRequested(); }
+    bool frame() override;
+    int close() override;
+    bool paced() const override { return m_paced; }
+    bool pictured() const override { return m_shotTaken; }
+    bool ended() const override { return m_engine && m_engine->app().quitRequested(); }
 
 private:
     void report();
@@ -363,6 +220,7 @@ private:
 
     const PlayOptions o;
     const GameEntry m_game;
+    render::WindowHost& m_host;
     bool m_scripted = false;
     bool m_screenshot = false;
     bool m_paced = false;
@@ -372,11 +230,6 @@ private:
     std::unique_ptr<ScratchFolder> m_scratch;
     std::unique_ptr<Engine> m_engine;
     std::unique_ptr<render::SessionRecorder> m_recorder;
-#ifdef __EMSCRIPTEN__
-    std::string m_textFields = "[]";  ///< the name fields as the page last heard of them
-    float m_insets[4] = {0.0f, 0.0f, 0.0f, 0.0f};  ///< the page's safe insets (CSS px): top, right, bottom, left
-    int m_insetsFor[2] = {-1, -1};                 ///< the window size they were read at
-#endif
     std::unique_ptr<render::FrameRenderer> m_renderer;
     render::WindowPresenter m_presenter;
     std::unique_ptr<render::Inspector> m_inspector;
@@ -386,7 +239,6 @@ private:
     std::unique_ptr<render::SdlAudio> m_audio;
     uint64_t m_seed = 0;
     Uint64 m_frequency = 1;
-    Uint64 m_nextFrame = 0;
     int64_t m_framesRun = 0;
     bool m_shotTaken = false;
     bool m_running = true;
@@ -417,11 +269,7 @@ int PlaySession::open() {
     // Without a display SDL would fall back to its invisible offscreen driver: a window nobody
     // sees is only worth it for a screenshot or for timing frames.
     const bool headlessUse = m_screenshot || o.frameTimes;
-#ifdef __EMSCRIPTEN__
-    const bool display = true;  // the page's canvas
-#else
-    const bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
-#endif
+    const bool display = m_host.hasDisplay();
     if (!display && !headlessUse) return noDisplay();
     if (!display) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -443,17 +291,9 @@ int PlaySession::open() {
     m_window = std::make_unique<GlWindow>();
     GlWindow& w = *m_window;
     std::string error;
-#ifdef __EMSCRIPTEN__
-    // The page is the window: the game takes the whole viewport, whatever the options say.
     PlayOptions sized = o;
-    if (viewportWidth() >= 64 && viewportHeight() >= 64) {
-        sized.width = viewportWidth();
-        sized.height = viewportHeight();
-    }
+    m_host.openingSize(sized.width, sized.height);
     if (!openWindow(w, sized, &error)) {
-#else
-    if (!openWindow(w, o, &error)) {
-#endif
         std::fprintf(stderr, "jumpup play: %s\n", error.c_str());
         return k_playFailed;
     }
@@ -482,7 +322,8 @@ int PlaySession::open() {
         return k_playFailed;
     }
     // A scripted or pictured session opens no browser; the game's request shows in the log only.
-    if (!m_scripted && !m_screenshot) engine.app().setUrlOpener(openInBrowser);
+    if (!m_scripted && !m_screenshot)
+        engine.app().setUrlOpener([&host = m_host](const std::string& url) { host.openUrl(url); });
     presetStore(engine.prefs(), m_script);
     if (m_game.registerScenes) m_game.registerScenes(engine);
     const std::string first = firstSceneOf(m_script, m_game);
@@ -507,9 +348,7 @@ int PlaySession::open() {
     // the script's commands come first in the input slot, the window's own events after them
     if (m_scripted) m_player = std::make_unique<ScenarioPlayer>(engine, m_script);
     m_input = std::make_unique<render::InputBridge>(engine);
-#ifdef __EMSCRIPTEN__
-    g_pageInput = m_input.get();
-#endif
+    m_host.setInput(m_input.get());
     if (m_recorder->isOpen()) m_input->setRecorder(m_recorder.get());
     m_slot = std::make_unique<RenderSlot>(engine, *m_renderer, *m_inspector, *m_input);
     m_presenter.begin(w.window);
@@ -522,11 +361,10 @@ int PlaySession::open() {
     if (!m_screenshot && !o.frameTimes) m_audio->open(o.mute);
 
     m_frequency = SDL_GetPerformanceFrequency();
-    m_nextFrame = SDL_GetPerformanceCounter();
     if (o.frameTimes) {
         m_frameMs.reserve(static_cast<size_t>(std::min(scenarioEndTime(m_script), 3600.0) * GameTime::k_framesPerSecond) + 16);
         m_submitMs.reserve(m_frameMs.capacity());
-        logRenderer();
+        m_host.logRenderer();
     }
     return k_playOk;
 }
@@ -551,59 +389,23 @@ bool PlaySession::frame() {
     }
     if (!m_running) return false;
     int pw = 0, ph = 0, ww = 0, wh = 0;
-#ifdef __EMSCRIPTEN__
-    SDL_GetWindowSize(w.window, &ww, &wh);
-    if (viewportWidth() >= 64 && viewportHeight() >= 64 && (viewportWidth() != ww || viewportHeight() != wh)) {
-        SDL_SetWindowSize(w.window, viewportWidth(), viewportHeight());
-        m_slot->forceDraw();
-    }
-#endif
+    if (m_host.followSize(w.window)) m_slot->forceDraw();
     SDL_GL_GetDrawableSize(w.window, &pw, &ph);
     SDL_GetWindowSize(w.window, &ww, &wh);
     // The UI takes the screen's shape: 720 wide, as high as the screen makes it.
     const Vec2 area = render::uiAreaFor(pw, ph);
     const render::CanvasFit fit = render::CanvasFit::of(pw, ph, area);
-    {
-        UiBox safe{Vec2{0.0f}, area};
-#ifdef __EMSCRIPTEN__
-        // the page's safe insets, CSS px to canvas units, inside what the area shows of the screen
-        const float unit = (wh > 0 ? static_cast<float>(ph) / static_cast<float>(wh) : 1.0f) / fit.scale;
-        // read again only when the page changes size (a rotation moves the notch): the read costs
-        // the page a style pass
-        if (ww != m_insetsFor[0] || wh != m_insetsFor[1]) {
-            m_insetsFor[0] = ww;
-            m_insetsFor[1] = wh;
-            for (int side = 0; side < 4; ++side) m_insets[side] = safeInset(side);
-        }
-        const float top = m_insets[0] * unit - fit.origin.y / fit.scale;
-        const float right = m_insets[1] * unit - fit.origin.x / fit.scale;
-        const float bottom = m_insets[2] * unit - fit.origin.y / fit.scale;
-        const float left = m_insets[3] * unit - fit.origin.x / fit.scale;
-        safe.min += Vec2{std::max(left, 0.0f), std::max(bottom, 0.0f)};
-        safe.max -= Vec2{std::max(right, 0.0f), std::max(top, 0.0f)};
-#endif
-        engine.service<UiScreen>().set(area, safe);
-    }
+    engine.service<UiScreen>().set(area, m_host.safeArea(area, fit, ww, wh, ph));
     m_slot->setFit(fit);
     m_input->setFit(fit);
-    m_input->setPixelRatio(Vec2(ww > 0 ? static_cast<float>(pw) / static_cast<float>(ww) : 1.0f,
-                                wh > 0 ? static_cast<float>(ph) / static_cast<float>(wh) : 1.0f));
+    const Vec2 pixelRatio(ww > 0 ? static_cast<float>(pw) / static_cast<float>(ww) : 1.0f,
+                          wh > 0 ? static_cast<float>(ph) / static_cast<float>(wh) : 1.0f);
+    m_input->setPixelRatio(pixelRatio);
 
     // the picture is read back from the frame just drawn; timed frames are all drawn
     if (m_screenshot || o.frameTimes) m_slot->forceDraw();
     engine.runFrame();
-#ifdef __EMSCRIPTEN__
-    // The page keeps a text input over each name field on screen; it hears of them when they change.
-    if (!m_screenshot) {
-        const Vec2 ratio(ww > 0 ? static_cast<float>(pw) / static_cast<float>(ww) : 1.0f,
-                         wh > 0 ? static_cast<float>(ph) / static_cast<float>(wh) : 1.0f);
-        std::string fields = textFieldsJson(*m_input, fit, ratio);
-        if (fields != m_textFields) {
-            m_textFields = std::move(fields);
-            placeTextFields(m_textFields.c_str());
-        }
-    }
-#endif
+    if (!m_screenshot) m_host.placeTextFields(*m_input, fit, pixelRatio);
 
     if (m_screenshot && engine.time().time() + 1e-9 >= o.screenshotAt) {
         m_shotTaken = true;
@@ -614,8 +416,8 @@ bool PlaySession::frame() {
         }
         m_running = false;
     }
-    // A frame that showed nothing new is not presented: the last one stays on screen, and
-    // pace() keeps the pace with vsync not there to do it.
+    // A frame that showed nothing new is not presented: the last one stays on screen, and the
+    // host keeps the pace with vsync not there to do it.
     const bool presented = m_slot->drew();
     if (presented) {
         // A timed frame counts until its picture is finished, not only handed to the driver:
@@ -636,18 +438,6 @@ bool PlaySession::frame() {
     if (engine.app().quitRequested() || (m_player && m_player->ended())) m_running = false;
     if (o.maxFrames > 0 && engine.time().frameCount() + 1 >= o.maxFrames) m_running = false;
     return m_running;
-}
-
-void PlaySession::pace() {
-    if (!m_paced) return;
-    // vsync does the pacing where the driver honours it and a frame was presented; this keeps 60
-    // frames a second where it does not
-    m_nextFrame += m_frequency / GameTime::k_framesPerSecond;
-    const Uint64 now = SDL_GetPerformanceCounter();
-    if (now < m_nextFrame)
-        SDL_Delay(static_cast<Uint32>((m_nextFrame - now) * 1000 / m_frequency));
-    else if (now - m_nextFrame > m_frequency / 4)
-        m_nextFrame = now;  // fell behind: do not race to catch up
 }
 
 /// the median of a list of times (ms); 0 for none
@@ -690,73 +480,14 @@ int PlaySession::close() {
     return m_status;
 }
 
-#if defined(__EMSCRIPTEN__) && JUMPUP_WEB_FRAME_CALLBACK
-/// The browser's frame callback runs one frame; the session ends where the loop would have.
-void runBrowserFrame(void* arg) {
-    auto* session = static_cast<PlaySession*>(arg);
-    if (session->frame()) return;
-    emscripten_cancel_main_loop();
-    const bool pictured = session->pictured();
-    const bool ended = session->ended();
-    session->close();
-    // A page keeps the last frame on its canvas (the browser takes the picture): the window
-    // stays open, and the page is told the frame is there, or that the game has ended.
-    markFinished(pictured, ended);
-}
-#endif
-
 }  // namespace
 
-#ifdef __EMSCRIPTEN__
-// The page's text inputs over the name fields call these from their own events (index.html).
-extern "C" {
-EMSCRIPTEN_KEEPALIVE void jumpup_field_focus(double field) {
-    if (g_pageInput) g_pageInput->queueFieldFocus(static_cast<uint64_t>(field));
-}
-EMSCRIPTEN_KEEPALIVE void jumpup_field_text(const char* text) {
-    if (g_pageInput && text) g_pageInput->queueFieldText(text);
-}
-EMSCRIPTEN_KEEPALIVE void jumpup_field_end(int keep) {
-    if (g_pageInput) g_pageInput->queueFieldEnd(keep != 0);
-}
-}
-#endif
 
 int playGame(const PlayOptions& o, const GameEntry& game) {
-    auto session = std::make_unique<PlaySession>(o, game);
+    render::WindowHost& host = render::windowHost();
+    auto session = std::make_unique<PlaySession>(o, game, host);
     if (const int status = session->open(); status != k_playOk) return status;
-#if defined(__EMSCRIPTEN__) && JUMPUP_WEB_FRAME_CALLBACK
-    // The browser calls the session once a display frame (real play), or as soon as it can
-    // (scripted and timed runs); playGame returns and the page's runtime lives on.
-    const bool paced = session->paced();
-    emscripten_set_main_loop_arg(runBrowserFrame, session.release(), 0, 0);
-    if (!paced) emscripten_set_main_loop_timing(EM_TIMING_SETIMMEDIATE, 0);
-    return k_playOk;
-#else
-    while (session->frame()) {
-#ifdef __EMSCRIPTEN__
-        // The browser's display frames pace real play; a scripted run only lets the page breathe.
-        if (session->paced())
-            waitForDisplayFrame();
-        else
-            yieldToBrowser();
-#else
-        session->pace();
-#endif
-    }
-    const bool pictured = session->pictured();
-    const bool ended = session->ended();
-    const int status = session->close();
-#ifdef __EMSCRIPTEN__
-    // A page keeps the last frame on its canvas (the browser takes the picture): the game stops
-    // there instead of closing the window.
-    markFinished(pictured, ended);
-    for (;;) emscripten_sleep(1000);
-#endif
-    (void)pictured;
-    (void)ended;
-    return status;
-#endif
+    return host.run(std::move(session));
 }
 
 }  // namespace ju
