@@ -15,9 +15,9 @@ bool isSoftwareRenderer(const char* renderer) {
 void WindowPresenter::begin(SDL_Window* window) {
     m_window = window;
     m_copySubBuffer = nullptr;
-#ifndef __EMSCRIPTEN__
     // The GLX calls are looked up through SDL's GL loader, so nothing links X or GLX itself; a
-    // context that is not GLX (EGL, Wayland, another platform) has no current GLX display.
+    // window that is not X's (Wayland, a browser's canvas) keeps its swaps, and an X window's
+    // context that is not GLX (EGL) has no current GLX display.
     const char* driver = SDL_GetCurrentVideoDriver();
     if (!driver || std::strcmp(driver, "x11") != 0) return;
     using GetDisplay = void* (*)();
@@ -40,7 +40,6 @@ void WindowPresenter::begin(SDL_Window* window) {
     const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     if (!renderer || !isSoftwareRenderer(renderer)) return;
     m_copySubBuffer = reinterpret_cast<CopySubBuffer>(SDL_GL_GetProcAddress("glXCopySubBufferMESA"));
-#endif
 }
 
 void WindowPresenter::present(const PixelClip& area) {
