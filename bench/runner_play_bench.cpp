@@ -9,8 +9,8 @@
 #include <sstream>
 #include <string>
 
+#include "bots/runner_bot.h"
 #include "platform/data_folder.h"
-#include "runner/autoplay.h"
 #include "scenes/game_scenes.h"
 
 namespace {
@@ -22,7 +22,7 @@ void BM_RunnerAutoplay(benchmark::State& state) {
         state.SkipWithError("no temporary folder");
         return;
     }
-    ju::runner::RunnerAutoplaySettings settings;
+    ju::bots::RunnerAutoplaySettings settings;
     settings.runs = static_cast<int>(state.range(0));
     settings.skill = 0.7f;
     double gameSeconds = 0.0;
@@ -36,7 +36,7 @@ void BM_RunnerAutoplay(benchmark::State& state) {
                                     3,
                                     std::string(JUMPUP_SOURCE_DIR) + "/content/streaming"};
         std::ostringstream out;
-        const ju::runner::RunnerAutoplayResult result = ju::runner::playRunnerAutoplay(game, settings, out);
+        const ju::bots::RunnerAutoplayResult result = ju::bots::playRunnerAutoplay(game, settings, out);
         if (!result.completed) {
             state.SkipWithError(result.error.c_str());
             break;

@@ -21,8 +21,9 @@
 #include <memory>
 #include <string>
 
+#include "bots/contest_bot.h"
+#include "bots/runner_bot.h"
 #include "commands.h"
-#include "flow/autoplay.h"
 #include "platform/clock.h"
 #include "platform/data_folder.h"
 #include "platform/locale_env.h"
@@ -30,10 +31,7 @@
 #include "platform/scenario.h"
 #include "platform/scenario_script.h"
 #include "platform/time.h"
-#include "runner/autoplay.h"
 #include "scenes/game_scenes.h"
-
-using namespace ju::flow;
 
 namespace {
 
@@ -141,20 +139,20 @@ int runAutoplay(const SimOptions& o) {
     if (o.mode == "runner") {
         ju::HeadlessSession game{ju::scenes::runnerLoadoutGame(), folder, knownLocale(o.locale), o.fps, o.seed, {}};
         game.streamingAssets = streamingAssets;
-        ju::runner::RunnerAutoplaySettings settings;
+        ju::bots::RunnerAutoplaySettings settings;
         settings.runs = o.autoplay;
         settings.skill = o.skill;
-        const ju::runner::RunnerAutoplayResult result = ju::runner::playRunnerAutoplay(game, settings, std::cout);
+        const ju::bots::RunnerAutoplayResult result = ju::bots::playRunnerAutoplay(game, settings, std::cout);
         std::cout.flush();
         if (result.completed) return unsavedStatus(folder, result.unsaved);
         std::cerr << "jumpup sim: autoplay stopped: " << result.error << "\n";
         return jumpup::k_exitFailed;
     }
     const ju::HeadlessSession game{ju::scenes::contestGame(), folder, knownLocale(o.locale), o.fps, o.seed, {}};
-    ju::flow::AutoplaySettings settings;
+    ju::bots::AutoplaySettings settings;
     settings.matches = o.autoplay;
     settings.skill = o.skill;
-    const ju::flow::AutoplayResult result = ju::flow::playAutoplay(game, settings, std::cout);
+    const ju::bots::AutoplayResult result = ju::bots::playAutoplay(game, settings, std::cout);
     std::cout.flush();
     if (result.completed) return unsavedStatus(folder, result.unsaved);
     std::cerr << "jumpup sim: autoplay stopped: " << result.error << "\n";

@@ -18,14 +18,12 @@
 #include <string>
 #include <utility>
 
-#include "flow/autoplay.h"
+#include "bots/contest_bot.h"
+#include "bots/runner_bot.h"
 #include "platform/audio.h"
 #include "platform/data_folder.h"
 #include "platform/engine.h"
-#include "runner/autoplay.h"
 #include "scenes/game_scenes.h"
-
-using namespace ju::flow;
 
 namespace {
 
@@ -93,7 +91,7 @@ int soakRunner(double hours, int rows, uint64_t seed) {
     std::printf(
         "| runs | frames | game time (h) | memory (MiB) | peak memory (MiB) | CPU per frame (us) | sounds kept |\n");
     std::printf("|---:|---:|---:|---:|---:|---:|---:|\n");
-    ju::runner::RunnerAutoplaySettings settings;
+    ju::bots::RunnerAutoplaySettings settings;
     settings.runs = 1 << 30;
     settings.sessionLimit = hours * 3600.0;
     settings.afterRun = [&](int runs, ju::Engine& engine) {
@@ -107,8 +105,8 @@ int soakRunner(double hours, int rows, uint64_t seed) {
     ju::HeadlessSession game{ju::scenes::runnerLoadoutGame(), folder.path(), "en_US",
                              ju::GameTime::k_framesPerSecond, seed,          {}};
     game.streamingAssets = std::filesystem::path(JUMPUP_SOURCE_DIR) / "content" / "streaming";
-    const ju::runner::RunnerAutoplayResult result = ju::runner::playRunnerAutoplay(game, settings, out);
-    std::printf("\n%s\n", ju::runner::runnerSummaryLine(result.totals).c_str());
+    const ju::bots::RunnerAutoplayResult result = ju::bots::playRunnerAutoplay(game, settings, out);
+    std::printf("\n%s\n", ju::bots::runnerSummaryLine(result.totals).c_str());
     if (!result.completed) {
         std::fprintf(stderr, "jumpup_soak: the bot stopped: %s\n", result.error.c_str());
         return 1;
@@ -139,7 +137,7 @@ int main(int argc, char** argv) {
     Meter meter;
     std::printf("| matches | frames | game time (h) | memory (MiB) | peak memory (MiB) | CPU per frame (us) |\n");
     std::printf("|---:|---:|---:|---:|---:|---:|\n");
-    ju::flow::AutoplaySettings settings;
+    ju::bots::AutoplaySettings settings;
     settings.matches = matches;
     settings.afterMatch = [&](int played, ju::Engine& engine) {
         if (played % every != 0 && played != matches) return;
@@ -150,8 +148,8 @@ int main(int argc, char** argv) {
     std::ostream out(&nothing);
     const ju::HeadlessSession game{ju::scenes::contestGame(),       folder.path(), "en_US",
                                    ju::GameTime::k_framesPerSecond, seed,          {}};
-    const ju::flow::AutoplayResult result = ju::flow::playAutoplay(game, settings, out);
-    std::printf("\n%s\n", ju::flow::summaryLine(result.totals).c_str());
+    const ju::bots::AutoplayResult result = ju::bots::playAutoplay(game, settings, out);
+    std::printf("\n%s\n", ju::bots::summaryLine(result.totals).c_str());
     if (!result.completed) {
         std::fprintf(stderr, "jumpup_soak: the bot stopped: %s\n", result.error.c_str());
         return 1;

@@ -33,6 +33,8 @@ const std::vector<IncludeRule>& layerIncludeRules() {
         {"runner", {"platform", "runner"}},
         {"scenes", {"platform", "character", "contest", "results", "hazards", "flow", "runner"}},
         {"render", {"platform"}},
+        // the bots play above the game: they may read every game folder, and none reads them
+        {"bots", {"platform", "character", "contest", "results", "hazards", "flow", "runner"}},
     };
     return rules;
 }

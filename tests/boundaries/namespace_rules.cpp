@@ -10,8 +10,8 @@ namespace ju::test {
 namespace fs = std::filesystem;
 
 const std::vector<std::string_view>& gameNamespaceFolders() {
-    static const std::vector<std::string_view> folders = {"character", "contest", "flow",  "hazards",
-                                                          "results",   "runner",  "scenes"};
+    static const std::vector<std::string_view> folders = {"bots",    "character", "contest", "flow",
+                                                          "hazards", "results",   "runner",  "scenes"};
     return folders;
 }
 

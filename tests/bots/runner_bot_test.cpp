@@ -4,12 +4,12 @@
 
 #include <sstream>
 
+#include "bots/runner_bot.h"
 #include "platform/engine.h"
-#include "runner/autoplay.h"
 #include "scenes/game_scenes.h"
 #include "temp_folder.h"
 
-namespace ju::runner {
+namespace ju::bots {
 namespace {
 
 double meanDistance(float skill, uint64_t seed, int runs) {
@@ -82,4 +82,4 @@ TEST(RunnerAutoplay, ASessionLimitEndsItAfterTheRunThatCrossesItAndEveryRunIsRep
 }
 
 }  // namespace
-}  // namespace ju::runner
+}  // namespace ju::bots

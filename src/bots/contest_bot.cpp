@@ -1,4 +1,4 @@
-#include "flow/autoplay.h"
+#include "bots/contest_bot.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,7 +13,7 @@
 #include "platform/ui.h"
 #include "platform/ui_events.h"
 
-namespace ju::flow {
+namespace ju::bots {
 
 namespace {
 
@@ -358,4 +358,4 @@ AutoplayResult playAutoplay(const HeadlessSession& game, const AutoplaySettings&
     return result;
 }
 
-}  // namespace ju::flow
+}  // namespace ju::bots

@@ -13,7 +13,7 @@
 
 #include "platform/headless_session.h"
 
-namespace ju::runner {
+namespace ju::bots {
 
 struct RunnerAutoplaySettings {
     /// runs to play one after another
@@ -62,4 +62,4 @@ RunnerAutoplayResult playRunnerAutoplay(const HeadlessSession& game, const Runne
 /// the closing summary line
 std::string runnerSummaryLine(const RunnerAutoplayTotals& totals);
 
-}  // namespace ju::runner
+}  // namespace ju::bots

@@ -1,4 +1,4 @@
-#include "runner/autoplay.h"
+#include "bots/runner_bot.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,9 +20,16 @@
 #include "runner/states/game_state.h"
 #include "runner/states/loadout_state.h"
 
-namespace ju::runner {
+namespace ju::bots {
 
 namespace {
+
+using runner::CharacterInputController;
+using runner::GameManager;
+using runner::GameState;
+using runner::LoadoutState;
+using runner::Missile;
+using runner::TrackManager;
 
 // Fingers of their own, apart from the scenario runner's and the contest bot's.
 constexpr int k_tapFinger = 17;
@@ -349,4 +356,4 @@ RunnerAutoplayResult playRunnerAutoplay(const HeadlessSession& game, const Runne
     return result;
 }
 
-}  // namespace ju::runner
+}  // namespace ju::bots

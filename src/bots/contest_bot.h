@@ -20,7 +20,7 @@ namespace ju {
 class Engine;
 }
 
-namespace ju::flow {
+namespace ju::bots {
 
 struct AutoplaySettings {
     /// matches to play one after another
@@ -73,4 +73,4 @@ AutoplayResult playAutoplay(const HeadlessSession& game, const AutoplaySettings&
 /// the closing summary line (wins, levels reached, clean-try rate of both sides)
 std::string summaryLine(const AutoplayTotals& totals);
 
-}  // namespace ju::flow
+}  // namespace ju::bots

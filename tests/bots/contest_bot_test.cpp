@@ -11,17 +11,17 @@
 
 #include <gtest/gtest.h>
 
-#include "flow/autoplay.h"
+#include "bots/contest_bot.h"
 #include "scenes/game_scenes.h"
 #include "temp_folder.h"
 
-using namespace ju::flow;
+using namespace ju::bots;
 
 namespace ju::test {
 namespace {
 
 struct Session {
-    ju::flow::AutoplayResult result;
+    ju::bots::AutoplayResult result;
     std::string text;
     std::vector<std::string> lines(const std::string& containing) const {
         std::vector<std::string> found;
@@ -47,19 +47,19 @@ struct Session {
     }
 };
 
-Session play(const ju::flow::AutoplaySettings& settings, uint64_t seed = 1) {
+Session play(const ju::bots::AutoplaySettings& settings, uint64_t seed = 1) {
     TempFolder data;
     ju::HeadlessSession game{ju::scenes::contestGame(),       data.path(), "en_US",
                              ju::GameTime::k_framesPerSecond, seed,        {}};
     std::ostringstream out;
     Session s;
-    s.result = ju::flow::playAutoplay(game, settings, out);
+    s.result = ju::bots::playAutoplay(game, settings, out);
     s.text = out.str();
     return s;
 }
 
 TEST(Autoplay, PlaysFromTheFirstSceneAndScoresEveryTryTheSameWayForTheSameSeed) {
-    ju::flow::AutoplaySettings settings;
+    ju::bots::AutoplaySettings settings;
     settings.matches = 2;
     const Session a = play(settings);
     const Session b = play(settings);
@@ -83,7 +83,7 @@ TEST(Autoplay, PlaysFromTheFirstSceneAndScoresEveryTryTheSameWayForTheSameSeed) 
 }
 
 TEST(Autoplay, EveryVerdictLeadsToTheNextLevelOrBackToLevelOne) {
-    ju::flow::AutoplaySettings settings;
+    ju::bots::AutoplaySettings settings;
     settings.matches = 6;
     settings.skill = 0.0f;  // this seed loses its fifth match
     const Session s = play(settings, 3);
@@ -115,7 +115,7 @@ TEST(Autoplay, EveryVerdictLeadsToTheNextLevelOrBackToLevelOne) {
 }
 
 TEST(Autoplay, HoldsStrayFromTheAimedOneByTheMissingSkill) {
-    ju::flow::AutoplaySettings settings;
+    ju::bots::AutoplaySettings settings;
     settings.skill = 1.0f;
     for (double h : play(settings).holds()) EXPECT_DOUBLE_EQ(h, 0.25);
 
@@ -137,7 +137,7 @@ TEST(Autoplay, HoldsStrayFromTheAimedOneByTheMissingSkill) {
 }
 
 TEST(Autoplay, ATryNotScoredInTimeStopsTheSessionNamingTheLevelAndTheTry) {
-    ju::flow::AutoplaySettings settings;
+    ju::bots::AutoplaySettings settings;
     settings.tryLimit = 0.05;  // no jump lands this soon
     const Session s = play(settings);
     EXPECT_FALSE(s.result.completed);
