@@ -65,65 +65,44 @@ enum class Phase {
 };
 
 /// The player at the controls: acts in the frame's input slot, as a finger on the screen does.
-class AutoplayBot final : public Subsystem {
+class ContestBot final : public PhasedBot<Phase> {
 public:
-    AutoplayBot(Engine& engine, const AutoplaySettings& settings, uint64_t seed, std::ostream& out)
-        : m_engine(engine), m_hand(engine, k_tapFinger, settings.reaction), m_settings(settings),
-          m_random(seed ^ 0x6a756d7075702d62ull), m_out(out) {
-        enter(Phase::ToMenu);
-    }
+    ContestBot(Engine& engine, const AutoplaySettings& settings, uint64_t seed, std::ostream& out,
+               AutoplayTotals& totals)
+        : PhasedBot(engine, k_tapFinger, settings.reaction, seed ^ 0x6a756d7075702d62ull, out, Phase::ToMenu),
+          m_settings(settings), m_totals(totals) {}
 
     void onInput() override {
         watchRival();
         act();
     }
 
-    bool done() const { return m_phase == Phase::Done; }
-    AutoplayResult result() const {
-        AutoplayResult r;
-        r.completed = m_error.empty();
-        r.error = m_error;
-        r.totals = m_totals;
-        return r;
-    }
+    std::string summary() const override { return summaryLine(m_totals); }
 
 private:
-    double now() const { return m_engine.time().time(); }
-
-    void enter(Phase phase) {
-        m_phase = phase;
-        m_since = now();
-        m_hand.forget();
-    }
-
-    void stop(const std::string& why) {
-        m_error = why;
-        release();
-        enter(Phase::Done);
-    }
-
     /// the contest controller of the loaded contest scene, or nullptr
     Component* contest() const {
-        for (Object* o : m_engine.allObjects())
+        for (Object* o : engine().allObjects())
             for (const auto& c : o->components())
                 if (c->className() == "playerColidcheck") return c.get();
         return nullptr;
     }
 
-    Button* button(std::string_view operation) const { return m_hand.button(operation); }
+    Button* button(std::string_view operation) const { return hand().button(operation); }
 
     Object* jumpKey() const {
-        for (Object* o : m_engine.allObjects())
-            if (auto* key = o->getComponent<JumpKeyControl>(); key && key->isActive() && m_hand.reachable(*o)) return o;
+        for (Object* o : engine().allObjects())
+            if (auto* key = o->getComponent<JumpKeyControl>(); key && key->isActive() && hand().reachable(*o)) return o;
         return nullptr;
     }
 
-    bool noticed(bool inView) { return m_hand.noticed(inView); }
+    bool noticed(bool inView) { return hand().noticed(inView); }
 
-    void tap(Button& b) { m_hand.tap(b); }
+    void tap(Button& b) { hand().tap(b); }
 
-    void release() {
-        auto& touch = m_engine.service<TouchInput>();
+    /// the jump key and the pad, let go of
+    void letGo() override {
+        auto& touch = engine().service<TouchInput>();
         if (m_keyDown) touch.endTouch(k_jumpFinger, m_keyAt);
         m_keyDown = false;
         touch.setAxis("Vertical", 0.0f);
@@ -132,18 +111,16 @@ private:
     /// the hold for one try: the aimed hold, strayed from by up to (1 - skill) of the spread
     double drawHold() {
         const double stray = (1.0 - static_cast<double>(m_settings.skill)) * m_settings.holdSpread;
-        const double hold = m_settings.aimedHold + stray * static_cast<double>(m_random.rangeFloat(-1.0f, 1.0f));
+        const double hold = m_settings.aimedHold + stray * static_cast<double>(random().rangeFloat(-1.0f, 1.0f));
         return std::max(hold, m_settings.shortestHold);
     }
-
-    void line(const std::string& text) { m_out << text << '\n'; }
 
     std::string where(int tryNumber) const {
         return "level " + std::to_string(m_level) + " try " + std::to_string(tryNumber);
     }
 
     void act() {
-        switch (m_phase) {
+        switch (phase()) {
             case Phase::ToMenu: {
                 // The first start opens the name page over the menu: a player closes it first.
                 Button* close = button("SettingPageOffFunc");
@@ -151,10 +128,10 @@ private:
                 if (noticed(target != nullptr) && target) {
                     tap(*target);
                     if (close)
-                        m_hand.forget();
+                        hand().forget();
                     else
                         enter(Phase::ToContest);
-                } else if (now() - m_since > m_settings.stepLimit) {
+                } else if (overdue(m_settings.stepLimit)) {
                     stop("the main menu's play button did not appear within " + seconds(m_settings.stepLimit));
                 }
                 return;
@@ -165,14 +142,14 @@ private:
                 if (noticed(start != nullptr) && start) {
                     tap(*start);
                     ++m_match;
-                    m_level = m_engine.prefs().getInt("CurrentLevelSave");
+                    m_level = engine().prefs().getInt("CurrentLevelSave");
                     m_try = 0;
                     m_userClean = m_rivalClean = 0;
                     m_rivalSeen = 0;
                     m_rivalWins = 0;
                     line("match " + std::to_string(m_match) + ", level " + std::to_string(m_level));
                     enter(Phase::ToKey);
-                } else if (now() - m_since > m_settings.stepLimit) {
+                } else if (overdue(m_settings.stepLimit)) {
                     stop("the contest's start button did not appear within " + seconds(m_settings.stepLimit) +
                          (m_match == 0 ? " of the play button" : " of leaving match " + std::to_string(m_match)));
                 }
@@ -187,13 +164,13 @@ private:
                     m_try = m_triesBefore + 1;
                     m_hold = drawHold();
                     m_keyAt = shownUiBox(*key).center();
-                    auto& touch = m_engine.service<TouchInput>();
+                    auto& touch = engine().service<TouchInput>();
                     touch.setAxis("Vertical", 1.0f);
                     touch.beginTouch(k_jumpFinger, m_keyAt);
                     m_keyDown = true;
                     m_pressedAt = now();
                     enter(Phase::Holding);
-                } else if (now() - m_since > m_settings.stepLimit) {
+                } else if (overdue(m_settings.stepLimit)) {
                     stop("the jump key did not come back within " + seconds(m_settings.stepLimit) + " before " +
                          where(m_try + 1));
                 }
@@ -201,7 +178,7 @@ private:
             }
             case Phase::Holding:
                 if (now() - m_pressedAt >= m_hold) {
-                    m_engine.service<TouchInput>().endTouch(k_jumpFinger, m_keyAt);
+                    engine().service<TouchInput>().endTouch(k_jumpFinger, m_keyAt);
                     m_keyDown = false;
                     enter(Phase::Flying);
                 }
@@ -219,7 +196,7 @@ private:
                     }
                     tap(next ? *next : *restart);
                     enter(Phase::ToContest);
-                } else if (now() - m_since > m_settings.stepLimit) {
+                } else if (overdue(m_settings.stepLimit)) {
                     stop("level " + std::to_string(m_level) +
                          ": the result page showed neither a next-level nor a restart button within " +
                          seconds(m_settings.stepLimit) + " of the fourth try");
@@ -235,9 +212,9 @@ private:
         Component* c = contest();
         const int tries = c ? readInt(*c, "UserTryCount") : m_triesBefore;
         if (tries > m_triesBefore) {
-            release();
+            letGo();
             const bool clean = readInt(*c, "UserWinCounterPass") > m_winsBefore;
-            const bool fell = m_engine.prefs().getInt("FailedHittedForSoundsPass") == 1;
+            const bool fell = engine().prefs().getInt("FailedHittedForSoundsPass") == 1;
             ++m_totals.userTries;
             if (clean) {
                 ++m_totals.userClean;
@@ -246,7 +223,7 @@ private:
             char text[160];
             std::snprintf(text, sizeof text, "  level %d try %d: you   %-8s hold %.3f s, %ld points", m_level, m_try,
                           clean ? "clean" : (fell ? "fall" : "time-up"), m_hold,
-                          points(m_engine.prefs().getFloat("UserMissionTotalScore")));
+                          points(engine().prefs().getFloat("UserMissionTotalScore")));
             line(text);
             enter(tries >= 4 ? Phase::ToVerdict : Phase::ToKey);
             return;
@@ -257,7 +234,7 @@ private:
 
     /// the rival's tries, as they are scored
     void watchRival() {
-        if (m_phase == Phase::ToMenu || m_phase == Phase::ToContest || m_phase == Phase::Done) return;
+        if (phase() == Phase::ToMenu || phase() == Phase::ToContest || phase() == Phase::Done) return;
         Component* c = contest();
         if (!c) return;
         const int tries = readInt(*c, "AITryCount");
@@ -278,7 +255,7 @@ private:
         char text[160];
         std::snprintf(text, sizeof text, "  level %d try %d: rival %-8s %ld points%s", m_level, tries,
                       counted ? (clean ? "clean" : "fall") : "-",
-                      points(m_engine.prefs().getFloat("AIMissionTotalScore")),
+                      points(engine().prefs().getFloat("AIMissionTotalScore")),
                       counted ? "" : " (after the fourth: not counted)");
         line(text);
     }
@@ -291,24 +268,17 @@ private:
         char text[200];
         std::snprintf(text, sizeof text, "match %d, level %d: %s, clean tries %d to %d, points %ld to %ld", m_match,
                       m_level, won ? "won" : "lost", m_userClean, m_rivalClean,
-                      points(m_engine.prefs().getFloat("UserMissionTotalScore")),
-                      points(m_engine.prefs().getFloat("AIMissionTotalScore")));
+                      points(engine().prefs().getFloat("UserMissionTotalScore")),
+                      points(engine().prefs().getFloat("AIMissionTotalScore")));
         line(text);
-        if (m_settings.afterMatch) m_settings.afterMatch(m_totals.matches, m_engine);
+        if (m_settings.afterMatch) m_settings.afterMatch(m_totals.matches, engine());
     }
 
     static std::string seconds(double s) { return secondsText(s); }
 
-    Engine& m_engine;
-    BotHand m_hand;
     AutoplaySettings m_settings;
-    Random m_random;
-    std::ostream& m_out;
-    AutoplayTotals m_totals;
-    std::string m_error;
+    AutoplayTotals& m_totals;
 
-    Phase m_phase = Phase::ToMenu;
-    double m_since = 0.0;  ///< game time the phase began (s)
     int m_match = 0;
     int m_level = 0;
     int m_try = 0;
@@ -341,20 +311,11 @@ std::string summaryLine(const AutoplayTotals& t) {
 }
 
 AutoplayResult playAutoplay(const HeadlessSession& game, const AutoplaySettings& settings, std::ostream& out) {
-    Engine engine(EngineConfig{game.framesPerSecond, game.seed});
-    std::string problem;
-    if (!startHeadlessSession(engine, game, problem)) {
-        AutoplayResult failed;
-        failed.error = problem;
-        return failed;
-    }
-
-    AutoplayBot bot(engine, settings, game.seed, out);
-    runHeadlessBot(engine, bot, [&bot] { return bot.done(); });
-
-    AutoplayResult result = bot.result();
-    result.unsaved = unsavedData(engine);
-    out << summaryLine(result.totals) << '\n';
+    AutoplayResult result;
+    static_cast<SessionResult&>(result) = playSession(
+        game,
+        [&](Engine& engine) { return std::make_unique<ContestBot>(engine, settings, game.seed, out, result.totals); },
+        out);
     return result;
 }
 

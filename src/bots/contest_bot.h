@@ -13,12 +13,7 @@
 #include <ostream>
 #include <string>
 
-#include "platform/headless_session.h"
-#include "platform/random.h"
-
-namespace ju {
-class Engine;
-}
+#include "bots/bot.h"
 
 namespace ju::bots {
 
@@ -57,11 +52,7 @@ struct AutoplayTotals {
     int rivalClean = 0;
 };
 
-struct AutoplayResult {
-    bool completed = false;  ///< every match was played
-    std::string error;       ///< why the session stopped early
-    /// what the session could not write to its data folder (unsavedData), empty when it kept all
-    std::string unsaved;
+struct AutoplayResult : SessionResult {
     AutoplayTotals totals;
 };
 

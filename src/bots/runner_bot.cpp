@@ -73,76 +73,55 @@ struct LaneView {
     const Collider* collider = nullptr;
 };
 
-class RunnerBot final : public Subsystem {
+class RunnerBot final : public PhasedBot<Phase> {
 public:
-    RunnerBot(Engine& engine, const RunnerAutoplaySettings& settings, uint64_t seed, std::ostream& out)
-        : m_engine(engine), m_hand(engine, k_tapFinger, settings.reaction), m_settings(settings),
-          m_random(seed ^ 0x72756e6e65722d62ull), m_out(out) {
-        enter(Phase::ToRun);
-    }
+    RunnerBot(Engine& engine, const RunnerAutoplaySettings& settings, uint64_t seed, std::ostream& out,
+              RunnerAutoplayTotals& totals)
+        : PhasedBot(engine, k_tapFinger, settings.reaction, seed ^ 0x72756e6e65722d62ull, out, Phase::ToRun),
+          m_settings(settings), m_totals(totals) {}
 
     void onInput() override {
-        m_swipes.run(m_engine.service<TouchInput>(), m_engine.time().frameCount());
+        m_swipes.run(engine().service<TouchInput>(), engine().time().frameCount());
         act();
     }
 
-    bool done() const { return m_phase == Phase::Done; }
-    RunnerAutoplayResult result() const {
-        RunnerAutoplayResult r;
-        r.completed = m_error.empty();
-        r.error = m_error;
-        r.totals = m_totals;
-        return r;
-    }
+    std::string summary() const override { return runnerSummaryLine(m_totals); }
 
 private:
-    double now() const { return m_engine.time().time(); }
-
-    void enter(Phase phase) {
-        m_phase = phase;
-        m_since = now();
-        m_hand.forget();
-    }
-
-    void stop(const std::string& why) {
-        m_error = why;
-        enter(Phase::Done);
-    }
-
     std::string topState() const {
-        GameManager* manager = GameManager::instance(m_engine);
+        GameManager* manager = GameManager::instance(engine());
         return manager && manager->topState() ? manager->topState()->GetName() : std::string();
     }
 
-    GameManager* manager() const { return GameManager::instance(m_engine); }
+    GameManager* manager() const { return GameManager::instance(engine()); }
 
-    TrackManager* track() const { return TrackManager::instance(m_engine); }
+    TrackManager* track() const { return TrackManager::instance(engine()); }
 
     GameState* run() const {
-        GameManager* manager = GameManager::instance(m_engine);
+        GameManager* manager = GameManager::instance(engine());
         return manager ? dynamic_cast<GameState*>(manager->FindState("Game")) : nullptr;
     }
 
-    void overdue(const char* what) {
-        if (now() - m_since > m_settings.stepLimit)
-            stop(std::string(what) + " within " + secondsText(m_settings.stepLimit));
+    /// stops the session once the phase has lasted past the step limit: `what` did not happen
+    void stopIfOverdue(const char* what) {
+        if (overdue(m_settings.stepLimit)) stop(std::string(what) + " within " + secondsText(m_settings.stepLimit));
     }
 
     /// presses the first of the buttons (by operation) that is in view, after the reaction time;
     /// the screen is looked over every tenth of a second, as a player glances at it
     bool pressFirst(std::initializer_list<const char*> operations) {
-        if (m_engine.time().frameCount() % k_glanceFrames != 0) return false;
+        if (engine().time().frameCount() % k_glanceFrames != 0) return false;
         Button* target = nullptr;
         for (const char* op : operations)
-            if ((target = m_hand.button(op))) break;
-        if (!m_hand.noticed(target != nullptr) || !target) return false;
-        m_hand.tap(*target);
-        m_hand.forget();
+            if ((target = hand().button(op))) break;
+        if (!hand().noticed(target != nullptr) || !target) return false;
+        hand().tap(*target);
+        hand().forget();
         return true;
     }
 
     void act() {
-        switch (m_phase) {
+        switch (phase()) {
             case Phase::ToRun:
                 if (topState() == "Game") {
                     ++m_run;
@@ -150,12 +129,13 @@ private:
                     return;
                 }
                 // A loadout that says it cannot start a run never will: stop at once with its words.
-                if (const auto* loadout = manager() ? dynamic_cast<const LoadoutState*>(manager()->FindState("Loadout")) : nullptr;
+                if (const auto* loadout =
+                        manager() ? dynamic_cast<const LoadoutState*>(manager()->FindState("Loadout")) : nullptr;
                     loadout && topState() == "Loadout" && !loadout->contentError().empty())
                     return stop("the loadout cannot start a run: " + loadout->contentError());
                 // The terms first, then the start button or the loadout's run button.
                 pressFirst({"Accepted", "StartGame"});
-                overdue(m_run == 0 ? "no run started" : "the loadout's run button did not start a run");
+                stopIfOverdue(m_run == 0 ? "no run started" : "the loadout's run button did not start a run");
                 return;
             case Phase::Countdown:
                 if (TrackManager* t = track(); t && t->isMoving()) {
@@ -164,7 +144,7 @@ private:
                     enter(Phase::Running);
                     return;
                 }
-                overdue("the run's countdown did not end");
+                stopIfOverdue("the run's countdown did not end");
                 return;
             case Phase::Running: {
                 GameState* game = run();
@@ -183,7 +163,7 @@ private:
                     return;
                 }
                 pressFirst({"ShowRewardedAd"});
-                overdue("the second-chance popup did not offer its way out");
+                stopIfOverdue("the second-chance popup did not offer its way out");
                 return;
             case Phase::GameOver:
                 if (m_totals.runs >= m_settings.runs ||
@@ -197,7 +177,7 @@ private:
                 }
                 // A completed mission's popup covers the screen: its reward first, then away with it.
                 pressFirst({"Claim", "Close", "GoToLoadout"});
-                overdue("the game-over screen did not lead back to the loadout");
+                stopIfOverdue("the game-over screen did not lead back to the loadout");
                 return;
             case Phase::Done: return;
         }
@@ -211,7 +191,7 @@ private:
         const Transform& frame = runner.transform();
         const float x = static_cast<float>(lane - CharacterInputController::k_StartingLane) * t->laneOffset;
         const Vec3 forward = frame.forward();
-        const PhysicsWorld& world = m_engine.service<Physics>().worldOf(runner.object());
+        const PhysicsWorld& world = engine().service<Physics>().worldOf(runner.object());
         for (float height : {k_lowRay, k_highRay}) {
             const Vec3 origin = frame.transformPoint(Vec3(x, height, -k_rayBehind));
             RaycastHit hit;
@@ -230,7 +210,7 @@ private:
     }
 
     void swipe(const char* direction) {
-        m_swipes.start(m_engine.service<TouchInput>(), m_nextFinger++, direction, m_engine.time().frameCount());
+        m_swipes.start(engine().service<TouchInput>(), m_nextFinger++, direction, engine().time().frameCount());
         m_actedAt = now();
     }
 
@@ -252,7 +232,7 @@ private:
         if (here.collider != m_lastThreat) {
             m_lastThreat = here.collider;
             m_threatSeen = now();
-            m_threatMissed = m_random.value() < 0.5f * (1.0f - skill);
+            m_threatMissed = random().value() < 0.5f * (1.0f - skill);
         }
         if (m_threatMissed || now() - m_threatSeen < 0.4 * (1.0 - skill)) return;
 
@@ -297,21 +277,14 @@ private:
         char text[200];
         std::snprintf(text, sizeof text, "run %d: distance %.1f m, score %ld, coins %ld, hit a %s after %.1f s", m_run,
                       distance, score, coins, cause.c_str(), now() - m_runStart);
-        m_out << text << '\n';
-        if (m_settings.afterRun) m_settings.afterRun(m_totals.runs, m_engine);
+        line(text);
+        if (m_settings.afterRun) m_settings.afterRun(m_totals.runs, engine());
     }
 
-    Engine& m_engine;
-    BotHand m_hand;
     RunnerAutoplaySettings m_settings;
-    Random m_random;
-    std::ostream& m_out;
+    RunnerAutoplayTotals& m_totals;
     ScriptedSwipes m_swipes;
-    RunnerAutoplayTotals m_totals;
-    std::string m_error;
 
-    Phase m_phase = Phase::ToRun;
-    double m_since = 0.0;  ///< game time the phase began (s)
     int m_run = 0;
     int m_nextFinger = k_firstSwipeFinger;
     double m_runStart = 0.0;
@@ -339,20 +312,11 @@ std::string runnerSummaryLine(const RunnerAutoplayTotals& t) {
 
 RunnerAutoplayResult playRunnerAutoplay(const HeadlessSession& game, const RunnerAutoplaySettings& settings,
                                         std::ostream& out) {
-    Engine engine(EngineConfig{game.framesPerSecond, game.seed});
-    std::string problem;
-    if (!startHeadlessSession(engine, game, problem)) {
-        RunnerAutoplayResult failed;
-        failed.error = problem;
-        return failed;
-    }
-    RunnerBot bot(engine, settings, game.seed, out);
-    runHeadlessBot(engine, bot, [&bot] { return bot.done(); });
-
-    RunnerAutoplayResult result = bot.result();
-    result.gameSeconds = engine.time().time();
-    result.unsaved = unsavedData(engine);
-    out << runnerSummaryLine(result.totals) << '\n';
+    RunnerAutoplayResult result;
+    static_cast<SessionResult&>(result) = playSession(
+        game,
+        [&](Engine& engine) { return std::make_unique<RunnerBot>(engine, settings, game.seed, out, result.totals); },
+        out);
     return result;
 }
 

@@ -11,7 +11,7 @@
 #include <ostream>
 #include <string>
 
-#include "platform/headless_session.h"
+#include "bots/bot.h"
 
 namespace ju::bots {
 
@@ -44,13 +44,8 @@ struct RunnerAutoplayTotals {
     std::map<std::string, int> causes;
 };
 
-struct RunnerAutoplayResult {
-    bool completed = false;  ///< every run was played
-    std::string error;       ///< why the session stopped early
-    /// what the session could not write to its data folder (unsavedData), empty when it kept all
-    std::string unsaved;
+struct RunnerAutoplayResult : SessionResult {
     RunnerAutoplayTotals totals;
-    double gameSeconds = 0.0;  ///< game time the session took, loadout and screens included (s)
 };
 
 /// Plays a session from the game's first scene (the runner's "main" scene, or its start scene):
