@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <string_view>
 
-#include "platform/component.h"
+#include "contest/contest_view.h"
 #include "platform/engine.h"
-#include "platform/field.h"
 #include "platform/object.h"
 #include "platform/touch_input.h"
 #include "platform/ui.h"
@@ -20,29 +20,6 @@ namespace {
 // Fingers of their own, apart from the ones the scenario runner uses.
 constexpr int k_tapFinger = 7;
 constexpr int k_jumpFinger = 8;
-
-/// Reads one integer field of a component by its name, as the trace's dump reads fields.
-class IntFieldReader final : public FieldVisitor {
-public:
-    explicit IntFieldReader(std::string_view name) : m_name(name) {}
-    void field(std::string_view name, int32_t& value) override {
-        if (m_depth == 0 && name == m_name) m_value = value;
-    }
-    void beginList(std::string_view, size_t) override { ++m_depth; }
-    void endList() override { --m_depth; }
-    int32_t value() const { return m_value; }
-
-private:
-    std::string_view m_name;
-    int32_t m_value = 0;
-    int m_depth = 0;
-};
-
-int32_t readInt(Component& component, std::string_view field) {
-    IntFieldReader reader(field);
-    component.visitFields(reader);
-    return reader.value();
-}
 
 long points(float value) { return std::lround(static_cast<double>(value)); }
 
@@ -80,13 +57,11 @@ public:
     std::string summary() const override { return summaryLine(m_totals); }
 
 private:
-    /// the contest controller of the loaded contest scene, or nullptr
-    Component* contest() const {
-        for (Object* o : engine().allObjects())
-            for (const auto& c : o->components())
-                if (c->className() == "playerColidcheck") return c.get();
-        return nullptr;
-    }
+    /// the match on the loaded stage, as its bulbs show it; empty while no stage is loaded
+    std::optional<contest::ContestView> match() const { return contest::viewContest(engine()); }
+
+    /// the match's numbers as the store keeps them
+    contest::MatchRecord record() const { return contest::readMatchRecord(engine().prefs()); }
 
     Button* button(std::string_view operation) const { return hand().button(operation); }
 
@@ -137,12 +112,12 @@ private:
                 return;
             }
             case Phase::ToContest: {
-                Component* c = contest();
-                Button* start = c && readInt(*c, "UserTryCount") == 0 ? button("GameStartingCallFunc") : nullptr;
+                const auto stage = match();
+                Button* start = stage && stage->userTries == 0 ? button("GameStartingCallFunc") : nullptr;
                 if (noticed(start != nullptr) && start) {
                     tap(*start);
                     ++m_match;
-                    m_level = engine().prefs().getInt("CurrentLevelSave");
+                    m_level = record().level;
                     m_try = 0;
                     m_userClean = m_rivalClean = 0;
                     m_rivalSeen = 0;
@@ -158,9 +133,9 @@ private:
             case Phase::ToKey: {
                 Object* key = jumpKey();
                 if (noticed(key != nullptr) && key) {
-                    Component* c = contest();
-                    m_triesBefore = c ? readInt(*c, "UserTryCount") : 0;
-                    m_winsBefore = c ? readInt(*c, "UserWinCounterPass") : 0;
+                    const auto stage = match();
+                    m_triesBefore = stage ? stage->userTries : 0;
+                    m_winsBefore = stage ? stage->userClean : 0;
                     m_try = m_triesBefore + 1;
                     m_hold = drawHold();
                     m_keyAt = shownUiBox(*key).center();
@@ -209,12 +184,15 @@ private:
 
     /// the try in flight: scored (the contest counted one more try) or out of time
     void scoreTry() {
-        Component* c = contest();
-        const int tries = c ? readInt(*c, "UserTryCount") : m_triesBefore;
+        const auto stage = match();
+        const int tries = stage ? stage->userTries : m_triesBefore;
         if (tries > m_triesBefore) {
             letGo();
-            const bool clean = readInt(*c, "UserWinCounterPass") > m_winsBefore;
-            const bool fell = engine().prefs().getInt("FailedHittedForSoundsPass") == 1;
+            // Read after the key is let go, as a player looks at the bulb once the finger is up.
+            const auto after = match();
+            const bool clean = after && after->userClean > m_winsBefore;
+            const contest::MatchRecord numbers = record();
+            const bool fell = numbers.userFell;
             ++m_totals.userTries;
             if (clean) {
                 ++m_totals.userClean;
@@ -222,8 +200,7 @@ private:
             }
             char text[160];
             std::snprintf(text, sizeof text, "  level %d try %d: you   %-8s hold %.3f s, %ld points", m_level, m_try,
-                          clean ? "clean" : (fell ? "fall" : "time-up"), m_hold,
-                          points(engine().prefs().getFloat("UserMissionTotalScore")));
+                          clean ? "clean" : (fell ? "fall" : "time-up"), m_hold, points(numbers.userPoints));
             line(text);
             enter(tries >= 4 ? Phase::ToVerdict : Phase::ToKey);
             return;
@@ -235,11 +212,11 @@ private:
     /// the rival's tries, as they are scored
     void watchRival() {
         if (phase() == Phase::ToMenu || phase() == Phase::ToContest || phase() == Phase::Done) return;
-        Component* c = contest();
-        if (!c) return;
-        const int tries = readInt(*c, "AITryCount");
+        const auto stage = match();
+        if (!stage) return;
+        const int tries = stage->rivalTries;
         if (tries <= m_rivalSeen) return;
-        const int wins = readInt(*c, "AIWinCounterPass");
+        const int wins = stage->rivalClean;
         const bool clean = wins > m_rivalWins;
         m_rivalSeen = tries;
         m_rivalWins = wins;
@@ -254,8 +231,7 @@ private:
         }
         char text[160];
         std::snprintf(text, sizeof text, "  level %d try %d: rival %-8s %ld points%s", m_level, tries,
-                      counted ? (clean ? "clean" : "fall") : "-",
-                      points(engine().prefs().getFloat("AIMissionTotalScore")),
+                      counted ? (clean ? "clean" : "fall") : "-", points(record().rivalPoints),
                       counted ? "" : " (after the fourth: not counted)");
         line(text);
     }
@@ -265,11 +241,11 @@ private:
         (won ? m_totals.wins : m_totals.losses) += 1;
         m_totals.highestLevel = std::max(m_totals.highestLevel, m_level);
         ++m_totals.matchesPerLevel[m_level];
+        const contest::MatchRecord numbers = record();
         char text[200];
         std::snprintf(text, sizeof text, "match %d, level %d: %s, clean tries %d to %d, points %ld to %ld", m_match,
-                      m_level, won ? "won" : "lost", m_userClean, m_rivalClean,
-                      points(engine().prefs().getFloat("UserMissionTotalScore")),
-                      points(engine().prefs().getFloat("AIMissionTotalScore")));
+                      m_level, won ? "won" : "lost", m_userClean, m_rivalClean, points(numbers.userPoints),
+                      points(numbers.rivalPoints));
         line(text);
         if (m_settings.afterMatch) m_settings.afterMatch(m_totals.matches, engine());
     }

@@ -3,8 +3,9 @@
 // from the app's first scene, through the main menu and the loader, as a player with a given
 // skill would: it presses what is on screen (a covered button cannot be pressed), holds the
 // jump key with the pad pushed forward, and goes on to the next level or restarts from the
-// result page. It reads the contest as a player reads the screen, through the contest's own
-// fields and the store, and never reaches into the game's rules.
+// result page. It reads the contest as a player reads the screen and the result page, through
+// the contest's typed view (the tries and clean tries of either side, the match's numbers in the
+// store), and never reaches into the game's rules.
 
 #include <cstdint>
 #include <filesystem>

@@ -21,17 +21,17 @@ const std::vector<StoreKey>& storeKeyTable() {
         {"GameOverGate", T::Int, {"contest", "flow", "results"}, {"contest"}},
         {"GameFirstStartEvryTimeGate", T::Int, {"character", "contest", "flow"}, {}},
         {"HitSoundGate", T::Int, {"contest"}, {"contest"}},
-        {"FailedHittedForSoundsPass", T::Int, {"contest", "flow"}, {"bots", "results"}},
+        {"FailedHittedForSoundsPass", T::Int, {"contest", "flow"}, {"contest", "results"}},
         {"UserWinCountsPassFinal", T::Int, {"contest", "results"}, {"results"}},
         {"AIWinCountsPassFinal", T::Int, {"contest", "results"}, {"results"}},
-        {"UserMissionTotalScore", T::Float, {"contest"}, {"bots", "results"}},
-        {"AIMissionTotalScore", T::Float, {"contest"}, {"bots", "results"}},
+        {"UserMissionTotalScore", T::Float, {"contest"}, {"contest", "results"}},
+        {"AIMissionTotalScore", T::Float, {"contest"}, {"contest", "results"}},
         {"SuperHeroTotalPass", T::Float, {"contest"}, {"results"}},
         {"SuperHeroBonusGate", T::Int, {"contest"}, {"results"}},
         // the key is spelt with a lower-case g, unlike the contest's field AllGreenBonusTotal
         {"AllgreenBonusTotal", T::Float, {"contest"}, {"results"}},
         // the level and the player's name, kept between matches
-        {"CurrentLevelSave", T::Int, {"flow", "results"}, {"bots", "hazards", "results", "scenes"}},
+        {"CurrentLevelSave", T::Int, {"flow", "results"}, {"contest", "hazards", "results", "scenes"}},
         {"PlayerNameUpdate", T::String, {"flow"}, {"contest", "flow"}},
         {"FirstTimeNameUpdateGate", T::Int, {"flow"}, {"flow"}},
         // the UI demo screen shows its controls at work in the store (read by the scenario dump)
