@@ -11,24 +11,19 @@
 #include "platform/random.h"
 #include "platform/touch_input.h"
 #include "platform/ui.h"
-#include "runner/run/character_collider.h"
 #include "runner/run/character_input_controller.h"
 #include "runner/run/obstacle.h"
 #include "runner/run/track_manager.h"
-#include "runner/states/a_state.h"
-#include "runner/states/game_manager.h"
-#include "runner/states/game_state.h"
-#include "runner/states/loadout_state.h"
+#include "runner/states/run_view.h"
 
 namespace ju::bots {
 
 namespace {
 
 using runner::CharacterInputController;
-using runner::GameManager;
-using runner::GameState;
-using runner::LoadoutState;
 using runner::Missile;
+using runner::RunOutcome;
+using runner::RunView;
 using runner::TrackManager;
 
 // Fingers of their own, apart from the scenario runner's and the contest bot's.
@@ -88,19 +83,8 @@ public:
     std::string summary() const override { return runnerSummaryLine(m_totals); }
 
 private:
-    std::string topState() const {
-        GameManager* manager = GameManager::instance(engine());
-        return manager && manager->topState() ? manager->topState()->GetName() : std::string();
-    }
-
-    GameManager* manager() const { return GameManager::instance(engine()); }
-
-    TrackManager* track() const { return TrackManager::instance(engine()); }
-
-    GameState* run() const {
-        GameManager* manager = GameManager::instance(engine());
-        return manager ? dynamic_cast<GameState*>(manager->FindState("Game")) : nullptr;
-    }
+    /// the runner as it is now: its screens, its run, its track
+    RunView runView() const { return RunView(engine()); }
 
     /// stops the session once the phase has lasted past the step limit: `what` did not happen
     void stopIfOverdue(const char* what) {
@@ -123,22 +107,20 @@ private:
     void act() {
         switch (phase()) {
             case Phase::ToRun:
-                if (topState() == "Game") {
+                if (runView().onRun()) {
                     ++m_run;
                     enter(Phase::Countdown);
                     return;
                 }
                 // A loadout that says it cannot start a run never will: stop at once with its words.
-                if (const auto* loadout =
-                        manager() ? dynamic_cast<const LoadoutState*>(manager()->FindState("Loadout")) : nullptr;
-                    loadout && topState() == "Loadout" && !loadout->contentError().empty())
-                    return stop("the loadout cannot start a run: " + loadout->contentError());
+                if (const std::string problem = runView().loadoutProblem(); !problem.empty())
+                    return stop("the loadout cannot start a run: " + problem);
                 // The terms first, then the start button or the loadout's run button.
                 pressFirst({"Accepted", "StartGame"});
                 stopIfOverdue(m_run == 0 ? "no run started" : "the loadout's run button did not start a run");
                 return;
             case Phase::Countdown:
-                if (TrackManager* t = track(); t && t->isMoving()) {
+                if (runView().trackMoving()) {
                     m_runStart = now();
                     m_lastThreat = nullptr;
                     enter(Phase::Running);
@@ -147,9 +129,9 @@ private:
                 stopIfOverdue("the run's countdown did not end");
                 return;
             case Phase::Running: {
-                GameState* game = run();
-                if (!game || topState() != "Game") return stop("the run ended without a death");
-                if (game->finished()) {
+                const RunView run = runView();
+                if (!run.hasRun() || !run.onRun()) return stop("the run ended without a death");
+                if (run.runOver()) {
                     enter(Phase::Dying);
                     return;
                 }
@@ -157,7 +139,7 @@ private:
                 return;
             }
             case Phase::Dying:
-                if (topState() == "GameOver") {
+                if (runView().onGameOver()) {
                     report();
                     enter(Phase::GameOver);
                     return;
@@ -171,7 +153,7 @@ private:
                     enter(Phase::Done);
                     return;
                 }
-                if (topState() == "Loadout") {
+                if (runView().onLoadout()) {
                     enter(Phase::ToRun);
                     return;
                 }
@@ -187,7 +169,7 @@ private:
 
     LaneView look(const CharacterInputController& runner, int lane, float range) const {
         LaneView view;
-        const TrackManager* t = track();
+        const TrackManager* t = runView().track();
         const Transform& frame = runner.transform();
         const float x = static_cast<float>(lane - CharacterInputController::k_StartingLane) * t->laneOffset;
         const Vec3 forward = frame.forward();
@@ -215,9 +197,10 @@ private:
     }
 
     void steer() {
-        TrackManager* t = track();
-        CharacterInputController* runner = t ? t->characterController : nullptr;
-        if (!runner || !t->isMoving() || m_swipes.busy()) return;
+        const RunView run = runView();
+        const TrackManager* t = run.track();
+        CharacterInputController* runner = run.runner();
+        if (!runner || !run.trackMoving() || m_swipes.busy()) return;
         // A tired player stops looking: every run ends in the end.
         if (now() - m_runStart > m_settings.runLimit) return;
         if (now() - m_actedAt < 0.12) return;
@@ -261,13 +244,11 @@ private:
     // ---------------------------------------------------------------- lines
 
     void report() {
-        TrackManager* t = track();
-        CharacterInputController* runner = t ? t->characterController : nullptr;
-        const double distance = t ? t->worldDistance() : 0.0;
-        const long score = t ? t->score() : 0;
-        const long coins = runner ? runner->coins() : 0;
-        const std::string cause =
-            causeName(runner && runner->characterCollider ? runner->characterCollider->deathData().obstacleType : "");
+        const RunOutcome outcome = runView().outcome();
+        const double distance = outcome.distance;
+        const long score = outcome.score;
+        const long coins = outcome.coins;
+        const std::string cause = causeName(outcome.obstacleKind);
         ++m_totals.runs;
         m_totals.distance += distance;
         m_totals.bestDistance = std::max(m_totals.bestDistance, distance);

@@ -3,7 +3,8 @@
 // a given skill would. It presses what is on screen (a covered button cannot be pressed), looks
 // down each lane ahead of the runner with the physics world's own ray queries, and swipes to
 // dodge or jump what it sees; after each death it declines the second chance, leaves the
-// game-over screen for the loadout and runs again.
+// game-over screen for the loadout and runs again. It reads the runner through the runner's
+// typed view: the screen on top, the run, the track and what each run came to.
 
 #include <cstdint>
 #include <functional>

@@ -15,10 +15,12 @@ const char* firstSceneName() { return launchSceneName(); }
 
 const char* runnerFirstSceneName() { return "RunnerStart"; }
 
+const char* runnerMainSceneName() { return "main"; }
+
 GameEntry contestGame() { return GameEntry{registerGameScenes, firstSceneName()}; }
 
 GameEntry runnerGame() { return GameEntry{registerGameScenes, runnerFirstSceneName()}; }
 
-GameEntry runnerLoadoutGame() { return GameEntry{registerGameScenes, "main"}; }
+GameEntry runnerLoadoutGame() { return GameEntry{registerGameScenes, runnerMainSceneName()}; }
 
 }  // namespace ju::scenes

@@ -24,6 +24,8 @@ void registerGameScenes(Engine& engine);
 const char* firstSceneName();
 /// the scene the endless runner opens on ("RunnerStart"); nothing of the contest leads there
 const char* runnerFirstSceneName();
+/// the runner's own scene past its start ("main"): the loadout, the run and the game over
+const char* runnerMainSceneName();
 
 /// the scene flow around the contest: "Launch" (the app's first scene), "MainMenu",
 /// "StartingLoad" and "GameReloader"

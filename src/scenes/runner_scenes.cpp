@@ -582,7 +582,7 @@ void buildMain(Scene& scene) {
 
 void registerRunnerScenes(Engine& engine) {
     engine.registerScene(runnerFirstSceneName(), buildRunnerStart);
-    engine.registerScene("main", buildMain);
+    engine.registerScene(runnerMainSceneName(), buildMain);
 
 }  // namespace ju
 

@@ -79,6 +79,9 @@ TEST(RunnerAutoplay, ASessionLimitEndsItAfterTheRunThatCrossesItAndEveryRunIsRep
     for (size_t i = 0; i < reported.size(); ++i) EXPECT_EQ(reported[i].first, static_cast<int>(i) + 1);
     EXPECT_LT(reported[reported.size() - 2].second, 120.0) << "no run after the one that crossed the limit";
     EXPECT_GE(result.gameSeconds, 120.0);
+    // Each run is read off its game over: what it scored and the obstacle it ran into last.
+    EXPECT_GT(result.totals.score, 0);
+    EXPECT_EQ(result.totals.causes.count("unknown"), 0u) << runnerSummaryLine(result.totals);
 }
 
 }  // namespace
