@@ -11,7 +11,6 @@
 #include "platform/object.h"
 #include "platform/touch_input.h"
 #include "platform/ui.h"
-#include "platform/ui_events.h"
 
 namespace ju::bots {
 
@@ -30,7 +29,7 @@ std::string percent(int part, int whole) {
     return text;
 }
 
-/// What the bot is doing; one value at a time, changed only in AutoplayBot::act.
+/// What the bot is doing; one value at a time, changed only in ContestBot::act.
 enum class Phase {
     ToMenu,     ///< from the launch scene to the main menu's play button
     ToContest,  ///< through the loading labels and the loader to the contest's start button

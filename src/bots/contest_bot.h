@@ -8,7 +8,6 @@
 // store), and never reaches into the game's rules.
 
 #include <cstdint>
-#include <filesystem>
 #include <functional>
 #include <map>
 #include <ostream>
