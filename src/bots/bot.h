@@ -45,6 +45,17 @@ public:
 SessionResult playSession(const HeadlessSession& game, const std::function<std::unique_ptr<Bot>(Engine&)>& makeBot,
                           std::ostream& out);
 
+/// playSession with a bot of type `B`, made as `B(engine, settings, seed, out, result.totals)`:
+/// the bot adds up what it played in the result it returns
+template <class B, class Result, class Settings>
+Result playSessionWith(const HeadlessSession& game, const Settings& settings, std::ostream& out) {
+    Result result;
+    static_cast<SessionResult&>(result) = playSession(
+        game, [&](Engine& engine) { return std::make_unique<B>(engine, settings, game.seed, out, result.totals); },
+        out);
+    return result;
+}
+
 /// "2.5 s": a duration in a bot's message
 std::string secondsText(double seconds);
 

@@ -286,12 +286,7 @@ std::string summaryLine(const AutoplayTotals& t) {
 }
 
 AutoplayResult playAutoplay(const HeadlessSession& game, const AutoplaySettings& settings, std::ostream& out) {
-    AutoplayResult result;
-    static_cast<SessionResult&>(result) = playSession(
-        game,
-        [&](Engine& engine) { return std::make_unique<ContestBot>(engine, settings, game.seed, out, result.totals); },
-        out);
-    return result;
+    return playSessionWith<ContestBot, AutoplayResult>(game, settings, out);
 }
 
 }  // namespace ju::bots

@@ -293,12 +293,7 @@ std::string runnerSummaryLine(const RunnerAutoplayTotals& t) {
 
 RunnerAutoplayResult playRunnerAutoplay(const HeadlessSession& game, const RunnerAutoplaySettings& settings,
                                         std::ostream& out) {
-    RunnerAutoplayResult result;
-    static_cast<SessionResult&>(result) = playSession(
-        game,
-        [&](Engine& engine) { return std::make_unique<RunnerBot>(engine, settings, game.seed, out, result.totals); },
-        out);
-    return result;
+    return playSessionWith<RunnerBot, RunnerAutoplayResult>(game, settings, out);
 }
 
 }  // namespace ju::bots
