@@ -29,7 +29,7 @@ const std::vector<IncludeRule>& layerIncludeRules() {
         {"runner/states", {"platform", "runner/data", "runner/run", "runner/powerups", "runner/content", "runner/ui"}},
         {"runner/screens",
          {"platform", "runner/data", "runner/run", "runner/powerups", "runner/content", "runner/ui", "runner/states"}},
-        // files at the runner's top (its bot) play the whole mode
+        // files at the runner's top may use the whole mode
         {"runner", {"platform", "runner"}},
         {"scenes", {"platform", "character", "contest", "results", "hazards", "flow", "runner"}},
         {"render", {"platform"}},
