@@ -55,11 +55,11 @@ public:
             return;
         }
         const ju::HeadlessSession game{ju::scenes::runnerLoadoutGame(),
-                                    m_folder.path(),
-                                    "en_US",
-                                    60,
-                                    7,
-                                    std::filesystem::path(JUMPUP_SOURCE_DIR) / "content" / "streaming"};
+                                       m_folder.path(),
+                                       "en_US",
+                                       60,
+                                       7,
+                                       std::filesystem::path(JUMPUP_SOURCE_DIR) / "content" / "streaming"};
         if (!ju::startHeadlessSession(engine, game, m_error)) return;
         ju::Button* start = nullptr;
         for (int i = 0; i < 600 && !start; ++i) {

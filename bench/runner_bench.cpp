@@ -69,8 +69,8 @@ void BM_RunnerFrameAtFullSpeed(benchmark::State& state) {
         state.counters["quiet_frames"] = static_cast<double>(quietFrames);
         state.counters["allocs_per_quiet_frame"] =
             quietFrames ? static_cast<double>(quietAllocations) / static_cast<double>(quietFrames) : 0.0;
-        state.counters["game_s_per_wall_s"] =
-            benchmark::Counter(static_cast<double>(frames) / ju::GameTime::k_framesPerSecond, benchmark::Counter::kIsRate);
+        state.counters["game_s_per_wall_s"] = benchmark::Counter(
+            static_cast<double>(frames) / ju::GameTime::k_framesPerSecond, benchmark::Counter::kIsRate);
         state.counters["speed"] = run.track->speed();
         state.counters["components"] = static_cast<double>(engine.components().size());
         state.counters["colliders"] =

@@ -29,12 +29,9 @@ void BM_RunnerAutoplay(benchmark::State& state) {
     for (auto _ : state) {
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
-        const ju::HeadlessSession game{ju::scenes::runnerLoadoutGame(),
-                                    folder,
-                                    "en_US",
-                                    ju::GameTime::k_framesPerSecond,
-                                    3,
-                                    std::string(JUMPUP_SOURCE_DIR) + "/content/streaming"};
+        const ju::HeadlessSession game{
+            ju::scenes::runnerLoadoutGame(), folder, "en_US",
+            ju::GameTime::k_framesPerSecond, 3,      std::string(JUMPUP_SOURCE_DIR) + "/content/streaming"};
         std::ostringstream out;
         const ju::bots::RunnerAutoplayResult result = ju::bots::playRunnerAutoplay(game, settings, out);
         if (!result.completed) {

@@ -81,7 +81,9 @@ Rgba colourAt(Vec p, int size) {
         case Region::Sky: {
             // brighter towards the ground, like the stage's sky
             const double t = std::clamp(p.y, 0.0, 1.0);
-            auto mix = [t](double top, double bottom) { return static_cast<uint8_t>(std::lround(top + (bottom - top) * t)); };
+            auto mix = [t](double top, double bottom) {
+                return static_cast<uint8_t>(std::lround(top + (bottom - top) * t));
+            };
             return {mix(128, 220), mix(186, 236), mix(250, 255), 255};
         }
     }

@@ -47,8 +47,8 @@ ju::ContentFound shippedContent() {
 
 void addContentOption(CLI::App& app) {
     app.add_option_function<std::string>(
-        "--content", [](const std::string& folder) { chosenContent() = folder; },
-        "the game's content folder (default: $JUMPUP_CONTENT, else the installed one, else the source tree's)")
+           "--content", [](const std::string& folder) { chosenContent() = folder; },
+           "the game's content folder (default: $JUMPUP_CONTENT, else the installed one, else the source tree's)")
         ->type_name("DIR");
     for (CLI::App* sub : app.get_subcommands({})) addContentOption(*sub);
 }

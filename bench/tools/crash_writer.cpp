@@ -1,9 +1,9 @@
 // The two halves of scripts/crash-safety. `write-prefs DIR` and `write-save DIR` rewrite the
 // preferences store or the runner's save in DIR as fast as they can, each version a little
-// different, through the engine's file writer thread, until they are killed. `check-prefs DIR` and `check-save DIR` then read the file as
-// the game does and say whether it is one whole version (exit 0, "whole N"), missing (exit 3)
-// or damaged (exit 1), touching nothing. Every version pads itself with 64 KiB of one letter
-// chosen by its number, so a file put together from two versions cannot pass as either.
+// different, through the engine's file writer thread, until they are killed. `check-prefs DIR` and `check-save DIR`
+// then read the file as the game does and say whether it is one whole version (exit 0, "whole N"), missing (exit 3) or
+// damaged (exit 1), touching nothing. Every version pads itself with 64 KiB of one letter chosen by its number, so a
+// file put together from two versions cannot pass as either.
 
 #include <cstdio>
 #include <cstdlib>

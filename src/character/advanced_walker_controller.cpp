@@ -36,49 +36,49 @@ void AdvancedWalkerController::onFrame() { HandleJumpKeyInput(); }
 void AdvancedWalkerController::onPhysicsStep() { ControllerUpdate(); }
 
 void AdvancedWalkerController::visitFields(FieldVisitor& v) {
-    visit(v, "tr", tr);
-    visit(v, "mover", mover);
-    visit(v, "characterInput", characterInput);
-    visit(v, "ceilingDetector", ceilingDetector);
-    visit(v, "jumpInputIsLocked", jumpInputIsLocked);
-    visit(v, "jumpKeyWasPressed", jumpKeyWasPressed);
-    visit(v, "jumpKeyWasLetGo", jumpKeyWasLetGo);
-    visit(v, "jumpKeyIsPressed", jumpKeyIsPressed);
-    visit(v, "GreenPerfectBarPass", GreenPerfectBarPass);
-    visit(v, "YellowGoodBarPass", YellowGoodBarPass);
-    visit(v, "OrangeLowBarPass", OrangeLowBarPass);
-    visit(v, "RedFailBarPass", RedFailBarPass);
-    visit(v, "SideBarPackPass", SideBarPackPass);
-    visit(v, "passingtestSpeed", passingtestSpeed);
-    visit(v, "source", source);
-    visit(v, "sourceFallingDown", sourceFallingDown);
-    visit(v, "CammeraPass", CammeraPass);
-    visit(v, "PlayerStepSetPass", PlayerStepSetPass);
-    visit(v, "BUttonCoverPass", BUttonCoverPass);
-    visit(v, "JumpButtonPass", JumpButtonPass);
-    visit(v, "PuchUpButtonPass", PuchUpButtonPass);
-    visit(v, "PlayerHeadtxtPass", PlayerHeadtxtPass);
-    visit(v, "AiHeadTextPass", AiHeadTextPass);
-    visit(v, "JumpTextPass", JumpTextPass);
-    visit(v, "MoveTextPass", MoveTextPass);
-    visit(v, "JumpLockButton", JumpLockButton);
-    visit(v, "PassplayerColidcheck", PassplayerColidcheck);
-    visit(v, "movementSpeed", movementSpeed);
-    visit(v, "airControl", airControl);
-    visit(v, "jumpSpeed", jumpSpeed);
-    visit(v, "jumpDuration", jumpDuration);
-    visit(v, "currentJumpStartTime", currentJumpStartTime);
-    visit(v, "airFriction", airFriction);
-    visit(v, "groundFriction", groundFriction);
-    visit(v, "momentum", momentum);
-    visit(v, "savedVelocity", savedVelocity);
-    visit(v, "savedMovementVelocity", savedMovementVelocity);
-    visit(v, "gravity", gravity);
-    visit(v, "slideGravity", slideGravity);
-    visit(v, "slopeLimit", slopeLimit);
-    visit(v, "useLocalMomentum", useLocalMomentum);
-    visit(v, "currentControllerState", currentControllerState);
-    visit(v, "cameraTransform", cameraTransform);
+    JU_FIELD(v, tr);
+    JU_FIELD(v, mover);
+    JU_FIELD(v, characterInput);
+    JU_FIELD(v, ceilingDetector);
+    JU_FIELD(v, jumpInputIsLocked);
+    JU_FIELD(v, jumpKeyWasPressed);
+    JU_FIELD(v, jumpKeyWasLetGo);
+    JU_FIELD(v, jumpKeyIsPressed);
+    JU_FIELD(v, GreenPerfectBarPass);
+    JU_FIELD(v, YellowGoodBarPass);
+    JU_FIELD(v, OrangeLowBarPass);
+    JU_FIELD(v, RedFailBarPass);
+    JU_FIELD(v, SideBarPackPass);
+    JU_FIELD(v, passingtestSpeed);
+    JU_FIELD(v, source);
+    JU_FIELD(v, sourceFallingDown);
+    JU_FIELD(v, CammeraPass);
+    JU_FIELD(v, PlayerStepSetPass);
+    JU_FIELD(v, BUttonCoverPass);
+    JU_FIELD(v, JumpButtonPass);
+    JU_FIELD(v, PuchUpButtonPass);
+    JU_FIELD(v, PlayerHeadtxtPass);
+    JU_FIELD(v, AiHeadTextPass);
+    JU_FIELD(v, JumpTextPass);
+    JU_FIELD(v, MoveTextPass);
+    JU_FIELD(v, JumpLockButton);
+    JU_FIELD(v, PassplayerColidcheck);
+    JU_FIELD(v, movementSpeed);
+    JU_FIELD(v, airControl);
+    JU_FIELD(v, jumpSpeed);
+    JU_FIELD(v, jumpDuration);
+    JU_FIELD(v, currentJumpStartTime);
+    JU_FIELD(v, airFriction);
+    JU_FIELD(v, groundFriction);
+    JU_FIELD(v, momentum);
+    JU_FIELD(v, savedVelocity);
+    JU_FIELD(v, savedMovementVelocity);
+    JU_FIELD(v, gravity);
+    JU_FIELD(v, slideGravity);
+    JU_FIELD(v, slopeLimit);
+    JU_FIELD(v, useLocalMomentum);
+    JU_FIELD(v, currentControllerState);
+    JU_FIELD(v, cameraTransform);
 }
 
 // ---------------------------------------------------------------- frames: the jump key
@@ -402,7 +402,7 @@ Sequence AdvancedWalkerController::CameraMovementSlower() {
 
 // ---------------------------------------------------------------- PointerButton
 
-void PointerButton::visitFields(FieldVisitor& v) { visit(v, "IsPressed", IsPressed); }
+void PointerButton::visitFields(FieldVisitor& v) { JU_FIELD(v, IsPressed); }
 
 bool PointerButton::handles(PointerEventKind kind) const {
     return kind == PointerEventKind::Down || kind == PointerEventKind::Up || kind == PointerEventKind::Exit;

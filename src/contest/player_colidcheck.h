@@ -59,9 +59,9 @@ public:
     static constexpr int32_t k_rivalReleaseFirst = 3;
     static constexpr int32_t k_rivalReleaseEnd = 5;
     // tries the gates cannot end
-    static constexpr float k_restSpeed = 0.1f;  ///< a grounded character slower than this is at rest (units/s)
+    static constexpr float k_restSpeed = 0.1f;      ///< a grounded character slower than this is at rest (units/s)
     static constexpr double k_restHintDelay = 0.4;  ///< at rest this long, the steering hint shows (s)
-    static constexpr double k_restLimit = 3.0;  ///< from the steering hint at rest to the try scored as a fall (s)
+    static constexpr double k_restLimit = 3.0;      ///< from the steering hint at rest to the try scored as a fall (s)
 
     // ---- fields, in declaration order (editor-assigned references, then state with defaults) ----
     ju::Object* PassingTestObj = nullptr;

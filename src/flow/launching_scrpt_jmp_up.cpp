@@ -6,7 +6,7 @@
 
 namespace ju::flow {
 
-void LaunchingScrptJmpUp::visitFields(FieldVisitor& v) { visit(v, "FadOutWindowPass", FadOutWindowPass); }
+void LaunchingScrptJmpUp::visitFields(FieldVisitor& v) { JU_FIELD(v, FadOutWindowPass); }
 
 void LaunchingScrptJmpUp::onStart() { startSequence("FadingOutSlowerFunction", FadingOutSlowerFunction()); }
 

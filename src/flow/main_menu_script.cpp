@@ -9,15 +9,15 @@
 namespace ju::flow {
 
 void MainMenuScript::visitFields(FieldVisitor& v) {
-    visit(v, "Loadingtxt1", Loadingtxt1);
-    visit(v, "Loadingtxt2", Loadingtxt2);
-    visit(v, "Loadingtxt3", Loadingtxt3);
-    visit(v, "LoadigPanel", LoadigPanel);
-    visit(v, "SettingsPanelPass", SettingsPanelPass);
-    visit(v, "DoneTextNameUpdate", DoneTextNameUpdate);
-    visit(v, "PassingNameTextInput", PassingNameTextInput);
-    visit(v, "FirstTimeStartGate", FirstTimeStartGate);
-    visit(v, "passingSaveName", passingSaveName);
+    JU_FIELD(v, Loadingtxt1);
+    JU_FIELD(v, Loadingtxt2);
+    JU_FIELD(v, Loadingtxt3);
+    JU_FIELD(v, LoadigPanel);
+    JU_FIELD(v, SettingsPanelPass);
+    JU_FIELD(v, DoneTextNameUpdate);
+    JU_FIELD(v, PassingNameTextInput);
+    JU_FIELD(v, FirstTimeStartGate);
+    JU_FIELD(v, passingSaveName);
 }
 
 void MainMenuScript::onStart() {

@@ -15,10 +15,10 @@ void switchOn(Object* hazard, std::string_view parameter) {
 }  // namespace
 
 void LevelTwoActions::visitFields(FieldVisitor& v) {
-    visit(v, "UserHolePass", UserHolePass);
-    visit(v, "AIHolePass", AIHolePass);
-    visit(v, "FloorPass", FloorPass);
-    visit(v, "CurrentLevelID", CurrentLevelID);
+    JU_FIELD(v, UserHolePass);
+    JU_FIELD(v, AIHolePass);
+    JU_FIELD(v, FloorPass);
+    JU_FIELD(v, CurrentLevelID);
 }
 
 void LevelTwoActions::onStart() {

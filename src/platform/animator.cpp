@@ -181,7 +181,7 @@ Animator::~Animator() {
 }
 
 void Animator::visitFields(FieldVisitor& v) {
-    visit(v, "speed", speed);
+    JU_FIELD(v, speed);
     for (Param& p : m_params) {
         switch (p.kind) {
             case AnimParamKind::Bool:

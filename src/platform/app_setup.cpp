@@ -18,8 +18,7 @@ constexpr const char* k_prefsFile = "prefs.json";
 
 }  // namespace
 
-bool openDataFolder(Engine& engine, const std::filesystem::path& folder, std::string* error,
-                    SharedDataFolder shared) {
+bool openDataFolder(Engine& engine, const std::filesystem::path& folder, std::string* error, SharedDataFolder shared) {
     if (!ensureFolder(folder, error)) return false;
     std::string problem;
     DataFolderLock& lock = engine.service<DataFolderOwnership>().lock;

@@ -135,9 +135,9 @@ AudioSource::~AudioSource() {
 }
 
 void AudioSource::visitFields(FieldVisitor& v) {
-    visit(v, "playOnAwake", playOnAwake);
-    visit(v, "loop", loop);
-    visit(v, "volume", volume);
+    JU_FIELD(v, playOnAwake);
+    JU_FIELD(v, loop);
+    JU_FIELD(v, volume);
     visit(v, "mute", m_mute);
 }
 

@@ -11,7 +11,9 @@ namespace fs = std::filesystem;
 namespace {
 
 /// the manifest that marks a content folder, relative to it
-fs::path manifestInside() { return fs::path("streaming") / "AssetBundles" / AssetBundleManager::platformName() / "manifest.json"; }
+fs::path manifestInside() {
+    return fs::path("streaming") / "AssetBundles" / AssetBundleManager::platformName() / "manifest.json";
+}
 
 /// absolute and without "." or ".." steps, so a message names the folder plainly
 fs::path plain(const fs::path& p) {

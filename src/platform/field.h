@@ -63,6 +63,11 @@ RefSlot makeComponentRef(T*& ref);
 template <class T>
 void visit(FieldVisitor& v, std::string_view name, T& value);
 
+/// A member visited under its own identifier, written once: JU_FIELD(v, speed) is
+/// visit(v, "speed", speed). Fields whose stored name differs from the member (`m_color` saved
+/// as "color") call visit() with the name.
+#define JU_FIELD(visitor, member) ::ju::visit(visitor, #member, member)
+
 }  // namespace ju
 
 #include "platform/field_impl.h"

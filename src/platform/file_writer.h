@@ -70,12 +70,12 @@ private:
     struct Slot {
         AtomicFileWriter file;
         Callback done;
-        std::string pending;    ///< the newest bytes handed over and not yet taken (game thread side)
-        std::string writing;    ///< the bytes being written (writer side)
+        std::string pending;  ///< the newest bytes handed over and not yet taken (game thread side)
+        std::string writing;  ///< the bytes being written (writer side)
         bool hasPending = false;
-        bool queued = false;    ///< in m_queue (or in the frame's list) waiting for the writer
+        bool queued = false;  ///< in m_queue (or in the frame's list) waiting for the writer
         bool hasOutcome = false;
-        WriteOutcome outcome;   ///< the latest finished write's, until delivered
+        WriteOutcome outcome;  ///< the latest finished write's, until delivered
     };
 
     void deliver();

@@ -6,9 +6,9 @@
 
 #include <algorithm>
 #include <atomic>
-#include <climits>
 #include <cerrno>
 #include <chrono>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -285,8 +285,9 @@ bool temporaryOf(std::string_view name, std::string_view file) {
     if (tmp == std::string_view::npos) return false;
     const std::string_view copy = rest.substr(0, tmp);
     const size_t dot = copy.find('.');
-    const bool copyName = dot == std::string_view::npos ? allDigits(copy)
-                                                         : allDigits(copy.substr(0, dot)) && allDigits(copy.substr(dot + 1));
+    const bool copyName = dot == std::string_view::npos
+                              ? allDigits(copy)
+                              : allDigits(copy.substr(0, dot)) && allDigits(copy.substr(dot + 1));
     return copyName && temporaryTail(rest.substr(tmp));
 }
 

@@ -42,11 +42,11 @@ void GroundMover::onCreate() {
 }
 
 void GroundMover::visitFields(FieldVisitor& v) {
-    visit(v, "stepHeightRatio", stepHeightRatio);
-    visit(v, "colliderHeight", colliderHeight);
-    visit(v, "colliderThickness", colliderThickness);
-    visit(v, "colliderOffset", colliderOffset);
-    visit(v, "groundLayers", groundLayers);
+    JU_FIELD(v, stepHeightRatio);
+    JU_FIELD(v, colliderHeight);
+    JU_FIELD(v, colliderThickness);
+    JU_FIELD(v, colliderOffset);
+    JU_FIELD(v, groundLayers);
 }
 
 void GroundMover::recalculateColliderDimensions() {
@@ -112,6 +112,6 @@ void CeilingDetector::onCollision(const Collision& collision) {
         if (angleBetween(collision.contacts[static_cast<size_t>(i)].normal, down) <= ceilingAngleLimit) m_hit = true;
 }
 
-void CeilingDetector::visitFields(FieldVisitor& v) { visit(v, "ceilingAngleLimit", ceilingAngleLimit); }
+void CeilingDetector::visitFields(FieldVisitor& v) { JU_FIELD(v, ceilingAngleLimit); }
 
 }  // namespace ju

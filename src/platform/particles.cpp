@@ -9,15 +9,15 @@
 namespace ju {
 
 void ParticleEmitter::visitFields(FieldVisitor& v) {
-    visit(v, "duration", duration);
-    visit(v, "loop", loop);
-    visit(v, "playOnAwake", playOnAwake);
-    visit(v, "emissionRate", emissionRate);
-    visit(v, "startLifetime", startLifetime);
-    visit(v, "startSpeed", startSpeed);
-    visit(v, "startSize", startSize);
-    visit(v, "startColor", startColor);
-    visit(v, "destroyWhenDone", destroyWhenDone);
+    JU_FIELD(v, duration);
+    JU_FIELD(v, loop);
+    JU_FIELD(v, playOnAwake);
+    JU_FIELD(v, emissionRate);
+    JU_FIELD(v, startLifetime);
+    JU_FIELD(v, startSpeed);
+    JU_FIELD(v, startSize);
+    JU_FIELD(v, startColor);
+    JU_FIELD(v, destroyWhenDone);
 }
 
 void ParticleEmitter::play() {

@@ -158,25 +158,25 @@ void Collider::onDeactivate() {
 }
 
 void Collider::visitFields(FieldVisitor& v) {
-    visit(v, "center", center);
-    visit(v, "isTrigger", isTrigger);
-    visit(v, "friction", friction);
+    JU_FIELD(v, center);
+    JU_FIELD(v, isTrigger);
+    JU_FIELD(v, friction);
 }
 
 void BoxCollider::visitFields(FieldVisitor& v) {
     Collider::visitFields(v);
-    visit(v, "size", size);
+    JU_FIELD(v, size);
 }
 
 void SphereCollider::visitFields(FieldVisitor& v) {
     Collider::visitFields(v);
-    visit(v, "radius", radius);
+    JU_FIELD(v, radius);
 }
 
 void CapsuleCollider::visitFields(FieldVisitor& v) {
     Collider::visitFields(v);
-    visit(v, "radius", radius);
-    visit(v, "height", height);
+    JU_FIELD(v, radius);
+    JU_FIELD(v, height);
 }
 
 Rigidbody::Rigidbody(const Rigidbody& other)
@@ -212,10 +212,10 @@ void Rigidbody::onActivate() {
 }
 
 void Rigidbody::visitFields(FieldVisitor& v) {
-    visit(v, "mass", mass);
-    visit(v, "useGravity", useGravity);
-    visit(v, "isKinematic", isKinematic);
-    visit(v, "freezeRotation", freezeRotation);
+    JU_FIELD(v, mass);
+    JU_FIELD(v, useGravity);
+    JU_FIELD(v, isKinematic);
+    JU_FIELD(v, freezeRotation);
 }
 
 // ---------------------------------------------------------------- subscriptions

@@ -227,8 +227,7 @@ void Prefs::flush() {
     if (m_file.empty() || !m_dirty) return;
     m_lastWriteOut = m_now;
     if (!m_refusal.empty()) {
-        if (!m_refusalLogged && m_log)
-            m_log->error("preferences not saved in this session: " + m_refusal);
+        if (!m_refusalLogged && m_log) m_log->error("preferences not saved in this session: " + m_refusal);
         m_refusalLogged = true;
         return;
     }

@@ -123,11 +123,11 @@ private:
     std::filesystem::path m_file;
     Log* m_log = nullptr;
     FileWriter* m_writer = nullptr;
-    int m_slot = -1;                ///< m_file's slot in m_writer, -1 before the first write-out
+    int m_slot = -1;  ///< m_file's slot in m_writer, -1 before the first write-out
     std::filesystem::path m_slotFile;
     bool m_dirty = false;
-    bool m_failing = false;       ///< the last write failed; its error was logged already
-    std::string m_refusal;        ///< why nothing is written in this session; empty: writes go out
+    bool m_failing = false;  ///< the last write failed; its error was logged already
+    std::string m_refusal;   ///< why nothing is written in this session; empty: writes go out
     bool m_refusalLogged = false;
     double m_now = 0.0;           ///< time of the latest tick (s)
     double m_lastWriteOut = 0.0;  ///< time of the latest write-out or attempt (s)

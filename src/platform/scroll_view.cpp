@@ -8,8 +8,8 @@
 namespace ju {
 
 void ScrollView::visitFields(FieldVisitor& v) {
-    visit(v, "content", content);
-    visit(v, "dragThreshold", dragThreshold);
+    JU_FIELD(v, content);
+    JU_FIELD(v, dragThreshold);
 }
 
 bool ScrollView::handles(PointerEventKind kind) const {

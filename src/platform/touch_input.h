@@ -97,7 +97,7 @@ private:
     /// finger id to its place in m_fingers, for the fingers still down: a frame with thousands
     /// of touches costs each one the same
     mutable std::unordered_map<int, size_t> m_down;
-    mutable int64_t m_forgotten = -1;  ///< the frame forgetLifted last ran in
+    mutable int64_t m_forgotten = -1;             ///< the frame forgetLifted last ran in
     mutable std::vector<ReadSwipe> m_swipesRead;  ///< this frame's (cleared with the lifted fingers)
 };
 

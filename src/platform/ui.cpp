@@ -135,8 +135,8 @@ void Graphic::leaveUiEvents(Component& self) {
 
 void Image::visitFields(FieldVisitor& v) {
     visit(v, "color", m_color);
-    visit(v, "sprite", sprite);
-    visit(v, "raycastTarget", raycastTarget);
+    JU_FIELD(v, sprite);
+    JU_FIELD(v, raycastTarget);
 }
 
 void Image::setColor(const Vec4& color) {
@@ -146,9 +146,9 @@ void Image::setColor(const Vec4& color) {
 
 void Label::visitFields(FieldVisitor& v) {
     visit(v, "text", m_text);
-    visit(v, "color", color);
-    visit(v, "fontSize", fontSize);
-    visit(v, "raycastTarget", raycastTarget);
+    JU_FIELD(v, color);
+    JU_FIELD(v, fontSize);
+    JU_FIELD(v, raycastTarget);
 }
 
 void Label::setText(std::string_view text) {
@@ -158,9 +158,9 @@ void Label::setText(std::string_view text) {
 
 void Text3D::visitFields(FieldVisitor& v) {
     visit(v, "text", m_text);
-    visit(v, "color", color);
-    visit(v, "fontSize", fontSize);
-    visit(v, "offset", offset);
+    JU_FIELD(v, color);
+    JU_FIELD(v, fontSize);
+    JU_FIELD(v, offset);
 }
 
 void Text3D::setText(std::string_view text) {
@@ -197,8 +197,8 @@ void Button::click() {
 
 void InputField::visitFields(FieldVisitor& v) {
     visit(v, "text", m_text);
-    visit(v, "characterLimit", characterLimit);
-    visit(v, "interactable", interactable);
+    JU_FIELD(v, characterLimit);
+    JU_FIELD(v, interactable);
 }
 
 void InputField::setText(std::string_view text) {
@@ -224,7 +224,7 @@ InputField* pressedField(Object& object) {
 
 void Slider::visitFields(FieldVisitor& v) {
     visit(v, "value", m_value);
-    visit(v, "interactable", interactable);
+    JU_FIELD(v, interactable);
 }
 
 bool Slider::handles(PointerEventKind kind) const {

@@ -107,7 +107,7 @@ class Canvas final : public ComponentOf<Canvas> {
 public:
     static constexpr const char* k_className = "Canvas";
     bool isGameComponent() const override { return false; }
-    void visitFields(FieldVisitor& v) override { visit(v, "sortOrder", sortOrder); }
+    void visitFields(FieldVisitor& v) override { JU_FIELD(v, sortOrder); }
 
     /// canvases with a higher order are drawn later, on top of lower ones
     int32_t sortOrder = 0;
@@ -234,7 +234,7 @@ class Button final : public ComponentOf<Button>, public PointerHandler {
 public:
     static constexpr const char* k_className = "Button";
     bool isGameComponent() const override { return false; }
-    void visitFields(FieldVisitor& v) override { visit(v, "interactable", interactable); }
+    void visitFields(FieldVisitor& v) override { JU_FIELD(v, interactable); }
     void onDeactivate() override { m_pressed = false; }
 
     bool handles(PointerEventKind kind) const override;
@@ -296,7 +296,7 @@ class InputFieldArea final : public ComponentOf<InputFieldArea>, public PointerH
 public:
     static constexpr const char* k_className = "InputFieldArea";
     bool isGameComponent() const override { return false; }
-    void visitFields(FieldVisitor& v) override { visit(v, "field", field); }
+    void visitFields(FieldVisitor& v) override { JU_FIELD(v, field); }
 
     bool handles(PointerEventKind kind) const override {
         return kind == PointerEventKind::Down || kind == PointerEventKind::Click;
@@ -339,8 +339,8 @@ public:
     static constexpr const char* k_className = "VerticalLayout";
     bool isGameComponent() const override { return false; }
     void visitFields(FieldVisitor& v) override {
-        visit(v, "spacing", spacing);
-        visit(v, "padding", padding);
+        JU_FIELD(v, spacing);
+        JU_FIELD(v, padding);
     }
     /// called by the loop every frame after sequences and animation
     void onLateFrame() override { layout(); }

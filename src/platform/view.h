@@ -17,8 +17,8 @@ public:
     static constexpr const char* k_className = "Camera";
     bool isGameComponent() const override { return false; }
     void visitFields(FieldVisitor& v) override {
-        visit(v, "priority", priority);
-        visit(v, "fieldOfView", fieldOfView);
+        JU_FIELD(v, priority);
+        JU_FIELD(v, fieldOfView);
     }
     int32_t priority = 0;
     /// vertical field of view (degrees)
@@ -43,11 +43,11 @@ public:
         : kind(kind), size(size), color(color), offset(offset) {}
     bool isGameComponent() const override { return false; }
     void visitFields(FieldVisitor& v) override {
-        visit(v, "size", size);
-        visit(v, "color", color);
-        visit(v, "offset", offset);
-        visit(v, "spin", spin);
-        visit(v, "blinking", blinking);
+        JU_FIELD(v, size);
+        JU_FIELD(v, color);
+        JU_FIELD(v, offset);
+        JU_FIELD(v, spin);
+        JU_FIELD(v, blinking);
     }
     ShapeKind kind = ShapeKind::Box;
     Vec3 size{1.0f};
@@ -65,7 +65,7 @@ class MeshFilter final : public ComponentOf<MeshFilter> {
 public:
     static constexpr const char* k_className = "MeshFilter";
     bool isGameComponent() const override { return false; }
-    void visitFields(FieldVisitor& v) override { visit(v, "mesh", mesh); }
+    void visitFields(FieldVisitor& v) override { JU_FIELD(v, mesh); }
     std::string mesh;
 };
 

@@ -62,8 +62,8 @@ PixelRect shapeBounds(const WorldView& w, const ShapeRenderer& shape, const Mat4
     const PixelRect screen{Vec2(0.0f), Vec2(static_cast<float>(width), static_cast<float>(height))};
     PixelRect r{Vec2(1e30f), Vec2(-1e30f)};
     for (int corner = 0; corner < 8; ++corner) {
-        const Vec3 p = centre + radius * Vec3(corner & 1 ? 1.0f : -1.0f, corner & 2 ? 1.0f : -1.0f,
-                                              corner & 4 ? 1.0f : -1.0f);
+        const Vec3 p =
+            centre + radius * Vec3(corner & 1 ? 1.0f : -1.0f, corner & 2 ? 1.0f : -1.0f, corner & 4 ? 1.0f : -1.0f);
         const Vec4 clip = w.viewProjection * Vec4(p, 1.0f);
         if (clip.w < 0.1f) return screen;  // at or behind the near plane
         const Vec2 pixel = (Vec2(clip) / clip.w * 0.5f + 0.5f) * screen.max;
@@ -245,8 +245,7 @@ private:
 void addWorld(Hash& h, const WorldView& w) {
     h.add(w.shown);
     if (w.shown)
-        h.all(w.clearColor, w.viewProjection, w.eye, w.ahead, w.focal, w.toLight, w.fog, w.fogColour, w.curve,
-              w.blink);
+        h.all(w.clearColor, w.viewProjection, w.eye, w.ahead, w.focal, w.toLight, w.fog, w.fogColour, w.curve, w.blink);
 }
 
 void addShape(Hash& h, const ShapeDraw& s) { h.all(s.object, s.kind, s.world, s.size, s.offset, s.color, s.blinking); }
@@ -322,8 +321,7 @@ void fingerprint(const DrawList& list, FrameFingerprint& out) {
 }
 
 bool changedArea(const FrameFingerprint& before, const FrameFingerprint& now, PixelRect& area) {
-    if (!before.shapesOnly || !now.shapesOnly || before.whole != now.whole ||
-        before.shapes.size() != now.shapes.size())
+    if (!before.shapesOnly || !now.shapesOnly || before.whole != now.whole || before.shapes.size() != now.shapes.size())
         return false;
     bool any = false;
     for (size_t i = 0; i < now.shapes.size(); ++i) {

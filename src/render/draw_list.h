@@ -119,7 +119,7 @@ struct DrawList {
     std::vector<SolidPanel> panels;
     /// the frame's game time shows: a shape spins or specks fly
     bool timeShows = false;
-    float time = 0.0f;  ///< game time (s)
+    float time = 0.0f;       ///< game time (s)
     std::vector<UiDraw> ui;  ///< in draw order
     /// the line across the top of everything while another game owns the data folder
     bool notice = false;

@@ -25,8 +25,8 @@ bool coversScreen(const PixelRect& r, const PixelClip& clip, const CanvasFit& fi
     // a quad covers the pixels whose centres it holds
     const bool whole = r.min.x < 0.5f && r.min.y < 0.5f && r.max.x > static_cast<float>(fit.width) - 0.5f &&
                        r.max.y > static_cast<float>(fit.height) - 0.5f;
-    const bool unclipped = !clip.on || (clip.x <= 0 && clip.y <= 0 && clip.x + clip.w >= fit.width &&
-                                        clip.y + clip.h >= fit.height);
+    const bool unclipped =
+        !clip.on || (clip.x <= 0 && clip.y <= 0 && clip.x + clip.w >= fit.width && clip.y + clip.h >= fit.height);
     return whole && unclipped;
 }
 

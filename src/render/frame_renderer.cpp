@@ -125,7 +125,8 @@ std::vector<float> planeVertices(int cells = 8) {
 
 /// The distinct vertices of a triangle list of (position, normal) sixes, in the order first met,
 /// and the list's corners as indices into them: the same triangles in the same order.
-void shareVertices(const std::vector<float>& interleaved, std::vector<float>& vertices, std::vector<uint32_t>& indices) {
+void shareVertices(const std::vector<float>& interleaved, std::vector<float>& vertices,
+                   std::vector<uint32_t>& indices) {
     using Key = std::array<uint32_t, 6>;  // the floats' bits: a vertex is shared only when exactly the same
     std::map<Key, uint32_t> seen;
     vertices.clear();
@@ -134,8 +135,9 @@ void shareVertices(const std::vector<float>& interleaved, std::vector<float>& ve
         Key key;
         std::memcpy(key.data(), &interleaved[at], sizeof key);
         auto [it, added] = seen.emplace(key, static_cast<uint32_t>(vertices.size() / 6));
-        if (added) vertices.insert(vertices.end(), interleaved.begin() + static_cast<std::ptrdiff_t>(at),
-                                   interleaved.begin() + static_cast<std::ptrdiff_t>(at + 6));
+        if (added)
+            vertices.insert(vertices.end(), interleaved.begin() + static_cast<std::ptrdiff_t>(at),
+                            interleaved.begin() + static_cast<std::ptrdiff_t>(at + 6));
         indices.push_back(it->second);
     }
 }
@@ -195,9 +197,9 @@ int spriteShape(const std::string& sprite, bool onButton) {
 }
 
 FrameRenderer::~FrameRenderer() {
-    for (Mesh* m : {&m_box, &m_spheres[0], &m_spheres[1], &m_spheres[2], &m_spheres[3], &m_cylinder, &m_discs[0],
-                    &m_discs[1], &m_discs[2], &m_discs[3], &m_plane,
-                    &m_longBoxes[0], &m_longBoxes[1], &m_longBoxes[2], &m_gridPlane}) {
+    for (Mesh* m :
+         {&m_box, &m_spheres[0], &m_spheres[1], &m_spheres[2], &m_spheres[3], &m_cylinder, &m_discs[0], &m_discs[1],
+          &m_discs[2], &m_discs[3], &m_plane, &m_longBoxes[0], &m_longBoxes[1], &m_longBoxes[2], &m_gridPlane}) {
         if (m->vbo) glDeleteBuffers(1, &m->vbo);
         if (m->ebo) glDeleteBuffers(1, &m->ebo);
         if (m->vao) glDeleteVertexArrays(1, &m->vao);
@@ -419,8 +421,7 @@ void FrameRenderer::drawFrame(Engine& engine, const DrawList& list) {
     drawCanvases(list);
     // Nothing of this session is kept while another game owns the data folder: the player sees
     // it on every frame, over everything.
-    if (list.notice)
-        drawNotice(list.fit, "Another game is using this data folder: nothing is saved");
+    if (list.notice) drawNotice(list.fit, "Another game is using this data folder: nothing is saved");
     m_text.endFrame();
 }
 
@@ -430,7 +431,6 @@ void FrameRenderer::drawNotice(const CanvasFit& fit, const std::string& line) {
     const UiBox inset{strip.min + Vec2(12.0f, 0.0f), strip.max - Vec2(12.0f, 0.0f)};
     text(fit, inset, line, 24.0f, Vec4(1.0f), false);
 }
-
 
 void FrameRenderer::drawHeldWorld(Engine& engine, const DrawList& list) {
     if (!m_held.valid || m_held.width != list.fit.width || m_held.height != list.fit.height) {
@@ -687,10 +687,9 @@ void FrameRenderer::drawScene(const DrawList& list, const std::vector<SolidPanel
     m_instances.clear();
     m_batches.clear();
     m_pass = Pass::Opaque;
-    const Mesh* const meshes[] = {&m_box,        &m_longBoxes[0], &m_longBoxes[1], &m_longBoxes[2],
-                                  &m_plane,      &m_gridPlane,    &m_spheres[0],   &m_spheres[1],
-                                  &m_spheres[2], &m_spheres[3],   &m_cylinder,
-                                  &m_discs[0],   &m_discs[1],     &m_discs[2],     &m_discs[3]};
+    const Mesh* const meshes[] = {&m_box,       &m_longBoxes[0], &m_longBoxes[1], &m_longBoxes[2], &m_plane,
+                                  &m_gridPlane, &m_spheres[0],   &m_spheres[1],   &m_spheres[2],   &m_spheres[3],
+                                  &m_cylinder,  &m_discs[0],     &m_discs[1],     &m_discs[2],     &m_discs[3]};
     for (const Mesh* mesh : meshes) mesh->opaque.clear();
     for (const ShapeDraw& shape : list.shapes) {
         if (shape.color.w < 0.999f) {
@@ -788,8 +787,8 @@ void FrameRenderer::quadPixels(float x, float y, float w, float h, const Vec4& c
 
 FrameRenderer::UiProgram& FrameRenderer::useUi(int shape) {
     const size_t general = m_uiPrograms.size() - 1;
-    UiProgram& ui = m_uiPrograms[shape >= 0 && static_cast<size_t>(shape) < general ? static_cast<size_t>(shape)
-                                                                                         : general];
+    UiProgram& ui =
+        m_uiPrograms[shape >= 0 && static_cast<size_t>(shape) < general ? static_cast<size_t>(shape) : general];
     if (&ui != m_uiCurrent) {
         glUseProgram(ui.program.id());
         m_uiCurrent = &ui;

@@ -64,13 +64,13 @@ private:
     struct Instance {
         Mat4 model;
         Vec4 color;
-        float flash;  ///< 0..1 toward white
+        float flash;       ///< 0..1 toward white
         glm::mat3 normal;  ///< turns the mesh's normals: the inverse transpose of the model's rotation and scale
     };
     struct Mesh {
         GLuint vao = 0;
         GLuint vbo = 0;
-        GLuint ebo = 0;      ///< the triangles' corners as indices into the distinct vertices
+        GLuint ebo = 0;     ///< the triangles' corners as indices into the distinct vertices
         GLsizei count = 0;  ///< indices
         /// this frame's opaque copies, drawn together once every opaque shape is gathered
         mutable std::vector<Instance> opaque;
@@ -183,9 +183,9 @@ private:
     PixelClip m_lastArea;
     /// the size of the frame the bound framebuffer holds when it keeps its frames (0: none)
     int m_targetWidth = 0, m_targetHeight = 0;
-    float m_focal = 1.0f;  ///< pixels per unit at a distance of one unit, this frame
+    float m_focal = 1.0f;                  ///< pixels per unit at a distance of one unit, this frame
     Vec3 m_skyTop{0.0f}, m_skyHaze{0.0f};  ///< the sky's colours this frame
-    float m_curve = 0.0f;  ///< the world's bend this frame (1/units)
+    float m_curve = 0.0f;                  ///< the world's bend this frame (1/units)
     Vec3 m_eye{0.0f};
     Vec2 m_ahead{0.0f, 1.0f};
     GLuint m_quadVao = 0;

@@ -6,9 +6,9 @@
 
 #include <cstdlib>
 
+#include "render/draw_list.h"
 #include "render/frame_plan.h"
 #include "render/frame_renderer.h"
-#include "render/draw_list.h"
 
 namespace ju::render {
 
@@ -89,7 +89,8 @@ void FrameView::setDrawInPlace(bool inPlace) { m_state->inPlace = inPlace; }
 int64_t FrameView::partDraws() const { return m_state->partDraws; }
 
 std::vector<unsigned char> FrameView::pixels() const {
-    std::vector<unsigned char> rgba(static_cast<size_t>(m_state->fit.width) * static_cast<size_t>(m_state->fit.height) * 4);
+    std::vector<unsigned char> rgba(static_cast<size_t>(m_state->fit.width) * static_cast<size_t>(m_state->fit.height) *
+                                    4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, m_state->fit.width, m_state->fit.height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
     return rgba;

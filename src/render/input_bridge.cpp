@@ -408,7 +408,8 @@ std::vector<TextFieldPlace> InputBridge::textFieldPlaces() const {
         if (!hit || !isUnder(hit, o)) continue;
         // A field and the row that stands for it are one place: the larger box.
         const uint64_t id = field->object().id();
-        const auto same = std::find_if(places.begin(), places.end(), [&](const TextFieldPlace& p) { return p.field == id; });
+        const auto same =
+            std::find_if(places.begin(), places.end(), [&](const TextFieldPlace& p) { return p.field == id; });
         if (same != places.end()) {
             const Vec2 a = same->box.size(), b = box.size();
             if (b.x * b.y > a.x * a.y) same->box = box;

@@ -89,8 +89,18 @@ public:
 
 private:
     struct Pending {
-        enum class Kind { Down, Move, Up, KeyDown, KeyUp, Text, Focus, FieldFocus, FieldText, FieldEnd } kind =
-            Kind::Move;
+        enum class Kind {
+            Down,
+            Move,
+            Up,
+            KeyDown,
+            KeyUp,
+            Text,
+            Focus,
+            FieldFocus,
+            FieldText,
+            FieldEnd
+        } kind = Kind::Move;
         int pointer = 0;
         Vec2 position{0.0f};
         SDL_Keycode key = 0;

@@ -22,16 +22,16 @@
 #include "platform/scenario_player.h"
 #include "platform/scenario_script.h"
 #include "platform/ui.h"
-#include "render/frame_renderer.h"
 #include "render/draw_list.h"
+#include "render/frame_renderer.h"
 #include "render/input_bridge.h"
 #include "render/inspector.h"
 #include "render/play.h"
 #include "render/screenshot.h"
-#include "render/window_host.h"
-#include "render/window_present.h"
 #include "render/sdl_audio.h"
 #include "render/session_recorder.h"
+#include "render/window_host.h"
+#include "render/window_present.h"
 
 namespace ju {
 
@@ -362,7 +362,8 @@ int PlaySession::open() {
 
     m_frequency = SDL_GetPerformanceFrequency();
     if (o.frameTimes) {
-        m_frameMs.reserve(static_cast<size_t>(std::min(scenarioEndTime(m_script), 3600.0) * GameTime::k_framesPerSecond) + 16);
+        m_frameMs.reserve(
+            static_cast<size_t>(std::min(scenarioEndTime(m_script), 3600.0) * GameTime::k_framesPerSecond) + 16);
         m_submitMs.reserve(m_frameMs.capacity());
         m_host.logRenderer();
     }
@@ -481,7 +482,6 @@ int PlaySession::close() {
 }
 
 }  // namespace
-
 
 int playGame(const PlayOptions& o, const GameEntry& game) {
     render::WindowHost& host = render::windowHost();

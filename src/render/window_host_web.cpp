@@ -28,12 +28,13 @@ EM_JS(float, safeInset, (int side), {
     if (!probe) {
         probe = document.createElement('div');
         probe.id = 'safe-area-probe';
-        probe.style.cssText = 'position:fixed;visibility:hidden;pointer-events:none;' +
+        probe.style.cssText =
+            'position:fixed;visibility:hidden;pointer-events:none;' +
             'padding:env(safe-area-inset-top) env(safe-area-inset-right) env(safe-area-inset-bottom) env(safe-area-inset-left)';
         document.body.appendChild(probe);
     }
     const style = getComputedStyle(probe);
-    const name = ['paddingTop', 'paddingRight', 'paddingBottom', 'paddingLeft'][side];
+    const name = [ 'paddingTop', 'paddingRight', 'paddingBottom', 'paddingLeft' ][side];
     return parseFloat(style[name]) || 0;
 });
 // The page's title says when the session has stopped with its last frame on the canvas (the
@@ -87,7 +88,8 @@ std::string textFieldsJson(const InputBridge& input, const CanvasFit& fit, Vec2 
         const float left = (fit.origin.x + p.box.min.x * fit.scale) / pixelRatio.x;
         const float top = (static_cast<float>(fit.height) - fit.origin.y - p.box.max.y * fit.scale) / pixelRatio.y;
         char numbers[160];
-        std::snprintf(numbers, sizeof numbers, "{\"field\":%llu,\"x\":%.1f,\"y\":%.1f,\"w\":%.1f,\"h\":%.1f,\"limit\":%d,",
+        std::snprintf(numbers, sizeof numbers,
+                      "{\"field\":%llu,\"x\":%.1f,\"y\":%.1f,\"w\":%.1f,\"h\":%.1f,\"limit\":%d,",
                       static_cast<unsigned long long>(p.field), static_cast<double>(left), static_cast<double>(top),
                       static_cast<double>(p.box.size().x * fit.scale / pixelRatio.x),
                       static_cast<double>(p.box.size().y * fit.scale / pixelRatio.y), p.limit);
@@ -185,7 +187,7 @@ private:
         markFinished(pictured, ended);
     }
 
-    std::string m_textFields = "[]";  ///< the name fields as the page last heard of them
+    std::string m_textFields = "[]";               ///< the name fields as the page last heard of them
     float m_insets[4] = {0.0f, 0.0f, 0.0f, 0.0f};  ///< the page's safe insets (CSS px): top, right, bottom, left
     int m_insetsFor[2] = {-1, -1};                 ///< the window size they were read at
 };
@@ -204,7 +206,8 @@ WindowHost& windowHost() { return webHost(); }
 // The page's text inputs over the name fields call these from their own events (index.html).
 extern "C" {
 EMSCRIPTEN_KEEPALIVE void jumpup_field_focus(double field) {
-    if (ju::render::InputBridge* input = ju::render::webHost().input) input->queueFieldFocus(static_cast<uint64_t>(field));
+    if (ju::render::InputBridge* input = ju::render::webHost().input)
+        input->queueFieldFocus(static_cast<uint64_t>(field));
 }
 EMSCRIPTEN_KEEPALIVE void jumpup_field_text(const char* text) {
     if (ju::render::InputBridge* input = ju::render::webHost().input; input && text) input->queueFieldText(text);

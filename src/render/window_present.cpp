@@ -25,8 +25,7 @@ void WindowPresenter::begin(SDL_Window* window) {
     using QueryExtensions = const char* (*)(void* display, int screen);
     const auto getDisplay = reinterpret_cast<GetDisplay>(SDL_GL_GetProcAddress("glXGetCurrentDisplay"));
     const auto getDrawable = reinterpret_cast<GetDrawable>(SDL_GL_GetProcAddress("glXGetCurrentDrawable"));
-    const auto queryExtensions =
-        reinterpret_cast<QueryExtensions>(SDL_GL_GetProcAddress("glXQueryExtensionsString"));
+    const auto queryExtensions = reinterpret_cast<QueryExtensions>(SDL_GL_GetProcAddress("glXQueryExtensionsString"));
     if (!getDisplay || !getDrawable || !queryExtensions) return;
     m_display = getDisplay();
     m_drawable = getDrawable();

@@ -11,39 +11,39 @@
 namespace ju::results {
 
 void ResultPageScript::visitFields(FieldVisitor& v) {
-    visit(v, "userMissionScoreText", userMissionScoreText);
-    visit(v, "AIMissionScoreText", AIMissionScoreText);
-    visit(v, "SuperHeroBonustext", SuperHeroBonustext);
-    visit(v, "AllGreenBonustext", AllGreenBonustext);
-    visit(v, "PassinguserWinTotal", PassinguserWinTotal);
-    visit(v, "PassingAIWinTotal", PassingAIWinTotal);
-    visit(v, "PassingSuperHeroBonus", PassingSuperHeroBonus);
-    visit(v, "PassingAllgreenBonus", PassingAllgreenBonus);
-    visit(v, "SuperHeroGatePass", SuperHeroGatePass);
-    visit(v, "PassingGameMenuPanel", PassingGameMenuPanel);
-    visit(v, "HelpPagepass", HelpPagepass);
-    visit(v, "LeaderboardPagePass", LeaderboardPagePass);
-    visit(v, "AudioMuteButtonPass", AudioMuteButtonPass);
-    visit(v, "MainCharacterPass", MainCharacterPass);
-    visit(v, "AudioOnButtonPass", AudioOnButtonPass);
-    visit(v, "AudioSettingsPagePass", AudioSettingsPagePass);
-    visit(v, "MainCameraPass", MainCameraPass);
-    visit(v, "FinishingCameraPass", FinishingCameraPass);
-    visit(v, "WinnerCameraResult", WinnerCameraResult);
-    visit(v, "PlaybuttonsSetPass", PlaybuttonsSetPass);
-    visit(v, "TopBarPassing", TopBarPassing);
-    visit(v, "WinButtonSetPass", WinButtonSetPass);
-    visit(v, "FailCameraResult", FailCameraResult);
-    visit(v, "FailedButtonSetPass", FailedButtonSetPass);
-    visit(v, "BlackBackImgPass", BlackBackImgPass);
-    visit(v, "UserWinCounterPass", UserWinCounterPass);
-    visit(v, "AIWinCounterPass", AIWinCounterPass);
-    visit(v, "sourceCHeeringshort", sourceCHeeringshort);
-    visit(v, "sourceAwwSoundEffect", sourceAwwSoundEffect);
-    visit(v, "LoadigPanel", LoadigPanel);
-    visit(v, "Loadingtxt1", Loadingtxt1);
-    visit(v, "Loadingtxt2", Loadingtxt2);
-    visit(v, "Loadingtxt3", Loadingtxt3);
+    JU_FIELD(v, userMissionScoreText);
+    JU_FIELD(v, AIMissionScoreText);
+    JU_FIELD(v, SuperHeroBonustext);
+    JU_FIELD(v, AllGreenBonustext);
+    JU_FIELD(v, PassinguserWinTotal);
+    JU_FIELD(v, PassingAIWinTotal);
+    JU_FIELD(v, PassingSuperHeroBonus);
+    JU_FIELD(v, PassingAllgreenBonus);
+    JU_FIELD(v, SuperHeroGatePass);
+    JU_FIELD(v, PassingGameMenuPanel);
+    JU_FIELD(v, HelpPagepass);
+    JU_FIELD(v, LeaderboardPagePass);
+    JU_FIELD(v, AudioMuteButtonPass);
+    JU_FIELD(v, MainCharacterPass);
+    JU_FIELD(v, AudioOnButtonPass);
+    JU_FIELD(v, AudioSettingsPagePass);
+    JU_FIELD(v, MainCameraPass);
+    JU_FIELD(v, FinishingCameraPass);
+    JU_FIELD(v, WinnerCameraResult);
+    JU_FIELD(v, PlaybuttonsSetPass);
+    JU_FIELD(v, TopBarPassing);
+    JU_FIELD(v, WinButtonSetPass);
+    JU_FIELD(v, FailCameraResult);
+    JU_FIELD(v, FailedButtonSetPass);
+    JU_FIELD(v, BlackBackImgPass);
+    JU_FIELD(v, UserWinCounterPass);
+    JU_FIELD(v, AIWinCounterPass);
+    JU_FIELD(v, sourceCHeeringshort);
+    JU_FIELD(v, sourceAwwSoundEffect);
+    JU_FIELD(v, LoadigPanel);
+    JU_FIELD(v, Loadingtxt1);
+    JU_FIELD(v, Loadingtxt2);
+    JU_FIELD(v, Loadingtxt3);
 }
 
 // ---------------------------------------------------------------- the result page

@@ -7,9 +7,9 @@
 namespace ju::results {
 
 void RotateObject::visitFields(FieldVisitor& v) {
-    visit(v, "tr", tr);
-    visit(v, "rotationSpeed", rotationSpeed);
-    visit(v, "rotationAxis", rotationAxis);
+    JU_FIELD(v, tr);
+    JU_FIELD(v, rotationSpeed);
+    JU_FIELD(v, rotationAxis);
 }
 
 void RotateObject::onStart() { tr = &transform(); }

@@ -7,8 +7,8 @@
 namespace ju::results {
 
 void SoundEffectCam::visitFields(FieldVisitor& v) {
-    visit(v, "sourceAwwSoundEffect", sourceAwwSoundEffect);
-    visit(v, "PassingHitedSoundAwPass", PassingHitedSoundAwPass);
+    JU_FIELD(v, sourceAwwSoundEffect);
+    JU_FIELD(v, PassingHitedSoundAwPass);
 }
 
 void SoundEffectCam::onStart() {

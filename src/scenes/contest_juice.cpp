@@ -17,11 +17,11 @@ using namespace ju::contest;
 namespace ju::scenes {
 
 void ContestJuice::visitFields(FieldVisitor& v) {
-    visit(v, "shakeTime", shakeTime);
-    visit(v, "shakeAmplitude", shakeAmplitude);
-    visit(v, "pulseTime", pulseTime);
-    visit(v, "pulseScale", pulseScale);
-    visit(v, "flashTime", flashTime);
+    JU_FIELD(v, shakeTime);
+    JU_FIELD(v, shakeAmplitude);
+    JU_FIELD(v, pulseTime);
+    JU_FIELD(v, pulseScale);
+    JU_FIELD(v, flashTime);
 }
 
 void ContestJuice::onStart() {

@@ -16,9 +16,9 @@ using namespace ju::contest;
 namespace ju::scenes {
 
 void ContestScreen::visitFields(FieldVisitor& v) {
-    visit(v, "levelLabel", levelLabel);
-    visit(v, "scoreBoard", scoreBoard);
-    visit(v, "steeringHint", steeringHint);
+    JU_FIELD(v, levelLabel);
+    JU_FIELD(v, scoreBoard);
+    JU_FIELD(v, steeringHint);
 }
 
 void ContestScreen::onStart() {

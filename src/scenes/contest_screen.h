@@ -26,11 +26,11 @@ class ContestScreen : public ju::ComponentOf<ContestScreen> {
 public:
     static constexpr const char* k_className = "ContestScreen";
 
-    ju::Label* levelLabel = nullptr;       ///< gets "Level N" at the start
-    ju::Object* scoreBoard = nullptr;      ///< shown while one of the result views is
-    std::vector<ju::Object*> resultViews;  ///< the win and loss button sets
-    std::vector<ju::Label*> countdowns;    ///< both countdown labels
-    ju::Object* steeringHint = nullptr;    ///< "Steer with the pad!"
+    ju::Label* levelLabel = nullptr;            ///< gets "Level N" at the start
+    ju::Object* scoreBoard = nullptr;           ///< shown while one of the result views is
+    std::vector<ju::Object*> resultViews;       ///< the win and loss button sets
+    std::vector<ju::Label*> countdowns;         ///< both countdown labels
+    ju::Object* steeringHint = nullptr;         ///< "Steer with the pad!"
     ju::CharacterInput* walkerInput = nullptr;  ///< the character's pad and jump key, cut off after a fall
     ju::Object* jumpButton = nullptr;           ///< the boost button, gone after a fall
     ju::contest::playerColidcheck* contest = nullptr;
@@ -44,7 +44,7 @@ public:
 
 private:
     std::vector<ju::Vec4> m_countdownColours;
-    bool m_fallen = false;     ///< the fallen figure is shown and the character held
+    bool m_fallen = false;  ///< the fallen figure is shown and the character held
 };
 
 }  // namespace ju::scenes

@@ -9,7 +9,7 @@
 
 namespace ju::scenes {
 
-void FadeIn::visitFields(FieldVisitor& v) { visit(v, "duration", duration); }
+void FadeIn::visitFields(FieldVisitor& v) { JU_FIELD(v, duration); }
 
 void FadeIn::onActivate() {
     Image* image = object().getComponent<Image>();

@@ -29,12 +29,12 @@ Transform* limb(Object& figure, const char* suffix) {
 }  // namespace
 
 void FigurePose::visitFields(FieldVisitor& v) {
-    visit(v, "shadow", shadow);
-    visit(v, "cheerGate", cheerGate);
-    visit(v, "groanGate", groanGate);
-    visit(v, "fallGateFront", fallGateFront);
-    visit(v, "fallGateBack", fallGateBack);
-    visit(v, "alwaysCheer", alwaysCheer);
+    JU_FIELD(v, shadow);
+    JU_FIELD(v, cheerGate);
+    JU_FIELD(v, groanGate);
+    JU_FIELD(v, fallGateFront);
+    JU_FIELD(v, fallGateBack);
+    JU_FIELD(v, alwaysCheer);
 }
 
 void FigurePose::onStart() {

@@ -161,9 +161,9 @@ void buildResultPage(Kit& kit, const ResultPageLinks& links) {
         &operationButton(kit, "LeadersButton", &menu, {0, -20}, {440, 120}, "LEADERS", colour::k_user, "GoLeadersFunc",
                          [p] { p->GoLeadersFunc(); })
              .object(),
-        &operationButton(kit, "HomeButton", &menu, {0, -170}, {440, 120}, "HOME", colour::k_user, "GoHomeFunc",
-                         [p] { p->GoHomeFunc(); })
-             .object()};
+        &operationButton(kit, "HomeButton", &menu, {0, -170}, {440, 120}, "HOME", colour::k_user, "GoHomeFunc", [p] {
+             p->GoHomeFunc();
+         }).object()};
     operationButton(kit, "GameMenuCloseButton", &menu, {0, -470}, {300, 100}, "CLOSE", colour::k_red,
                     "GameMenuCloseFunc", [p] { p->GameMenuCloseFunc(); });
     menu.setActive(false);

@@ -178,9 +178,11 @@ RunWorld buildRunWorld(Scene& scene) {
     // Ground under the runner and behind it, just below the track's own surfaces: where a passed
     // segment has gone, or no segment has come yet (the start), the camera sees road and verge,
     // never the sky. Drawn by the runner's own objects, so the scene keeps its objects.
-    auto& road = runner.addComponent<ShapeRenderer>(ShapeKind::Box, Vec3(3.6f, 0.1f, 20.0f), Vec4(0.45f, 0.45f, 0.5f, 1.0f));
+    auto& road =
+        runner.addComponent<ShapeRenderer>(ShapeKind::Box, Vec3(3.6f, 0.1f, 20.0f), Vec4(0.45f, 0.45f, 0.5f, 1.0f));
     road.offset = Vec3(0.0f, -0.11f, -2.0f);
-    auto& verges = power.addComponent<ShapeRenderer>(ShapeKind::Box, Vec3(15.6f, 0.1f, 20.0f), Vec4(0.36f, 0.5f, 0.3f, 1.0f));
+    auto& verges =
+        power.addComponent<ShapeRenderer>(ShapeKind::Box, Vec3(15.6f, 0.1f, 20.0f), Vec4(0.36f, 0.5f, 0.3f, 1.0f));
     verges.offset = Vec3(0.0f, -0.12f, -2.0f);
     // The shadow goes with the runner, so it shows only during a run.
     w.controller->blobShadow = &kit.blobShadow("blobShadow");
@@ -472,9 +474,9 @@ void buildRunScreen(Kit& kit, Object& ui, GameState& game, CharacterInputControl
     text(kit, "SecondChanceLabel", &popup, k_centre, {0, 360}, {640, 100}, "Second chance?", 56.0f);
     kit.image("PremiumOwnedIcon", &popup, k_centre, {-80, 220}, {70, 70}, k_violet, runnerui::k_premiumSprite);
     game.premiumCurrencyOwned = &text(kit, "premiumCurrencyOwned", &popup, k_centre, {40, 220}, {160, 70}, "0", 48.0f);
-    game.premiumForLifeButton =
-        &action(kit, "premiumForLifeButton", &popup, k_centre, {0, 40}, {440, 130}, std::to_string(GameState::k_PremiumForLife) + " PREMIUM: LIFE", k_violet,
-                "PremiumForLife", [g = &game] { g->PremiumForLife(); });
+    game.premiumForLifeButton = &action(kit, "premiumForLifeButton", &popup, k_centre, {0, 40}, {440, 130},
+                                        std::to_string(GameState::k_PremiumForLife) + " PREMIUM: LIFE", k_violet,
+                                        "PremiumForLife", [g = &game] { g->PremiumForLife(); });
     Button& ads = kit.button("adsForLifeButton", &popup, k_centre, {0, -120}, {440, 110}, "WATCH FOR A LIFE", k_blue);
     game.adsForLifeButton = &ads.object();
     action(kit, "DeclineButton", &popup, k_centre, {0, -300}, {440, 110}, "NO, THANKS", k_grey, "ShowRewardedAd",

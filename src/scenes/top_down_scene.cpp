@@ -214,7 +214,8 @@ Screen buildScreen(Kit& kit) {
 
     // Top: names, bulbs and countdowns of both sides, and the level between the rows. The names,
     // countdowns and level sit on the bar and leave with it on the result page.
-    Object& bar = kit.image("TopBarPassing", &canvas, {0.5f, 1.0f}, {0, -110}, {k_canvasWidth, 220}, colour::k_panel).object();
+    Object& bar =
+        kit.image("TopBarPassing", &canvas, {0.5f, 1.0f}, {0, -110}, {k_canvasWidth, 220}, colour::k_panel).object();
     sc.myName = &kit.label("PassingMyNameTxt", &bar, {0.0f, 1.0f}, {150, -55}, {250, 50}, "", 34, colour::k_white);
     sc.rivalName =
         &kit.label("AINameTextUpperPass", &bar, {1.0f, 1.0f}, {-150, -55}, {250, 50}, "", 34, colour::k_white);

@@ -44,19 +44,19 @@ public:
     bool focused = true;
 
     void visitFields(FieldVisitor& v) override {
-        visit(v, "counterLabel", counterLabel);
-        visit(v, "playImage", playImage);
-        visit(v, "bulbs", bulbs);
-        visit(v, "cover", cover);
-        visit(v, "marker", marker);
-        visit(v, "moveSpeed", moveSpeed);
-        visit(v, "clicks", clicks);
-        visit(v, "jumpPresses", jumpPresses);
-        visit(v, "jumpHeld", jumpHeld);
-        visit(v, "playerName", playerName);
-        visit(v, "volume", volume);
-        visit(v, "lastSwipe", lastSwipe);
-        visit(v, "focused", focused);
+        JU_FIELD(v, counterLabel);
+        JU_FIELD(v, playImage);
+        JU_FIELD(v, bulbs);
+        JU_FIELD(v, cover);
+        JU_FIELD(v, marker);
+        JU_FIELD(v, moveSpeed);
+        JU_FIELD(v, clicks);
+        JU_FIELD(v, jumpPresses);
+        JU_FIELD(v, jumpHeld);
+        JU_FIELD(v, playerName);
+        JU_FIELD(v, volume);
+        JU_FIELD(v, lastSwipe);
+        JU_FIELD(v, focused);
     }
 
     void onActivate() override { engine().app().addFocusListener(this); }

@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -82,7 +82,8 @@ TEST(DataFolderWrites, NothingPlantedUnderAWrittenNameStallsTheGameOrIsWrittenTh
                 case Kind::Folder: fs::create_directory(planted); break;
             }
 
-            const SimRun r = folder.jumpup({"sim", "--autoplay", "1", "--mode", c.mode, "--data-dir", data.string()}, 60);
+            const SimRun r =
+                folder.jumpup({"sim", "--autoplay", "1", "--mode", c.mode, "--data-dir", data.string()}, 60);
             const Outcome expected = c.outcome(kind);
             ASSERT_NE(r.status, 137) << "the game stalled";
             EXPECT_EQ(r.status, expected == Outcome::Refused ? 1 : 0) << r.err;

@@ -102,10 +102,10 @@ TEST_P(EveryTryEnds, AsAFallWithItsBulbSoundPointsAndReset) {
         EXPECT_LT(feet.x, scenes::stage::k_userLaneX - scenes::stage::k_laneWidth * 0.5f);
         // the fallen figure lies on the lane's floor by the wall it went over
         const Vec3 figure = find("DummyCharacter").transform().position();
-        EXPECT_NEAR(figure.x,
-                    scenes::stage::k_userLaneX - scenes::stage::k_laneWidth * 0.5f +
-                        scenes::stage::k_bodyThickness * 0.5f,
-                    1e-4f);
+        EXPECT_NEAR(
+            figure.x,
+            scenes::stage::k_userLaneX - scenes::stage::k_laneWidth * 0.5f + scenes::stage::k_bodyThickness * 0.5f,
+            1e-4f);
         EXPECT_NEAR(figure.y, 0.0f, 1e-4f);
     } else {
         // The steering hint came up while it stood; 3 s after it, and the fall check's

@@ -38,7 +38,8 @@ protected:
     }
     /// watches until `done` answers true, for at most `limit` seconds; false if it never did
     bool watchUntil(const std::function<bool()>& done, double limit) {
-        for (const double until = world.now() + limit; !done() && world.now() < until;) watch(world.engine.time().fixedDeltaTime());
+        for (const double until = world.now() + limit; !done() && world.now() < until;)
+            watch(world.engine.time().fixedDeltaTime());
         return done();
     }
     std::vector<std::string> overlaps;
@@ -88,7 +89,7 @@ TEST_F(ScreenLayout, EachCountdownIsLabelledInItsOwnColourWithoutTouchingTheOthe
         EXPECT_NEAR(l.center().x, c.center().x, 1e-3f) << "right under its countdown";
         EXPECT_LT(l.max.y, c.min.y + 1e-3f);
     }
-    const char* const bar[] = {"Timertextpass",    "AITimertextpass",     "TimerCaptionUser",
+    const char* const bar[] = {"Timertextpass",     "AITimertextpass",    "TimerCaptionUser",
                                "TimerCaptionRival", "PassingMyNameTxt",   "AINameTextUpperPass",
                                "LevelTextPass",     "userTryBulbsSet[0]", "AITryBulbsSet[0]"};
     for (size_t i = 0; i < std::size(bar); ++i)

@@ -24,8 +24,8 @@ public:
     float speed = 1.0f;  ///< (units/s)
     Vec3 offset{0.0f};   ///< (units)
     void visitFields(FieldVisitor& v) override {
-        visit(v, "speed", speed);
-        visit(v, "offset", offset);
+        JU_FIELD(v, speed);
+        JU_FIELD(v, offset);
     }
 };
 

@@ -23,8 +23,8 @@ struct Waypoints {
     float speed = 0.0f;
     std::vector<Vec3> points;
     void visitFields(FieldVisitor& v) {
-        visit(v, "speed", speed);
-        visit(v, "points", points);
+        JU_FIELD(v, speed);
+        JU_FIELD(v, points);
     }
 };
 
@@ -40,13 +40,13 @@ public:
     std::vector<float> shifts;
     std::vector<Waypoints> routes;
     void visitFields(FieldVisitor& v) override {
-        visit(v, "strength", strength);
-        visit(v, "motto", motto);
-        visit(v, "post", post);
-        visit(v, "shield", shield);
-        visit(v, "partner", partner);
-        visit(v, "shifts", shifts);
-        visit(v, "routes", routes);
+        JU_FIELD(v, strength);
+        JU_FIELD(v, motto);
+        JU_FIELD(v, post);
+        JU_FIELD(v, shield);
+        JU_FIELD(v, partner);
+        JU_FIELD(v, shifts);
+        JU_FIELD(v, routes);
     }
 };
 

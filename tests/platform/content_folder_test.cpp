@@ -63,7 +63,8 @@ TEST(ContentFolderTest, NoContentNamesEveryPlaceLookedAt) {
     const ContentFound none = findContent(search);
     EXPECT_FALSE(none.found());
     EXPECT_TRUE(none.streamingAssets().empty());
-    for (const fs::path& place : {dir / "env", dir / "prefix" / "share" / "jumpup" / "content", dir / "moved-away" / "content"})
+    for (const fs::path& place :
+         {dir / "env", dir / "prefix" / "share" / "jumpup" / "content", dir / "moved-away" / "content"})
         EXPECT_NE(none.error.find("'" + place.string() + "'"), std::string::npos) << place << " in: " << none.error;
     EXPECT_NE(none.error.find("streaming/AssetBundles/Linux/manifest.json"), std::string::npos) << none.error;
     EXPECT_EQ(none.error.find('\n'), std::string::npos) << "one line";
@@ -74,7 +75,8 @@ TEST(ContentFolderTest, NoContentNamesEveryPlaceLookedAt) {
     search.chosen = dir / "typo";
     const ContentFound chosenOnly = findContent(search);
     EXPECT_FALSE(chosenOnly.found());
-    EXPECT_NE(chosenOnly.error.find("--content '" + (dir / "typo").string() + "'"), std::string::npos) << chosenOnly.error;
+    EXPECT_NE(chosenOnly.error.find("--content '" + (dir / "typo").string() + "'"), std::string::npos)
+        << chosenOnly.error;
     EXPECT_EQ(chosenOnly.error.find("moved-away"), std::string::npos) << chosenOnly.error;
 
     // nothing known at all (a copied executable of a build with no tree): still a sentence

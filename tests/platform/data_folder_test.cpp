@@ -94,8 +94,7 @@ TEST(DataFolderTest, ASecondGameOnAFolderWritesNothingThere) {
 
     Engine tool;
     EXPECT_FALSE(openDataFolder(tool, dir.path(), &error));
-    EXPECT_NE(error.find("the data folder '" + dir.path().string() + "' is in use by another game"),
-              std::string::npos)
+    EXPECT_NE(error.find("the data folder '" + dir.path().string() + "' is in use by another game"), std::string::npos)
         << error;
 
     Engine window;

@@ -243,12 +243,12 @@ public:
     std::vector<Object*> list;
     int32_t count = 3;
     void visitFields(FieldVisitor& v) override {
-        visit(v, "ownChild", ownChild);
-        visit(v, "outside", outside);
-        visit(v, "sibling", sibling);
-        visit(v, "pivot", pivot);
-        visit(v, "list", list);
-        visit(v, "count", count);
+        JU_FIELD(v, ownChild);
+        JU_FIELD(v, outside);
+        JU_FIELD(v, sibling);
+        JU_FIELD(v, pivot);
+        JU_FIELD(v, list);
+        JU_FIELD(v, count);
     }
 };
 

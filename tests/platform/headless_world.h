@@ -12,7 +12,8 @@ namespace ju::test {
 
 class HeadlessWorld {
 public:
-    explicit HeadlessWorld(int fps = GameTime::k_framesPerSecond, uint64_t seed = 0) : engine(EngineConfig{fps, seed}) {}
+    explicit HeadlessWorld(int fps = GameTime::k_framesPerSecond, uint64_t seed = 0)
+        : engine(EngineConfig{fps, seed}) {}
 
     /// registers a scene under a name and loads it now, as the app does at start-up
     Scene& load(const std::string& name, SceneBuilder builder) {

@@ -36,17 +36,17 @@ public:
     bool held = false;
 
     void visitFields(FieldVisitor& v) override {
-        visit(v, "twin", twin);
-        visit(v, "ratio", ratio);
-        visit(v, "spot", spot);
-        visit(v, "numbers", numbers);
-        visit(v, "presetSeen", presetSeen);
-        visit(v, "clicks", clicks);
-        visit(v, "draw", draw);
-        visit(v, "touches", touches);
-        visit(v, "jumpKey", jumpKey);
-        visit(v, "horizontal", horizontal);
-        visit(v, "focused", focused);
+        JU_FIELD(v, twin);
+        JU_FIELD(v, ratio);
+        JU_FIELD(v, spot);
+        JU_FIELD(v, numbers);
+        JU_FIELD(v, presetSeen);
+        JU_FIELD(v, clicks);
+        JU_FIELD(v, draw);
+        JU_FIELD(v, touches);
+        JU_FIELD(v, jumpKey);
+        JU_FIELD(v, horizontal);
+        JU_FIELD(v, focused);
     }
     void onStart() override {
         presetSeen = engine().prefs().getInt("Preset");

@@ -168,7 +168,8 @@ TEST_F(SequenceTest, StartOnInactiveObjectLogsAndStartsNothing) {
 TEST_F(SequenceTest, DueAtTheSameTickResumeInStartOrder) {
     seq->startSequence("b", seq->waitThenNote(0.5, "b"));
     world.step();
-    seq->startSequence("a", seq->waitThenNote(0.5 - 1.0 / GameTime::k_framesPerSecond, "a"));  // same due tick, started later
+    seq->startSequence(
+        "a", seq->waitThenNote(0.5 - 1.0 / GameTime::k_framesPerSecond, "a"));  // same due tick, started later
     world.simulate(1.0);
     ASSERT_EQ(seq->log.size(), 4u);
     EXPECT_EQ(seq->log[2].substr(0, 5), "b:end");

@@ -6,8 +6,8 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
-#include <mutex>
 #include <cstring>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -53,10 +53,12 @@ public:
     int writes() const { return m_writes.load(); }
 
     /// writes to files ending with `suffix` fail with `err` (0: none fail), each after `millis`
-    TestDisk(std::string suffix, int err, int millis = 0) : m_suffix(std::move(suffix)), m_errno(err), m_millis(millis) {
+    TestDisk(std::string suffix, int err, int millis = 0)
+        : m_suffix(std::move(suffix)), m_errno(err), m_millis(millis) {
         s_current = this;
         setDiskHookForTests(&hook);
     }
+
 private:
     static int hook(const char* file) {
         TestDisk* disk = s_current;

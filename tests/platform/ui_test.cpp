@@ -73,10 +73,10 @@ TEST(UiLayout, ATallScreenIsCoveredByWhatStretchesWhileFixedBoxesKeepClearOfItsN
         UiBox expected;
     };
     const Case cases[] = {
-        {dimmer, {{0.0f, 0.0f}, {720.0f, 1560.0f}}},        // the whole screen, notch and home bar included
-        {title, {{60.0f, 1370.0f}, {660.0f, 1470.0f}}},     // under the notch
-        {board, {{60.0f, 560.0f}, {660.0f, 960.0f}}},       // in the middle of the safe part
-        {bottom, {{210.0f, 50.0f}, {510.0f, 170.0f}}},      // above the home bar
+        {dimmer, {{0.0f, 0.0f}, {720.0f, 1560.0f}}},     // the whole screen, notch and home bar included
+        {title, {{60.0f, 1370.0f}, {660.0f, 1470.0f}}},  // under the notch
+        {board, {{60.0f, 560.0f}, {660.0f, 960.0f}}},    // in the middle of the safe part
+        {bottom, {{210.0f, 50.0f}, {510.0f, 170.0f}}},   // above the home bar
         {onBoard, {{310.0f, 920.0f}, {410.0f, 960.0f}}},
     };
     for (const Case& c : cases) {

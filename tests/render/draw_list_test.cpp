@@ -110,7 +110,10 @@ TEST(DrawList, ChangingAnythingDrawnChangesTheFingerprint) {
         {"time shows", [](Frame& f) { f.list.timeShows = true; }},
         // a canvas object
         {"ui fit", [](Frame& f) { f.list.ui[0].fit.scale = 1.2f; }},
-        {"ui clip", [](Frame& f) { f.list.ui[0].clip = {true, 0, 0, 10, 10}; }},
+        {"ui clip",
+         [](Frame& f) {
+             f.list.ui[0].clip = {true, 0, 0, 10, 10};
+         }},
         {"ui box", [](Frame& f) { f.list.ui[0].box.max.x = 310.0f; }},
         {"picture gone", [](Frame& f) { f.list.ui[0].image = false; }},
         {"picture colour", [](Frame& f) { f.list.ui[0].imageColor.y = 0.3f; }},
@@ -160,7 +163,8 @@ TEST(DrawList, OnlyTheShapesThatChangedAreDrawnAgainAndOnlyWhereTheyWereAndAre) 
         {"a canvas object", [](Frame& f) { f.list.ui[0].sliderValue = 0.1f; }},
         {"the camera", [](Frame& f) { f.list.world.eye.x = 1.0f; }},
         {"a text in the world", [](Frame& f) { f.list.texts[0].at.x = 1.0f; }},
-        {"time", [](Frame& f) {
+        {"time",
+         [](Frame& f) {
              f.list.timeShows = true;
              f.list.shapes[1].color.x = 0.5f;
          }},

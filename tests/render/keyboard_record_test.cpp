@@ -84,8 +84,7 @@ TEST_F(KeyboardStage, KeysPlayACleanTryThatTheHeadlessRunnerReplays) {
     ju::ScenarioOptions options;
     options.dataFolder = folder / "replay";
     std::ostringstream trace;
-    const ju::ScenarioOutcome outcome = ju::runScenario(
-        parsed.script, options, ju::scenes::contestGame(), trace);
+    const ju::ScenarioOutcome outcome = ju::runScenario(parsed.script, options, ju::scenes::contestGame(), trace);
     ASSERT_EQ(outcome.status, ju::ScenarioOutcome::Status::Completed) << outcome.failure;
 
     auto read = [](const std::filesystem::path& file) {

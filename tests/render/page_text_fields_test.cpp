@@ -87,8 +87,8 @@ TEST_F(PageFields, TheNamePageFieldIsListedTypedIntoWithinItsLimitAndEndedByEnte
     ASSERT_EQ(input.editState().field, &name) << "the page's focus did not begin the edit";
     EXPECT_TRUE(input.textFieldPlaces().at(0).editing);
     input.queueFieldText("Alexandra");
-    input.queueFieldText("Alexandr");                  // a deletion
-    input.queueFieldText("Alexandr de la Fontaine");   // past the limit of 16
+    input.queueFieldText("Alexandr");                 // a deletion
+    input.queueFieldText("Alexandr de la Fontaine");  // past the limit of 16
     world.step();
     EXPECT_EQ(input.editState().text, "Alexandr de la F");
     EXPECT_EQ(input.textFieldPlaces().at(0).text, "Alexandr de la F") << "the page's input must hold the cut text";

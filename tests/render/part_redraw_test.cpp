@@ -17,7 +17,7 @@ namespace {
 struct Case {
     const char* name;
     const char* script;
-    double at;  ///< s into the script
+    double at;     ///< s into the script
     bool inPlace;  ///< drawn again in the window's own buffer, not in a kept picture
 };
 
@@ -56,7 +56,8 @@ INSTANTIATE_TEST_SUITE_P(Screens, PartRedraw,
                                            Case{"win page in place", "contest_four_clean.txt", 26.0, true},
                                            Case{"runner loadout in place", "runner_loadout_still.txt", 3.5, true}),
                          [](const auto& info) {
-                             return std::string(info.param.script).substr(0, 10) + (info.param.inPlace ? "InPlace" : "");
+                             return std::string(info.param.script).substr(0, 10) +
+                                    (info.param.inPlace ? "InPlace" : "");
                          });
 
 }  // namespace

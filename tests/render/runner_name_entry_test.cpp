@@ -76,8 +76,9 @@ TEST(RunnerNameEntry, APressOnTheGoldRowTakesTheTypedNameIntoTheSaveAndTheRecord
     world.engine.app().setStreamingAssetsPath(std::string(JUMPUP_SOURCE_DIR) + "/content/streaming");
     ju::scenes::registerGameScenes(world.engine);
     ju::render::SessionRecorder recorder;
-    ASSERT_TRUE(recorder.open(folder / "session.txt", world.engine, k_seed, ju::scenes::runnerFirstSceneName(),
-                              &problem)) << problem;
+    ASSERT_TRUE(
+        recorder.open(folder / "session.txt", world.engine, k_seed, ju::scenes::runnerFirstSceneName(), &problem))
+        << problem;
     InputBridge input{world.engine};
     input.setFit(ju::render::CanvasFit::of(720, 1280));
     input.setRecorder(&recorder);
@@ -169,9 +170,7 @@ TEST(RunnerNameEntry, APressOnTheGoldRowTakesTheTypedNameIntoTheSaveAndTheRecord
     options.dataFolder = folder / "replay";
     options.streamingAssets = std::string(JUMPUP_SOURCE_DIR) + "/content/streaming";
     std::ostringstream trace;
-    const ju::ScenarioOutcome outcome =
-        ju::runScenario(parsed.script, options,
-                        ju::scenes::contestGame(), trace);
+    const ju::ScenarioOutcome outcome = ju::runScenario(parsed.script, options, ju::scenes::contestGame(), trace);
     ASSERT_EQ(outcome.status, ju::ScenarioOutcome::Status::Completed) << outcome.failure;
     EXPECT_EQ(sixthName(folder / "replay"), "Dana");
     SDL_QuitSubSystem(SDL_INIT_EVENTS);

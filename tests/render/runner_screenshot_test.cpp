@@ -29,8 +29,7 @@ Picture take(const char* script, double at, const std::filesystem::path& out, in
     o.screenshotFile = out;
     o.screenshotAt = at;
     o.streamingAssets = std::string(JUMPUP_SOURCE_DIR) + "/content/streaming";
-    EXPECT_EQ(ju::playGame(o, ju::scenes::runnerGame()),
-              ju::k_playOk);
+    EXPECT_EQ(ju::playGame(o, ju::scenes::runnerGame()), ju::k_playOk);
     return Picture::load(out);
 }
 

@@ -69,7 +69,8 @@ public:
         world.engine.app().setStreamingAssetsPath(std::string(JUMPUP_SOURCE_DIR) + "/content/streaming");
         ju::scenes::registerGameScenes(world.engine);
         if (!recording.empty()) {
-            EXPECT_TRUE(recorder.open(recording, world.engine, 11, ju::scenes::runnerFirstSceneName(), &problem)) << problem;
+            EXPECT_TRUE(recorder.open(recording, world.engine, 11, ju::scenes::runnerFirstSceneName(), &problem))
+                << problem;
             input.setRecorder(&recorder);
             tracer.attach();
         }
@@ -166,9 +167,7 @@ TEST(SwipeRecording, AFingersSwipesAreRecordedSoTheHeadlessReplayJumpsAndSlidesI
     options.dataFolder = out / "replay";
     options.streamingAssets = std::string(JUMPUP_SOURCE_DIR) + "/content/streaming";
     std::ostringstream replay;
-    const ju::ScenarioOutcome outcome = ju::runScenario(
-        parsed.script, options, ju::scenes::runnerGame(),
-        replay);
+    const ju::ScenarioOutcome outcome = ju::runScenario(parsed.script, options, ju::scenes::runnerGame(), replay);
     ASSERT_EQ(outcome.status, ju::ScenarioOutcome::Status::Completed) << outcome.failure;
     const std::vector<std::string> played = jumpsAndSlides(session.trace.str());
     ASSERT_GE(played.size(), 3u) << "the session neither jumped nor slid";
@@ -234,10 +233,10 @@ TEST_P(SwipeLikeKey, TheRunnerTakesTheKeysPathFrameByFrame) {
         const Frame& f = finger[fingerAt + i];
         peakKey = std::max(peakKey, k.position.y);
         // The track runs on under both, so only the model's own place and state are compared.
-        ASSERT_NEAR(k.position.x, f.position.x, 1e-4f) << c.name << ", frame " << i << ": key " << describe(k)
-                                                       << ", swipe " << describe(f);
-        ASSERT_NEAR(k.position.y, f.position.y, 1e-4f) << c.name << ", frame " << i << ": key " << describe(k)
-                                                       << ", swipe " << describe(f);
+        ASSERT_NEAR(k.position.x, f.position.x, 1e-4f)
+            << c.name << ", frame " << i << ": key " << describe(k) << ", swipe " << describe(f);
+        ASSERT_NEAR(k.position.y, f.position.y, 1e-4f)
+            << c.name << ", frame " << i << ": key " << describe(k) << ", swipe " << describe(f);
         ASSERT_EQ(k.jumping, f.jumping) << c.name << ", frame " << i;
         ASSERT_EQ(k.sliding, f.sliding) << c.name << ", frame " << i;
         ASSERT_EQ(k.lane, f.lane) << c.name << ", frame " << i;
@@ -247,12 +246,11 @@ TEST_P(SwipeLikeKey, TheRunnerTakesTheKeysPathFrameByFrame) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Swipes, SwipeLikeKey,
-    ::testing::Values(SwipeCase{"a quick swipe up", SDLK_UP, 0.0f, -0.25f, 2},
-                      SwipeCase{"a slow swipe up in six moves", SDLK_UP, 0.01f, -0.2f, 6},
-                      SwipeCase{"a swipe down", SDLK_DOWN, 0.0f, 0.25f, 3},
-                      SwipeCase{"a swipe left", SDLK_LEFT, -0.3f, 0.02f, 3}),
-    [](const auto& info) { return std::to_string(info.index); });
+INSTANTIATE_TEST_SUITE_P(Swipes, SwipeLikeKey,
+                         ::testing::Values(SwipeCase{"a quick swipe up", SDLK_UP, 0.0f, -0.25f, 2},
+                                           SwipeCase{"a slow swipe up in six moves", SDLK_UP, 0.01f, -0.2f, 6},
+                                           SwipeCase{"a swipe down", SDLK_DOWN, 0.0f, 0.25f, 3},
+                                           SwipeCase{"a swipe left", SDLK_LEFT, -0.3f, 0.02f, 3}),
+                         [](const auto& info) { return std::to_string(info.index); });
 
 }  // namespace

@@ -45,8 +45,7 @@ Picture take(const Shot& s, const std::filesystem::path& out) {
     o.screenshotFile = out;
     o.screenshotAt = s.at;
     o.streamingAssets = std::string(JUMPUP_SOURCE_DIR) + "/content/streaming";
-    EXPECT_EQ(ju::playGame(o, ju::scenes::contestGame()),
-              ju::k_playOk);
+    EXPECT_EQ(ju::playGame(o, ju::scenes::contestGame()), ju::k_playOk);
     return Picture::load(out);
 }
 
@@ -241,7 +240,7 @@ TEST(UiArea, FollowsTheScreensShapeFrom3By4To9By21) {
         ju::Vec2 area;
     };
     const Case cases[] = {
-        {720, 1280, {720.0f, 1280.0f}},   // 9:16, the reference canvas
+        {720, 1280, {720.0f, 1280.0f}},  // 9:16, the reference canvas
         {1170, 2532, {720.0f, 2532.0f * 720.0f / 1170.0f}},
         {360, 800, {720.0f, 1600.0f}},
         {1080, 2520, {720.0f, 1680.0f}},  // 9:21

@@ -33,7 +33,7 @@ public:
         Engine& engine = *m_engine;
         engine.log().setEcho(false);
         if (!openSession(engine, m_folder.path(), "en_US",
-                             std::filesystem::path(JUMPUP_SOURCE_DIR) / "content" / "streaming", m_error))
+                         std::filesystem::path(JUMPUP_SOURCE_DIR) / "content" / "streaming", m_error))
             return;
         presetStore(engine.prefs(), m_script);
         scenes::registerGameScenes(engine);

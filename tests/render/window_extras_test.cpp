@@ -57,9 +57,7 @@ ju::PlayOptions contestOptions() {
     return o;
 }
 
-int play(const ju::PlayOptions& o) {
-    return ju::playGame(o, ju::scenes::contestGame());
-}
+int play(const ju::PlayOptions& o) { return ju::playGame(o, ju::scenes::contestGame()); }
 
 // ---------------------------------------------------------------- inspector
 
@@ -239,8 +237,7 @@ TEST(Quit, RefusingTheTermsEndsThePlayAtOnceWithStatusZero) {
     o.streamingAssets = std::string(JUMPUP_SOURCE_DIR) + "/content/streaming";
     ju::PlayStats stats;
     o.stats = &stats;
-    const int status =
-        ju::playGame(o, ju::scenes::runnerGame());
+    const int status = ju::playGame(o, ju::scenes::runnerGame());
     EXPECT_EQ(status, ju::k_playOk);
     // the press lands in the frame at 0.5 s (the 31st); the script runs on to 30 s otherwise
     EXPECT_GE(stats.frames, 30);

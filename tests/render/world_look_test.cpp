@@ -110,8 +110,8 @@ Picture take(const Look& look, const std::filesystem::path& file) {
     o.mute = true;
     o.screenshotFile = file;
     o.screenshotAt = 0.5;
-    ju::GameEntry game{[look](ju::Engine& e) { e.registerScene("Look", [look](ju::Scene& s) { buildStage(s, look); }); },
-                      "Look"};
+    ju::GameEntry game{
+        [look](ju::Engine& e) { e.registerScene("Look", [look](ju::Scene& s) { buildStage(s, look); }); }, "Look"};
     EXPECT_EQ(ju::playGame(o, game), ju::k_playOk);
     return Picture::load(file);
 }

@@ -68,17 +68,17 @@ public:
         Object* target = nullptr;
         float weight = 1.0f;
         void visitFields(FieldVisitor& v) {
-            visit(v, "weight", weight);
-            visit(v, "target", target);
+            JU_FIELD(v, weight);
+            JU_FIELD(v, target);
         }
     };
     void visitFields(FieldVisitor& v) override {
-        visit(v, "set", set);
-        visit(v, "unset", unset);
-        visit(v, "excused", excused);
-        visit(v, "weights", weights);
-        visit(v, "targets", targets);
-        visit(v, "slot", slot);
+        JU_FIELD(v, set);
+        JU_FIELD(v, unset);
+        JU_FIELD(v, excused);
+        JU_FIELD(v, weights);
+        JU_FIELD(v, targets);
+        JU_FIELD(v, slot);
     }
     Object* set = nullptr;
     Transform* unset = nullptr;

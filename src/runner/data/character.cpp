@@ -8,22 +8,22 @@
 namespace ju::runner {
 
 void CharacterAccessories::visitFields(FieldVisitor& v) {
-    visit(v, "accessoryName", accessoryName);
-    visit(v, "cost", cost);
-    visit(v, "premiumCost", premiumCost);
-    visit(v, "accessoryIcon", accessoryIcon);
+    JU_FIELD(v, accessoryName);
+    JU_FIELD(v, cost);
+    JU_FIELD(v, premiumCost);
+    JU_FIELD(v, accessoryIcon);
 }
 
 void Character::visitFields(FieldVisitor& v) {
-    visit(v, "characterName", characterName);
-    visit(v, "cost", cost);
-    visit(v, "premiumCost", premiumCost);
-    visit(v, "accessories", accessories);
-    visit(v, "animator", animator);
-    visit(v, "icon", icon);
-    visit(v, "jumpSound", jumpSound);
-    visit(v, "hitSound", hitSound);
-    visit(v, "deathSound", deathSound);
+    JU_FIELD(v, characterName);
+    JU_FIELD(v, cost);
+    JU_FIELD(v, premiumCost);
+    JU_FIELD(v, accessories);
+    JU_FIELD(v, animator);
+    JU_FIELD(v, icon);
+    JU_FIELD(v, jumpSound);
+    JU_FIELD(v, hitSound);
+    JU_FIELD(v, deathSound);
 }
 
 void Character::SetupAccesory(int /*index*/) {

@@ -44,8 +44,7 @@ PlayerData& PlayerData::Bind(Engine& engine, const std::filesystem::path& file) 
     // Another game owns the data folder: this session plays on without writing to it (the app
     // said so when it opened the folder).
     const std::string& refused = engine.app().writesRefused();
-    if (!refused.empty() && data.m_SaveRefusal.empty() &&
-        file.parent_path() == engine.app().persistentDataPath()) {
+    if (!refused.empty() && data.m_SaveRefusal.empty() && file.parent_path() == engine.app().persistentDataPath()) {
         data.refuseSaves(refused);
         data.m_RefusalLogged = true;
     }

@@ -32,11 +32,11 @@ void playOnce(Engine& engine, AudioSource* source, const std::string& clip) {
 }  // namespace
 
 void CharacterCollider::visitFields(FieldVisitor& v) {
-    visit(v, "controller", controller);
-    visit(v, "koParticle", koParticle);
-    visit(v, "coinSound", coinSound);
-    visit(v, "premiumSound", premiumSound);
-    visit(v, "magnetCoins", magnetCoins);
+    JU_FIELD(v, controller);
+    JU_FIELD(v, koParticle);
+    JU_FIELD(v, coinSound);
+    JU_FIELD(v, premiumSound);
+    JU_FIELD(v, magnetCoins);
 }
 
 void CharacterCollider::takeBox() {

@@ -21,26 +21,26 @@
 namespace ju::runner {
 
 void CharacterInputController::visitFields(FieldVisitor& v) {
-    visit(v, "trackManager", trackManager);
-    visit(v, "character", character);
-    visit(v, "characterCollider", characterCollider);
-    visit(v, "blobShadow", blobShadow);
-    visit(v, "laneChangeSpeed", laneChangeSpeed);
-    visit(v, "maxLife", maxLife);
-    visit(v, "inventory", inventory);
-    visit(v, "jumpLength", jumpLength);
-    visit(v, "jumpHeight", jumpHeight);
-    visit(v, "slideLength", slideLength);
-    visit(v, "slideSound", slideSound);
-    visit(v, "powerUpUseSound", powerUpUseSound);
-    visit(v, "powerupSource", powerupSource);
+    JU_FIELD(v, trackManager);
+    JU_FIELD(v, character);
+    JU_FIELD(v, characterCollider);
+    JU_FIELD(v, blobShadow);
+    JU_FIELD(v, laneChangeSpeed);
+    JU_FIELD(v, maxLife);
+    JU_FIELD(v, inventory);
+    JU_FIELD(v, jumpLength);
+    JU_FIELD(v, jumpHeight);
+    JU_FIELD(v, slideLength);
+    JU_FIELD(v, slideSound);
+    JU_FIELD(v, powerUpUseSound);
+    JU_FIELD(v, powerupSource);
     // the run as a tester follows it
-    visit(v, "m_CurrentLane", m_CurrentLane);
-    visit(v, "m_CurrentLife", m_CurrentLife);
-    visit(v, "m_Coins", m_Coins);
-    visit(v, "m_Premium", m_Premium);
-    visit(v, "m_Jumping", m_Jumping);
-    visit(v, "m_Sliding", m_Sliding);
+    JU_FIELD(v, m_CurrentLane);
+    JU_FIELD(v, m_CurrentLife);
+    JU_FIELD(v, m_Coins);
+    JU_FIELD(v, m_Premium);
+    JU_FIELD(v, m_Jumping);
+    JU_FIELD(v, m_Sliding);
 }
 
 float CharacterInputController::trackDistance() const { return trackManager ? trackManager->worldDistance() : 0.0f; }

@@ -5,7 +5,7 @@
 
 namespace ju::runner {
 
-void Coin::visitFields(FieldVisitor& v) { visit(v, "isPremium", isPremium); }
+void Coin::visitFields(FieldVisitor& v) { JU_FIELD(v, isPremium); }
 
 std::unique_ptr<Pooler>& Coin::coinPool(Engine& engine) { return engineSlot<std::unique_ptr<Pooler>>(engine); }
 

@@ -10,11 +10,11 @@
 namespace ju::runner {
 
 void Consumable::visitFields(FieldVisitor& v) {
-    visit(v, "duration", duration);
-    visit(v, "icon", icon);
-    visit(v, "activatedSound", activatedSound);
-    visit(v, "activatedParticle", activatedParticle);
-    visit(v, "canBeSpawned", canBeSpawned);
+    JU_FIELD(v, duration);
+    JU_FIELD(v, icon);
+    JU_FIELD(v, activatedSound);
+    JU_FIELD(v, activatedParticle);
+    JU_FIELD(v, canBeSpawned);
 }
 
 void Consumable::Started(CharacterInputController& c) {

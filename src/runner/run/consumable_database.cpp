@@ -6,7 +6,7 @@
 
 namespace ju::runner {
 
-void ConsumableDatabase::visitFields(FieldVisitor& v) { visit(v, "consumbales", consumbales); }
+void ConsumableDatabase::visitFields(FieldVisitor& v) { JU_FIELD(v, consumbales); }
 
 void ConsumableDatabase::Load() {
     Engine& e = engine();

@@ -11,15 +11,15 @@
 namespace ju::runner {
 
 void MusicPlayer::Stem::visitFields(FieldVisitor& v) {
-    visit(v, "source", source);
-    visit(v, "clip", clip);
-    visit(v, "startingSpeedRatio", startingSpeedRatio);
+    JU_FIELD(v, source);
+    JU_FIELD(v, clip);
+    JU_FIELD(v, startingSpeedRatio);
 }
 
 void MusicPlayer::visitFields(FieldVisitor& v) {
-    visit(v, "mixer", mixer);
-    visit(v, "stems", stems);
-    visit(v, "maxVolume", maxVolume);
+    JU_FIELD(v, mixer);
+    JU_FIELD(v, stems);
+    JU_FIELD(v, maxVolume);
 }
 
 AudioMixer* MusicPlayer::findMixer() const { return engine().service<AudioSystem>().findMixer(mixer); }

@@ -23,7 +23,7 @@ Vec3 localRight(const Transform& t) { return t.localRotation() * k_right; }
 
 }  // namespace
 
-void Obstacle::visitFields(FieldVisitor& v) { visit(v, "impactedSound", impactedSound); }
+void Obstacle::visitFields(FieldVisitor& v) { JU_FIELD(v, impactedSound); }
 
 Object& Obstacle::spawnCopy(TrackSegment& segment, const Vec3& position, const Quat& rotation) {
     // the copy comes to life only once it is in place
@@ -80,10 +80,10 @@ void SimpleBarricade::Spawn(TrackSegment& segment, float t) {
 
 void PatrollingObstacle::visitFields(FieldVisitor& v) {
     Obstacle::visitFields(v);
-    visit(v, "minTime", minTime);
-    visit(v, "maxTime", maxTime);
-    visit(v, "animator", animator);
-    visit(v, "patrollingSound", patrollingSound);
+    JU_FIELD(v, minTime);
+    JU_FIELD(v, maxTime);
+    JU_FIELD(v, animator);
+    JU_FIELD(v, patrollingSound);
 }
 
 float PatrollingObstacle::laneOffset() const {
@@ -148,8 +148,8 @@ void PatrollingObstacle::Impacted() {
 
 void Missile::visitFields(FieldVisitor& v) {
     Obstacle::visitFields(v);
-    visit(v, "animator", animator);
-    visit(v, "movingSound", movingSound);
+    JU_FIELD(v, animator);
+    JU_FIELD(v, movingSound);
 }
 
 void Missile::onCreate() { m_Audio = object().getComponent<AudioSource>(); }

@@ -10,7 +10,7 @@
 
 namespace ju::runner {
 
-void AssignOutputChannel::visitFields(FieldVisitor& v) { visit(v, "mixerGroup", mixerGroup); }
+void AssignOutputChannel::visitFields(FieldVisitor& v) { JU_FIELD(v, mixerGroup); }
 
 void AssignOutputChannel::onCreate() {
     auto* source = object().getComponent<AudioSource>();
@@ -49,15 +49,15 @@ void CountdownSound::onFrame() {
     if (m_TimeToDisable < 0.0f) object().setActive(false);
 }
 
-void WorldCurver::visitFields(FieldVisitor& v) { visit(v, "curveStrength", curveStrength); }
+void WorldCurver::visitFields(FieldVisitor& v) { JU_FIELD(v, curveStrength); }
 
 void WorldCurver::onActivate() { m_CurveStrengthID = RenderSettings::propertyToID("_CurveStrength"); }
 
 void WorldCurver::onFrame() { engine().service<RenderSettings>().setGlobalFloat(m_CurveStrengthID, curveStrength); }
 
 void RandomAnimation::visitFields(FieldVisitor& v) {
-    visit(v, "parameter", parameter);
-    visit(v, "count", count);
+    JU_FIELD(v, parameter);
+    JU_FIELD(v, count);
 }
 
 void RandomAnimation::OnStateEnter(Animator& animator) {

@@ -7,25 +7,25 @@
 namespace ju::runner {
 
 void ThemeZone::visitFields(FieldVisitor& v) {
-    visit(v, "length", length);
-    visit(v, "segmentTemplates", segmentTemplates);
+    JU_FIELD(v, length);
+    JU_FIELD(v, segmentTemplates);
 }
 
 void ThemeData::visitFields(FieldVisitor& v) {
-    visit(v, "themeName", themeName);
-    visit(v, "cost", cost);
-    visit(v, "premiumCost", premiumCost);
-    visit(v, "themeIcon", themeIcon);
-    visit(v, "zones", zones);
-    visit(v, "collectibleTemplate", collectibleTemplate);
-    visit(v, "premiumCollectible", premiumCollectible);
-    visit(v, "cloudTemplates", cloudTemplates);
-    visit(v, "cloudMinimumDistance", cloudMinimumDistance);
-    visit(v, "cloudSpread", cloudSpread);
-    visit(v, "cloudNumber", cloudNumber);
-    visit(v, "skyMesh", skyMesh);
-    visit(v, "UIGroundMesh", UIGroundMesh);
-    visit(v, "fogColor", fogColor);
+    JU_FIELD(v, themeName);
+    JU_FIELD(v, cost);
+    JU_FIELD(v, premiumCost);
+    JU_FIELD(v, themeIcon);
+    JU_FIELD(v, zones);
+    JU_FIELD(v, collectibleTemplate);
+    JU_FIELD(v, premiumCollectible);
+    JU_FIELD(v, cloudTemplates);
+    JU_FIELD(v, cloudMinimumDistance);
+    JU_FIELD(v, cloudSpread);
+    JU_FIELD(v, cloudNumber);
+    JU_FIELD(v, skyMesh);
+    JU_FIELD(v, UIGroundMesh);
+    JU_FIELD(v, fogColor);
 }
 
 }  // namespace ju::runner

@@ -38,24 +38,24 @@ constexpr float k_CloudRemovalDistance = 50.0f;  ///< clouds this far behind the
 }  // namespace
 
 void TrackManager::visitFields(FieldVisitor& v) {
-    visit(v, "characterController", characterController);
-    visit(v, "minSpeed", minSpeed);
-    visit(v, "maxSpeed", maxSpeed);
-    visit(v, "speedStep", speedStep);
-    visit(v, "laneOffset", laneOffset);
-    visit(v, "invincible", invincible);
-    visit(v, "consumableDatabase", consumableDatabase);
-    visit(v, "skyMeshFilter", skyMeshFilter);
-    visit(v, "parallaxRoot", parallaxRoot);
-    visit(v, "parallaxRatio", parallaxRatio);
+    JU_FIELD(v, characterController);
+    JU_FIELD(v, minSpeed);
+    JU_FIELD(v, maxSpeed);
+    JU_FIELD(v, speedStep);
+    JU_FIELD(v, laneOffset);
+    JU_FIELD(v, invincible);
+    JU_FIELD(v, consumableDatabase);
+    JU_FIELD(v, skyMeshFilter);
+    JU_FIELD(v, parallaxRoot);
+    JU_FIELD(v, parallaxRatio);
     // the run as a tester follows it
-    visit(v, "m_Speed", m_Speed);
-    visit(v, "m_Score", m_Score);
-    visit(v, "m_Multiplier", m_Multiplier);
-    visit(v, "m_TotalWorldDistance", m_TotalWorldDistance);
-    visit(v, "m_IsMoving", m_IsMoving);
-    visit(v, "m_TimeToStart", m_TimeToStart);
-    visit(v, "m_Rerun", m_Rerun);
+    JU_FIELD(v, m_Speed);
+    JU_FIELD(v, m_Score);
+    JU_FIELD(v, m_Multiplier);
+    JU_FIELD(v, m_TotalWorldDistance);
+    JU_FIELD(v, m_IsMoving);
+    JU_FIELD(v, m_TimeToStart);
+    JU_FIELD(v, m_Rerun);
 }
 
 TrackManager* TrackManager::instance(const Engine& engine) { return engineSlotValue<TrackManager*>(engine); }
@@ -510,7 +510,8 @@ void TrackManager::onFrame() {
     if (PlayerData::exists(engine())) {
         PlayerData& player = playerData();
         // At the highest rank there is nothing further to reach (and rank + 1 would wrap).
-        if (player.rank < INT32_MAX && m_TotalWorldDistance > k_RankDistance * (static_cast<float>(player.rank) + 1.0f)) {
+        if (player.rank < INT32_MAX &&
+            m_TotalWorldDistance > k_RankDistance * (static_cast<float>(player.rank) + 1.0f)) {
             player.rank += 1;
             player.Save();
         }

@@ -45,7 +45,7 @@ public:
     static constexpr int k_StartingCoinPoolSize = 256;
     static constexpr int k_DesiredSegmentCount = 10;
     static constexpr float k_SegmentRemovalDistance = -30.0f;
-    static constexpr float k_Acceleration = 0.2f;  ///< (units/s²)
+    static constexpr float k_Acceleration = 0.2f;    ///< (units/s²)
     static constexpr float k_RankDistance = 300.0f;  ///< distance run for each rank (units)
 
     // ---- settings ----

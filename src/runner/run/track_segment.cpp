@@ -12,12 +12,12 @@
 namespace ju::runner {
 
 void TrackSegment::visitFields(FieldVisitor& v) {
-    visit(v, "pathParent", pathParent);
-    visit(v, "manager", manager);
-    visit(v, "objectRoot", objectRoot);
-    visit(v, "collectibleTransform", collectibleTransform);
-    visit(v, "possibleObstacles", possibleObstacles);
-    visit(v, "obstaclePositions", obstaclePositions);
+    JU_FIELD(v, pathParent);
+    JU_FIELD(v, manager);
+    JU_FIELD(v, objectRoot);
+    JU_FIELD(v, collectibleTransform);
+    JU_FIELD(v, possibleObstacles);
+    JU_FIELD(v, obstaclePositions);
 }
 
 void TrackSegment::onActivate() {

@@ -35,14 +35,14 @@ void DataDeleteConfirmation::Close() { object().setActive(false); }
 // ------------------------------------------------------------------ settings
 
 void SettingPopup::visitFields(FieldVisitor& v) {
-    visit(v, "masterSlider", masterSlider);
-    visit(v, "musicSlider", musicSlider);
-    visit(v, "masterSFXSlider", masterSFXSlider);
-    visit(v, "loadoutState", loadoutState);
-    visit(v, "confirmationPopup", confirmationPopup);
-    visit(v, "m_MasterVolume", m_MasterVolume);
-    visit(v, "m_MusicVolume", m_MusicVolume);
-    visit(v, "m_MasterSFXVolume", m_MasterSFXVolume);
+    JU_FIELD(v, masterSlider);
+    JU_FIELD(v, musicSlider);
+    JU_FIELD(v, masterSFXSlider);
+    JU_FIELD(v, loadoutState);
+    JU_FIELD(v, confirmationPopup);
+    JU_FIELD(v, m_MasterVolume);
+    JU_FIELD(v, m_MusicVolume);
+    JU_FIELD(v, m_MasterSFXVolume);
 }
 
 void SettingPopup::Open() {

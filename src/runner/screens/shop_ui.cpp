@@ -15,13 +15,13 @@
 namespace ju::runner {
 
 void ShopUI::visitFields(FieldVisitor& v) {
-    visit(v, "consumableDatabase", consumableDatabase);
-    visit(v, "itemList", itemList);
-    visit(v, "characterList", characterList);
-    visit(v, "accessoriesList", accessoriesList);
-    visit(v, "themeList", themeList);
-    visit(v, "coinCounter", coinCounter);
-    visit(v, "premiumCounter", premiumCounter);
+    JU_FIELD(v, consumableDatabase);
+    JU_FIELD(v, itemList);
+    JU_FIELD(v, characterList);
+    JU_FIELD(v, accessoriesList);
+    JU_FIELD(v, themeList);
+    JU_FIELD(v, coinCounter);
+    JU_FIELD(v, premiumCounter);
 }
 
 void ShopUI::onStart() {

@@ -20,7 +20,7 @@ public:
 
 }  // namespace
 
-void AState::visitFields(FieldVisitor& v) { visit(v, "manager", manager); }
+void AState::visitFields(FieldVisitor& v) { JU_FIELD(v, manager); }
 
 GameManager* GameManager::instance(Engine& engine) {
     auto* active = engine.findService<ActiveManager>();
@@ -28,8 +28,8 @@ GameManager* GameManager::instance(Engine& engine) {
 }
 
 void GameManager::visitFields(FieldVisitor& v) {
-    visit(v, "states", states);
-    visit(v, "m_ConsumableDatabase", m_ConsumableDatabase);
+    JU_FIELD(v, states);
+    JU_FIELD(v, m_ConsumableDatabase);
     // The stack reads as the states' names, bottom first; it is rebuilt on every enable, so a
     // copy of the manager takes nothing from it.
     std::vector<std::string> names;

@@ -16,12 +16,12 @@ namespace ju::runner {
 
 void GameOverState::visitFields(FieldVisitor& v) {
     AState::visitFields(v);
-    visit(v, "trackManager", trackManager);
-    visit(v, "canvas", canvas);
-    visit(v, "missionPopup", missionPopup);
-    visit(v, "gameOverTheme", gameOverTheme);
-    visit(v, "miniLeaderboard", miniLeaderboard);
-    visit(v, "fullLeaderboard", fullLeaderboard);
+    JU_FIELD(v, trackManager);
+    JU_FIELD(v, canvas);
+    JU_FIELD(v, missionPopup);
+    JU_FIELD(v, gameOverTheme);
+    JU_FIELD(v, miniLeaderboard);
+    JU_FIELD(v, fullLeaderboard);
 }
 
 std::string GameOverState::typedName() const {

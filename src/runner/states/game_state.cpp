@@ -45,30 +45,30 @@ void showInt(Label* label, long value) {
 
 void GameState::visitFields(FieldVisitor& v) {
     AState::visitFields(v);
-    visit(v, "canvas", canvas);
-    visit(v, "trackManager", trackManager);
-    visit(v, "gameTheme", gameTheme);
-    visit(v, "coinText", coinText);
-    visit(v, "premiumText", premiumText);
-    visit(v, "scoreText", scoreText);
-    visit(v, "distanceText", distanceText);
-    visit(v, "multiplierText", multiplierText);
-    visit(v, "countdownText", countdownText);
-    visit(v, "powerupZone", powerupZone);
-    visit(v, "lifeRectTransform", lifeRectTransform);
-    visit(v, "pauseMenu", pauseMenu);
-    visit(v, "wholeUI", wholeUI);
-    visit(v, "pauseButton", pauseButton);
-    visit(v, "inventoryIcon", inventoryIcon);
-    visit(v, "gameOverPopup", gameOverPopup);
-    visit(v, "premiumForLifeButton", premiumForLifeButton);
-    visit(v, "adsForLifeButton", adsForLifeButton);
-    visit(v, "premiumCurrencyOwned", premiumCurrencyOwned);
-    visit(v, "PowerupIconTemplate", PowerupIconTemplate);
-    visit(v, "m_Finished", m_Finished);
-    visit(v, "m_TimeSinceStart", m_TimeSinceStart);
-    visit(v, "m_WasMoving", m_WasMoving);
-    visit(v, "m_GameoverSelectionDone", m_GameoverSelectionDone);
+    JU_FIELD(v, canvas);
+    JU_FIELD(v, trackManager);
+    JU_FIELD(v, gameTheme);
+    JU_FIELD(v, coinText);
+    JU_FIELD(v, premiumText);
+    JU_FIELD(v, scoreText);
+    JU_FIELD(v, distanceText);
+    JU_FIELD(v, multiplierText);
+    JU_FIELD(v, countdownText);
+    JU_FIELD(v, powerupZone);
+    JU_FIELD(v, lifeRectTransform);
+    JU_FIELD(v, pauseMenu);
+    JU_FIELD(v, wholeUI);
+    JU_FIELD(v, pauseButton);
+    JU_FIELD(v, inventoryIcon);
+    JU_FIELD(v, gameOverPopup);
+    JU_FIELD(v, premiumForLifeButton);
+    JU_FIELD(v, adsForLifeButton);
+    JU_FIELD(v, premiumCurrencyOwned);
+    JU_FIELD(v, PowerupIconTemplate);
+    JU_FIELD(v, m_Finished);
+    JU_FIELD(v, m_TimeSinceStart);
+    JU_FIELD(v, m_WasMoving);
+    JU_FIELD(v, m_GameoverSelectionDone);
 }
 
 CharacterInputController& GameState::runner() const { return *trackManager->characterController; }

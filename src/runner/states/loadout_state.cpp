@@ -57,32 +57,32 @@ int32_t firstKnown(const std::vector<std::string>& owned, Known known) {
 
 void LoadoutState::visitFields(FieldVisitor& v) {
     AState::visitFields(v);
-    visit(v, "inventoryCanvas", inventoryCanvas);
-    visit(v, "charNameDisplay", charNameDisplay);
-    visit(v, "charSelect", charSelect);
-    visit(v, "charPosition", charPosition);
-    visit(v, "themeNameDisplay", themeNameDisplay);
-    visit(v, "themeSelect", themeSelect);
-    visit(v, "themeIcon", themeIcon);
-    visit(v, "powerupSelect", powerupSelect);
-    visit(v, "powerupIcon", powerupIcon);
-    visit(v, "powerupCount", powerupCount);
-    visit(v, "noItemIcon", noItemIcon);
-    visit(v, "accessoriesSelector", accessoriesSelector);
-    visit(v, "accesoryNameDisplay", accesoryNameDisplay);
-    visit(v, "accessoryIconDisplay", accessoryIconDisplay);
-    visit(v, "leaderboard", leaderboard);
-    visit(v, "missionPopup", missionPopup);
-    visit(v, "runButton", runButton);
-    visit(v, "skyMeshFilter", skyMeshFilter);
-    visit(v, "UIGroundFilter", UIGroundFilter);
-    visit(v, "menuTheme", menuTheme);
-    visit(v, "m_PowerupToUse", m_PowerupToUse);
-    visit(v, "m_UsedPowerupIndex", m_UsedPowerupIndex);
-    visit(v, "m_Character", m_Character);
-    visit(v, "m_OwnedAccesories", m_OwnedAccesories);
-    visit(v, "m_UsedAccessory", m_UsedAccessory);
-    visit(v, "m_IsLoadingCharacter", m_IsLoadingCharacter);
+    JU_FIELD(v, inventoryCanvas);
+    JU_FIELD(v, charNameDisplay);
+    JU_FIELD(v, charSelect);
+    JU_FIELD(v, charPosition);
+    JU_FIELD(v, themeNameDisplay);
+    JU_FIELD(v, themeSelect);
+    JU_FIELD(v, themeIcon);
+    JU_FIELD(v, powerupSelect);
+    JU_FIELD(v, powerupIcon);
+    JU_FIELD(v, powerupCount);
+    JU_FIELD(v, noItemIcon);
+    JU_FIELD(v, accessoriesSelector);
+    JU_FIELD(v, accesoryNameDisplay);
+    JU_FIELD(v, accessoryIconDisplay);
+    JU_FIELD(v, leaderboard);
+    JU_FIELD(v, missionPopup);
+    JU_FIELD(v, runButton);
+    JU_FIELD(v, skyMeshFilter);
+    JU_FIELD(v, UIGroundFilter);
+    JU_FIELD(v, menuTheme);
+    JU_FIELD(v, m_PowerupToUse);
+    JU_FIELD(v, m_UsedPowerupIndex);
+    JU_FIELD(v, m_Character);
+    JU_FIELD(v, m_OwnedAccesories);
+    JU_FIELD(v, m_UsedAccessory);
+    JU_FIELD(v, m_IsLoadingCharacter);
 }
 
 // ---------------------------------------------------------------- state

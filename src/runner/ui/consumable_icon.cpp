@@ -6,8 +6,8 @@
 namespace ju::runner {
 
 void ConsumableIcon::visitFields(FieldVisitor& v) {
-    visit(v, "numberTxt", numberTxt);
-    visit(v, "iconImg", iconImg);
+    JU_FIELD(v, numberTxt);
+    JU_FIELD(v, iconImg);
 }
 
 }  // namespace ju::runner

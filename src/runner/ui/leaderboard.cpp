@@ -33,18 +33,18 @@ void setText(Label* label, const std::string& text) {
 }  // namespace
 
 void HighscoreUI::visitFields(FieldVisitor& v) {
-    visit(v, "number", number);
-    visit(v, "playerName", playerName);
-    visit(v, "score", score);
-    visit(v, "inputName", inputName);
+    JU_FIELD(v, number);
+    JU_FIELD(v, playerName);
+    JU_FIELD(v, score);
+    JU_FIELD(v, inputName);
 }
 
 void Leaderboard::visitFields(FieldVisitor& v) {
-    visit(v, "entriesRoot", entriesRoot);
-    visit(v, "entriesCount", entriesCount);
-    visit(v, "playerEntry", playerEntry);
-    visit(v, "forcePlayerDisplay", forcePlayerDisplay);
-    visit(v, "displayPlayer", displayPlayer);
+    JU_FIELD(v, entriesRoot);
+    JU_FIELD(v, entriesCount);
+    JU_FIELD(v, playerEntry);
+    JU_FIELD(v, forcePlayerDisplay);
+    JU_FIELD(v, displayPlayer);
 }
 
 void Leaderboard::Open() {

@@ -27,13 +27,13 @@ long long wholeNumber(float value) {
 }  // namespace
 
 void MissionEntry::visitFields(FieldVisitor& v) {
-    visit(v, "descText", descText);
-    visit(v, "rewardText", rewardText);
-    visit(v, "progressText", progressText);
-    visit(v, "claimButton", claimButton);
-    visit(v, "background", background);
-    visit(v, "notCompletedColor", notCompletedColor);
-    visit(v, "completedColor", completedColor);
+    JU_FIELD(v, descText);
+    JU_FIELD(v, rewardText);
+    JU_FIELD(v, progressText);
+    JU_FIELD(v, claimButton);
+    JU_FIELD(v, background);
+    JU_FIELD(v, notCompletedColor);
+    JU_FIELD(v, completedColor);
 }
 
 void MissionEntry::FillWithMission(MissionBase& m, MissionUI& owner) {
@@ -59,11 +59,11 @@ void MissionEntry::FillWithMission(MissionBase& m, MissionUI& owner) {
 }
 
 void AdsForMission::visitFields(FieldVisitor& v) {
-    visit(v, "missionUI", missionUI);
-    visit(v, "newMissionText", newMissionText);
-    visit(v, "adsButton", adsButton);
-    visit(v, "adsPlacementId", adsPlacementId);
-    visit(v, "adsRewarded", adsRewarded);
+    JU_FIELD(v, missionUI);
+    JU_FIELD(v, newMissionText);
+    JU_FIELD(v, adsButton);
+    JU_FIELD(v, adsPlacementId);
+    JU_FIELD(v, adsRewarded);
 }
 
 void AdsForMission::onActivate() {
@@ -79,9 +79,9 @@ void AdsForMission::AddNewMission() {
 }
 
 void MissionUI::visitFields(FieldVisitor& v) {
-    visit(v, "missionPlace", missionPlace);
-    visit(v, "missionEntryTemplate", missionEntryTemplate);
-    visit(v, "addMissionButtonTemplate", addMissionButtonTemplate);
+    JU_FIELD(v, missionPlace);
+    JU_FIELD(v, missionEntryTemplate);
+    JU_FIELD(v, addMissionButtonTemplate);
 }
 
 void MissionUI::Open() {

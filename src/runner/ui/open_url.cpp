@@ -19,7 +19,7 @@ bool startsWithNoCase(std::string_view text, std::string_view prefix) {
 
 }  // namespace
 
-void OpenURL::visitFields(FieldVisitor& v) { visit(v, "websiteAddress", websiteAddress); }
+void OpenURL::visitFields(FieldVisitor& v) { JU_FIELD(v, websiteAddress); }
 
 bool OpenURL::isWebAddress(std::string_view address) {
     size_t rest = 0;

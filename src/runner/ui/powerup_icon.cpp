@@ -7,9 +7,9 @@
 namespace ju::runner {
 
 void PowerupIcon::visitFields(FieldVisitor& v) {
-    visit(v, "linkedConsumable", linkedConsumable);
-    visit(v, "icon", icon);
-    visit(v, "slider", slider);
+    JU_FIELD(v, linkedConsumable);
+    JU_FIELD(v, icon);
+    JU_FIELD(v, slider);
 }
 
 void PowerupIcon::onStart() {

@@ -6,14 +6,14 @@
 namespace ju::runner {
 
 void ShopItemListItem::visitFields(FieldVisitor& v) {
-    visit(v, "icon", icon);
-    visit(v, "nameText", nameText);
-    visit(v, "pricetext", pricetext);
-    visit(v, "premiumText", premiumText);
-    visit(v, "buyButton", buyButton);
-    visit(v, "countText", countText);
-    visit(v, "buyButtonSprite", buyButtonSprite);
-    visit(v, "disabledButtonSprite", disabledButtonSprite);
+    JU_FIELD(v, icon);
+    JU_FIELD(v, nameText);
+    JU_FIELD(v, pricetext);
+    JU_FIELD(v, premiumText);
+    JU_FIELD(v, buyButton);
+    JU_FIELD(v, countText);
+    JU_FIELD(v, buyButtonSprite);
+    JU_FIELD(v, disabledButtonSprite);
 }
 
 }  // namespace ju::runner

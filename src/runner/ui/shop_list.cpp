@@ -32,8 +32,8 @@ bool holds(const std::vector<std::string>& names, const std::string& name) {
 // ------------------------------------------------------------------ common part
 
 void ShopList::visitFields(FieldVisitor& v) {
-    visit(v, "itemTemplate", itemTemplate);
-    visit(v, "listRoot", listRoot);
+    JU_FIELD(v, itemTemplate);
+    JU_FIELD(v, listRoot);
 }
 
 void ShopList::Open() {
@@ -205,7 +205,7 @@ void ShopThemeList::Populate() {
 
 void ShopAccessoriesList::visitFields(FieldVisitor& v) {
     ShopList::visitFields(v);
-    visit(v, "headerTemplate", headerTemplate);
+    JU_FIELD(v, headerTemplate);
 }
 
 void ShopAccessoriesList::Populate() {

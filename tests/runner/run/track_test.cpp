@@ -185,7 +185,8 @@ TEST_F(ObstacleTest, AMissileLaunchesOnlyFromTheNextSegmentAndOnlyWhileTheTrackM
     EXPECT_FALSE(missiles[2]->isMoving()) << "not from farther on";
     const Vec3 before = missiles[1]->transform().position();
     world.step();
-    EXPECT_NEAR(glm::length(missiles[1]->transform().position() - before), Missile::k_Speed / GameTime::k_framesPerSecond, 1e-4f);
+    EXPECT_NEAR(glm::length(missiles[1]->transform().position() - before),
+                Missile::k_Speed / GameTime::k_framesPerSecond, 1e-4f);
     track->StopMove();
     const Vec3 paused = missiles[1]->transform().position();
     runFor(0.5);

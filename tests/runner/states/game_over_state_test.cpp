@@ -109,7 +109,8 @@ TEST_P(SmallBoard, AlwaysShowsThePlayersRowAndTheSaveKeepsTheNameTypedThere) {
 INSTANTIATE_TEST_SUITE_P(
     Places, SmallBoard,
     ::testing::Values(BoardCase{"FirstScore", {}, {{"1", ""}}, 0},
-                      BoardCase{"BetweenTwo", {{"Ann", 100000}, {"Bob", 1}}, {{"1", "Ann"}, {"2", ""}, {"3", "Bob"}}, 1},
+                      BoardCase{
+                          "BetweenTwo", {{"Ann", 100000}, {"Bob", 1}}, {{"1", "Ann"}, {"2", ""}, {"3", "Bob"}}, 1},
                       BoardCase{"BelowTheRowsShown",
                                 {{"Ann", 50000}, {"Bob", 40000}, {"Cy", 30000}, {"Di", 20000}, {"Ed", 10000}},
                                 {{"1", "Ann"}, {"2", "Bob"}, {"3", "Cy"}, {"6", ""}},
