@@ -9,6 +9,7 @@
 #include "contest/contest_view.h"
 #include "platform/engine.h"
 #include "platform/object.h"
+#include "platform/pointer_ids.h"
 #include "platform/touch_input.h"
 #include "platform/ui.h"
 
@@ -16,9 +17,8 @@ namespace ju::bots {
 
 namespace {
 
-// Fingers of their own, apart from the ones the scenario runner uses.
-constexpr int k_tapFinger = 7;
-constexpr int k_jumpFinger = 8;
+constexpr int k_tapFinger = pointer_ids::k_contestBotTap;
+constexpr int k_jumpFinger = pointer_ids::k_contestBotJump;
 
 long points(float value) { return std::lround(static_cast<double>(value)); }
 

@@ -8,6 +8,7 @@
 #include "platform/engine.h"
 #include "platform/object.h"
 #include "platform/physics.h"
+#include "platform/pointer_ids.h"
 #include "platform/random.h"
 #include "platform/touch_input.h"
 #include "platform/ui.h"
@@ -26,9 +27,7 @@ using runner::RunOutcome;
 using runner::RunView;
 using runner::TrackManager;
 
-// Fingers of their own, apart from the scenario runner's and the contest bot's.
-constexpr int k_tapFinger = 17;
-constexpr int k_firstSwipeFinger = 100;
+constexpr int k_tapFinger = pointer_ids::k_runnerBotTap;
 /// frames between two looks over the screen for a button
 constexpr int64_t k_glanceFrames = 6;
 
@@ -192,7 +191,8 @@ private:
     }
 
     void swipe(const char* direction) {
-        m_swipes.start(engine().service<TouchInput>(), m_nextFinger++, direction, engine().time().frameCount());
+        const int finger = pointer_ids::k_runnerBotFirstSwipe + m_swipeCount++ % pointer_ids::k_runnerBotSwipeFingers;
+        m_swipes.start(engine().service<TouchInput>(), finger, direction, engine().time().frameCount());
         m_actedAt = now();
     }
 
@@ -267,7 +267,7 @@ private:
     ScriptedSwipes m_swipes;
 
     int m_run = 0;
-    int m_nextFinger = k_firstSwipeFinger;
+    int m_swipeCount = 0;
     double m_runStart = 0.0;
     double m_actedAt = -1.0;
     const Collider* m_lastThreat = nullptr;

@@ -15,6 +15,7 @@
 #include "platform/animator.h"
 #include "platform/audio.h"
 #include "platform/physics.h"
+#include "platform/pointer_ids.h"
 #include "platform/touch_input.h"
 #include "platform/ui.h"
 #include "results/result_page_script.h"
@@ -145,7 +146,7 @@ protected:
     /// waits out the try reset that follows a scored try
     void waitForReset() { world.simulate(3.3); }
 
-    static constexpr int k_tapFinger = 7;
+    static constexpr int k_tapFinger = pointer_ids::k_fixtureTap;
     HeadlessWorld world;
     InputSlot input;
     PlayCounter sounds;

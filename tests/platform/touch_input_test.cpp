@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/pointer_ids.h"
 #include "platform/touch_input.h"
 #include "platform/ui.h"
 #include "ui_test_helpers.h"
@@ -166,6 +167,19 @@ TEST(Touches, ThousandsOfSwipesInOneFrameEachMoveAndLiftOnTime) {
     ASSERT_EQ(input.touchCount(), 1);
     EXPECT_EQ(input.touch(0).phase, TouchPhase::Began);
     EXPECT_TRUE(ui.isPointerDown(100));
+}
+
+// The game's own table is checked where it is written; this shows the check sees a shared id,
+// at a range's end as well as inside it.
+TEST(PointerIds, TheCheckFindsTwoUsersOfOneId) {
+    using pointer_ids::Range;
+    using pointer_ids::rangesApart;
+    constexpr Range k_apart[] = {{1, 1}, {2, 9}, {10, 20}};
+    constexpr Range k_sharedEnd[] = {{10, 20}, {1, 1}, {20, 30}};
+    constexpr Range k_inside[] = {{10, 89}, {100, 100}, {40, 40}};
+    EXPECT_TRUE(rangesApart(k_apart));
+    EXPECT_FALSE(rangesApart(k_sharedEnd));
+    EXPECT_FALSE(rangesApart(k_inside));
 }
 
 }  // namespace
