@@ -190,7 +190,7 @@ private:
         return view;
     }
 
-    void swipe(const char* direction) {
+    void swipe(SwipeDirection direction) {
         const int finger = pointer_ids::k_runnerBotFirstSwipe + m_swipeCount++ % pointer_ids::k_runnerBotSwipeFingers;
         m_swipes.start(engine().service<TouchInput>(), finger, direction, engine().time().frameCount());
         m_actedAt = now();
@@ -231,13 +231,13 @@ private:
                 bestDistance = view.distance;
             }
         }
-        if (best >= 0) return swipe(best < lane ? "left" : "right");
+        if (best >= 0) return swipe(best < lane ? SwipeDirection::Left : SwipeDirection::Right);
 
         // Nowhere to go: over it, as late as the jump still clears it.
         const float ratio = t->speedRatio();
         const float jump = runner->jumpLength * (ratio + 1.0f);
         if ((!here.tall && !here.missile) || here.distance < 1.0f) {
-            if (here.distance <= jump * 0.5f && !runner->isJumping()) swipe("up");
+            if (here.distance <= jump * 0.5f && !runner->isJumping()) swipe(SwipeDirection::Up);
         }
     }
 

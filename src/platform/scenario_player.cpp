@@ -177,7 +177,7 @@ void ScenarioPlayer::run(const ScenarioCommand& c) {
         case ScenarioVerb::Swipe:
             echo.set("direction", c.mode);
             echo.write();
-            m_swipes.start(touch, ids::k_scriptFirstSwipe + m_swipeCount++ % ids::k_swipeFingers, c.mode,
+            m_swipes.start(touch, ids::k_scriptFirstSwipe + m_swipeCount++ % ids::k_swipeFingers, c.swipe,
                            m_engine.time().frameCount());
             return;
         case ScenarioVerb::Focus:

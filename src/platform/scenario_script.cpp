@@ -81,6 +81,17 @@ constexpr ModeWord k_modes[] = {
     {"gained", ScenarioMode::Gained},
 };
 
+struct SwipeWord {
+    std::string_view word;
+    SwipeDirection direction;
+};
+constexpr SwipeWord k_swipes[] = {
+    {"left", SwipeDirection::Left},
+    {"right", SwipeDirection::Right},
+    {"up", SwipeDirection::Up},
+    {"down", SwipeDirection::Down},
+};
+
 /// the table's entry for the word, or nullptr
 template <class Entry, size_t N>
 const Entry* entryOf(const Entry (&table)[N], std::string_view word) {
@@ -295,6 +306,7 @@ private:
                 if (!mode("swipe left|right|up|down", {"left", "right", "up", "down"}) ||
                     !noMore(line, words, "swipe left|right|up|down"))
                     return;
+                c.swipe = entryOf(k_swipes, c.mode)->direction;
                 break;
             case ScenarioVerb::Focus:
                 if (!mode("focus lost|gained", {"lost", "gained"}) || !noMore(line, words, "focus lost|gained")) return;

@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "platform/prefs.h"
+#include "platform/swipe_direction.h"
 
 namespace ju {
 
@@ -75,6 +76,8 @@ struct ScenarioCommand {
     std::string text;
     /// axis value in [-1, 1]
     float value = 0.0f;
+    /// a swipe's way
+    SwipeDirection swipe = SwipeDirection::Down;
 };
 
 struct ScenarioStore {

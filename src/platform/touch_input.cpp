@@ -165,15 +165,18 @@ void JumpKeyControl::onPointer(PointerEventKind kind, const PointerEvent& event)
 
 void JumpKeyControl::onRelease() { engine().service<TouchInput>().setJumpKeyHeld(false); }
 
-Vec2 swipeTravel(std::string_view direction) {
+Vec2 swipeTravel(SwipeDirection direction) {
     const Vec2 size = k_canvasSize;  // touches are measured on the reference canvas
-    if (direction == "left") return {-size.x / 3.0f, 0.0f};
-    if (direction == "right") return {size.x / 3.0f, 0.0f};
-    if (direction == "up") return {0.0f, size.y / 3.0f};
+    switch (direction) {
+        case SwipeDirection::Left: return {-size.x / 3.0f, 0.0f};
+        case SwipeDirection::Right: return {size.x / 3.0f, 0.0f};
+        case SwipeDirection::Up: return {0.0f, size.y / 3.0f};
+        case SwipeDirection::Down: break;
+    }
     return {0.0f, -size.y / 3.0f};
 }
 
-void ScriptedSwipes::start(TouchInput& touch, int fingerId, std::string_view direction, int64_t frame) {
+void ScriptedSwipes::start(TouchInput& touch, int fingerId, SwipeDirection direction, int64_t frame) {
     const Vec2 from = k_canvasSize * 0.5f;
     const Vec2 to = from + swipeTravel(direction);
     touch.beginTouch(fingerId, from);

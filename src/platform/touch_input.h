@@ -16,6 +16,7 @@
 #include "platform/engine.h"
 #include "platform/field.h"
 #include "platform/math.h"
+#include "platform/swipe_direction.h"
 #include "platform/ui_events.h"
 
 namespace ju {
@@ -101,9 +102,9 @@ private:
     mutable std::vector<ReadSwipe> m_swipesRead;  ///< this frame's (cleared with the lifted fingers)
 };
 
-/// The finger travel of a scripted swipe ("left", "right", "up", anything else down): a third
-/// of the screen's width or height, as the scenario player and the window's arrow keys swipe.
-Vec2 swipeTravel(std::string_view direction);
+/// The finger travel of a scripted swipe: a third of the screen's width or height, as the
+/// scenario player and the window's arrow keys swipe.
+Vec2 swipeTravel(SwipeDirection direction);
 
 /// Scripted swipes, as the scenario player and the window's arrow keys make them: a fresh
 /// finger goes down at the screen's centre, moves the swipe's travel on the next frame and lifts
@@ -111,7 +112,7 @@ Vec2 swipeTravel(std::string_view direction);
 class ScriptedSwipes {
 public:
     /// puts the finger down now; called in the input slot
-    void start(TouchInput& touch, int fingerId, std::string_view direction, int64_t frame);
+    void start(TouchInput& touch, int fingerId, SwipeDirection direction, int64_t frame);
     /// called in every frame's input slot before new swipes start: the lifts of earlier swipes,
     /// then the moves of later ones, as the fingers would make them
     void run(TouchInput& touch, int64_t frame);

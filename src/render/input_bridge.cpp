@@ -296,10 +296,11 @@ void InputBridge::key(SDL_Keycode k, bool pressed) {
         const bool padShown =
             firstActive<MovementControl>(m_engine, [](Object&, MovementControl&) { return true; }) != nullptr;
         if (pressed && !padShown && !held(ids::k_padKey)) {
-            static const char* const k_directions[] = {"left", "right", "down", "up"};
+            constexpr SwipeDirection k_directions[] = {SwipeDirection::Left, SwipeDirection::Right,
+                                                       SwipeDirection::Down, SwipeDirection::Up};
             m_swipes.start(m_engine.service<TouchInput>(), ids::k_firstKeySwipe + m_swipeCount++ % ids::k_swipeFingers,
                            k_directions[pad], m_engine.time().frameCount());
-            record(std::string("swipe ") + k_directions[pad]);
+            record(std::string("swipe ") + swipeDirectionWord(k_directions[pad]));
             return;
         }
         m_padKeys[pad] = pressed;

@@ -55,6 +55,12 @@ TEST(ScenarioScript, DirectivesAndCommandsAreReadWithTheirArguments) {
                                      ScenarioMode::None, ScenarioMode::None};
     for (size_t i = 0; i < s.commands.size(); ++i) EXPECT_EQ(s.commands[i].variant, variants[i]) << "command " << i;
     EXPECT_EQ(s.commands[9].verb, ScenarioVerb::End);
+    // a swipe's word is read into its way, which writes back as the same word
+    for (const char* word : {"left", "right", "up", "down"}) {
+        const ScenarioParse swipe = parseScenario(std::string("at 0 swipe ") + word + "\n");
+        ASSERT_TRUE(swipe.ok()) << word;
+        EXPECT_STREQ(swipeDirectionWord(swipe.script.commands[0].swipe), word);
+    }
 }
 
 TEST(ScenarioScript, ADayIsTheLatestTimeAndTwentyErrorsAreListed) {

@@ -142,7 +142,8 @@ TEST(Touches, ThousandsOfSwipesInOneFrameEachMoveAndLiftOnTime) {
     ScriptedSwipes swipes;
     world.step();
     for (int i = 0; i < k_swipes; ++i)
-        swipes.start(input, 100 + i, i % 2 ? "left" : "up", world.engine.time().frameCount());
+        swipes.start(input, 100 + i, i % 2 ? SwipeDirection::Left : SwipeDirection::Up,
+                     world.engine.time().frameCount());
     ASSERT_EQ(input.touchCount(), k_swipes);
     EXPECT_TRUE(ui.isPointerDown(100 + k_swipes - 1));
 
@@ -155,7 +156,7 @@ TEST(Touches, ThousandsOfSwipesInOneFrameEachMoveAndLiftOnTime) {
             const Touch t = input.touch(i);
             ASSERT_EQ(t.fingerId, 100 + i);
             ASSERT_EQ(t.phase, phase);
-            ASSERT_EQ(t.position, centre + swipeTravel(i % 2 ? "left" : "up"));
+            ASSERT_EQ(t.position, centre + swipeTravel(i % 2 ? SwipeDirection::Left : SwipeDirection::Up));
         }
     }
     EXPECT_FALSE(swipes.busy());
