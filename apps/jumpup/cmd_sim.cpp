@@ -39,13 +39,10 @@ namespace fs = std::filesystem;
 
 struct SimOptions {
     std::string script;
-    uint64_t seed = 0;
-    std::string dataDir;
-    int fps = ju::GameTime::k_framesPerSecond;
-    std::string locale = "en_US";
-    std::string date = "2026-01-01";
+    /// the run's seed, frame rate, locale, date and data folder, straight from the command line;
+    /// the locale is settled and the data folder made (or a temporary one chosen) before the run
+    ju::ScenarioOptions run;
     std::string trace = "-";
-    CLI::Option* seedOption = nullptr;
     int autoplay = 0;
     float skill = 0.7f;
     CLI::Option* autoplayOption = nullptr;
@@ -86,7 +83,7 @@ int usageError(const std::string& message) {
 /// afterwards (without --data-dir a run is hermetic). Empty, with one line on standard error,
 /// when none can be made or it cannot be written (a read-only folder, a full disk).
 fs::path dataFolderFor(const SimOptions& o, std::unique_ptr<ju::ScratchFolder>& temporary) {
-    fs::path folder = o.dataDir;
+    fs::path folder = o.run.dataFolder;
     if (folder.empty()) {
         temporary = std::make_unique<ju::ScratchFolder>("jumpup-sim");
         folder = temporary->path();
@@ -128,17 +125,18 @@ int unsavedStatus(const fs::path& folder, const std::string& unsaved) {
     return jumpup::k_exitFailed;
 }
 
-int runAutoplay(const SimOptions& o) {
+int runAutoplay(SimOptions o) {
     if (!o.script.empty()) return usageError("--autoplay plays from the app's first scene and takes no SCRIPT");
 
-    const fs::path streamingAssets = streamingAssetsOrSay();
-    if (streamingAssets.empty()) return jumpup::k_exitFailed;
+    o.run.streamingAssets = streamingAssetsOrSay();
+    if (o.run.streamingAssets.empty()) return jumpup::k_exitFailed;
     std::unique_ptr<ju::ScratchFolder> temporary;
-    const fs::path folder = dataFolderFor(o, temporary);
-    if (folder.empty()) return jumpup::k_exitFailed;
+    o.run.dataFolder = dataFolderFor(o, temporary);
+    if (o.run.dataFolder.empty()) return jumpup::k_exitFailed;
+    o.run.locale = knownLocale(o.run.locale);
+    const fs::path& folder = o.run.dataFolder;
     if (o.mode == "runner") {
-        ju::HeadlessSession game{ju::scenes::runnerLoadoutGame(), folder, knownLocale(o.locale), o.fps, o.seed, {}};
-        game.streamingAssets = streamingAssets;
+        const ju::HeadlessSession game = ju::sessionOf(o.run, ju::scenes::runnerLoadoutGame());
         ju::bots::RunnerAutoplaySettings settings;
         settings.runs = o.autoplay;
         settings.skill = o.skill;
@@ -148,7 +146,7 @@ int runAutoplay(const SimOptions& o) {
         std::cerr << "jumpup sim: autoplay stopped: " << result.error << "\n";
         return jumpup::k_exitFailed;
     }
-    const ju::HeadlessSession game{ju::scenes::contestGame(), folder, knownLocale(o.locale), o.fps, o.seed, {}};
+    const ju::HeadlessSession game = ju::sessionOf(o.run, ju::scenes::contestGame());
     ju::bots::AutoplaySettings settings;
     settings.matches = o.autoplay;
     settings.skill = o.skill;
@@ -159,7 +157,7 @@ int runAutoplay(const SimOptions& o) {
     return jumpup::k_exitFailed;
 }
 
-int runSim(const SimOptions& o) {
+int runSim(SimOptions o) {
     if (o.autoplayOption && o.autoplayOption->count() > 0) return runAutoplay(o);
     if (o.skillOption && o.skillOption->count() > 0) return usageError("--skill is for --autoplay");
     if (o.modeOption && o.modeOption->count() > 0) return usageError("--mode is for --autoplay");
@@ -180,18 +178,13 @@ int runSim(const SimOptions& o) {
     };
     if (!parsed.ok()) return reportErrors(parsed.errors, parsed.unlistedErrors);
 
-    ju::ScenarioOptions options;
-    if (o.seedOption && o.seedOption->count() > 0) options.seed = o.seed;
-    options.framesPerSecond = o.fps;
-    options.locale = knownLocale(o.locale);
-    options.date = *ju::PlatformClock::parseDate(o.date);  // the option took only a real date
-
-    options.streamingAssets = streamingAssetsOrSay();
-    if (options.streamingAssets.empty()) return jumpup::k_exitFailed;
+    o.run.locale = knownLocale(o.run.locale);
+    o.run.streamingAssets = streamingAssetsOrSay();
+    if (o.run.streamingAssets.empty()) return jumpup::k_exitFailed;
 
     std::unique_ptr<ju::ScratchFolder> temporary;
-    options.dataFolder = dataFolderFor(o, temporary);
-    if (options.dataFolder.empty()) return jumpup::k_exitFailed;
+    o.run.dataFolder = dataFolderFor(o, temporary);
+    if (o.run.dataFolder.empty()) return jumpup::k_exitFailed;
 
     std::ofstream file;
     const bool toStdout = o.trace.empty() || o.trace == "-";
@@ -205,7 +198,7 @@ int runSim(const SimOptions& o) {
     std::ostream& trace = toStdout ? std::cout : file;
 
     const ju::GameEntry game = ju::scenes::contestGame();
-    const ju::ScenarioOutcome outcome = ju::runScenario(parsed.script, options, game, trace);
+    const ju::ScenarioOutcome outcome = ju::runScenario(parsed.script, o.run, game, trace);
     switch (outcome.status) {
         case ju::ScenarioOutcome::Status::Completed: return jumpup::k_exitOk;
         case ju::ScenarioOutcome::Status::ScriptError: return reportErrors(outcome.errors, 0);
@@ -221,15 +214,20 @@ jumpup::Command jumpup::addSimCommand(CLI::App& app) {
     auto options = std::make_shared<SimOptions>();
     CLI::App* sub = app.add_subcommand("sim", "Play a scenario script headless and write its trace (JSON Lines)");
     sub->add_option("SCRIPT", options->script, "the scenario script to play");
-    options->seedOption = sub->add_option("--seed", options->seed, "random seed (wins over the script's; default 0)")
-                              ->check(nonNegativeWhole());
-    sub->add_option("--data-dir", options->dataDir, "data folder to use and keep (default: a fresh temporary one)");
-    sub->add_option("--fps", options->fps,
-                    "frames per second of the headless loop (default " + std::to_string(options->fps) + ")")
+    ju::ScenarioOptions& run = options->run;
+    sub->add_option_function<uint64_t>(
+           "--seed", [&run](uint64_t seed) { run.seed = seed; }, "random seed (wins over the script's; default 0)")
+        ->check(nonNegativeWhole());
+    sub->add_option("--data-dir", run.dataFolder, "data folder to use and keep (default: a fresh temporary one)");
+    sub->add_option("--fps", run.framesPerSecond,
+                    "frames per second of the headless loop (default " + std::to_string(run.framesPerSecond) + ")")
         ->check(within(1, ju::GameTime::k_maxFramesPerSecond,
                        "--fps must be between 1 and " + std::to_string(ju::GameTime::k_maxFramesPerSecond)));
-    sub->add_option("--locale", options->locale, "device locale (default en_US)")->check(localeName());
-    sub->add_option("--date", options->date, "the platform clock's date, YYYY-MM-DD, at noon (default 2026-01-01)")
+    sub->add_option("--locale", run.locale, "device locale (default en_US)")->check(localeName());
+    // the check takes only a real date
+    sub->add_option_function<std::string>(
+           "--date", [&run](const std::string& text) { run.date = *ju::PlatformClock::parseDate(text); },
+           "the platform clock's date, YYYY-MM-DD, at noon (default 2026-01-01)")
         ->check(dateText());
     sub->add_option("--trace", options->trace, "where the trace goes; - for standard output (default)");
     options->autoplayOption =

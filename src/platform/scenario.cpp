@@ -21,6 +21,17 @@ ScenarioOutcome failure(std::string why) {
 
 }  // namespace
 
+HeadlessSession sessionOf(const ScenarioOptions& options, const GameEntry& game) {
+    HeadlessSession session;
+    session.game = game;
+    session.dataFolder = options.dataFolder;
+    session.locale = options.locale;
+    session.framesPerSecond = options.framesPerSecond;
+    session.seed = options.seed.value_or(0);
+    session.streamingAssets = options.streamingAssets;
+    return session;
+}
+
 ScenarioOutcome runScenario(const ScenarioScript& script, const ScenarioOptions& options, const GameEntry& game,
                             std::ostream& out) {
     try {

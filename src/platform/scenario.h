@@ -19,6 +19,7 @@
 
 #include "platform/clock.h"
 #include "platform/game_entry.h"
+#include "platform/headless_session.h"
 #include "platform/scenario_script.h"
 #include "platform/time.h"
 
@@ -47,6 +48,10 @@ struct ScenarioOutcome {
     std::vector<ScenarioError> errors;
     std::string failure;
 };
+
+/// The session the options describe for a game played without a script (the bots'): their
+/// seed, else 0, and the rest as they are; the date is a script's alone.
+HeadlessSession sessionOf(const ScenarioOptions& options, const GameEntry& game);
 
 /// Runs the script and writes its trace to `trace`.
 ScenarioOutcome runScenario(const ScenarioScript& script, const ScenarioOptions& options, const GameEntry& game,
