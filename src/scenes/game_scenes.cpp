@@ -1,5 +1,7 @@
 #include "scenes/game_scenes.h"
 
+#include "runner/data/scene_names.h"
+
 namespace ju::scenes {
 
 void registerGameScenes(Engine& engine) {
@@ -15,7 +17,7 @@ const char* firstSceneName() { return launchSceneName(); }
 
 const char* runnerFirstSceneName() { return "RunnerStart"; }
 
-const char* runnerMainSceneName() { return "main"; }
+const char* runnerMainSceneName() { return runner::k_mainSceneName; }
 
 GameEntry contestGame() { return GameEntry{registerGameScenes, firstSceneName()}; }
 

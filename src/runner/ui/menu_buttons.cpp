@@ -3,6 +3,7 @@
 #include "platform/engine.h"
 #include "runner/content/asset_bundles_database_handler.h"
 #include "runner/data/player_data.h"
+#include "runner/data/scene_names.h"
 
 namespace ju::runner {
 
@@ -13,7 +14,7 @@ void StartButton::StartGame() {
         data.ftueLevel = 1;
         data.Save();
     }
-    engine().loadScene("main");
+    engine().loadScene(k_mainSceneName);
 }
 
 void MainMenu::LoadScene(std::string_view name) { engine().loadScene(name); }

@@ -12,7 +12,7 @@ namespace ju::runner {
 class StartButton : public ComponentOf<StartButton> {
 public:
     static constexpr const char* k_className = "StartButton";
-    /// the first start moves the first-use level from 0 to 1 (saved); then "main" loads at once
+    /// the first start moves the first-use level from 0 to 1 (saved); then the runner's main scene loads at once
     void StartGame();
 };
 
