@@ -1,5 +1,5 @@
 // Inputs in one frame: a script that swipes, or presses and lifts the jump key, N times at the
-// same moment, played by the scenario runner on the contest stage (trace to /dev/null). The
+// same moment, played by the scenario player on the contest stage (trace to /dev/null). The
 // time per input must not grow with N: the complexity line should read O(N).
 
 #include <benchmark/benchmark.h>

@@ -1,4 +1,4 @@
-// Game seconds the scenario runner simulates per wall second: ten minutes of a scene with no
+// Game seconds the scenario player simulates per wall second: ten minutes of a scene with no
 // input, the trace written to /dev/null.
 
 #include <benchmark/benchmark.h>

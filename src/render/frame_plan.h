@@ -1,11 +1,11 @@
 #pragma once
-// What a frame shows, worked out once from the scenes for both the frame's fingerprint and its
-// painter: the canvases' objects in the order they are drawn, and what the canvases do to the
-// world behind them.
+// What a frame shows, worked out once from the scenes before the frame's draw list is gathered
+// from it (draw_list.h): the canvases' objects in the order they are drawn, and what the
+// canvases do to the world behind them.
 //
 // - A full-screen picture drawn in one solid colour (a shop's backdrop, a menu's background)
-//   hides everything drawn before it: the world and the canvases' objects under it are neither
-//   fingerprinted nor drawn.
+//   hides everything drawn before it: the world and the canvases' objects under it stay out of
+//   the draw list, so they are neither fingerprinted nor drawn.
 // - A full-screen shade over the world (a game over, a second chance, a pause) makes the screen
 //   modal: the world behind it holds still, drawn once when the shade comes and shown as that
 //   picture until the shade goes, whatever turns or walks in it meanwhile.
@@ -88,8 +88,9 @@ struct FramePlan {
     std::vector<Object*> canvases;
 };
 
-/// Works out the frame's plan into `plan`, reusing its lists. Called by the window once per
-/// engine frame, before the fingerprint; by the painter's own callers before each draw.
+/// Works out the frame's plan into `plan`, reusing its lists. Called once a frame, just before
+/// the frame's draw list is gathered from it: by the window, and by the frame renderer and the
+/// frame view for the frames they draw themselves.
 void planFrame(Engine& engine, const CanvasFit& fit, FramePlan& plan);
 
 /// the pixels of a canvas box under a fit

@@ -1,4 +1,4 @@
-// The scenario runner and its trace: when commands run, what they do, how a run ends, what a
+// The scenario player and its trace: when commands run, what they do, how a run ends, what a
 // dump holds, and that the same run gives the same bytes.
 
 #include <gtest/gtest.h>
@@ -114,7 +114,7 @@ Played run(const std::string& script, ScenarioOptions options = {}) {
     return r;
 }
 
-TEST(ScenarioRunner, CommandsRunOnTheFirstFrameAtOrPastTheirTimeInScriptOrder) {
+TEST(ScenarioPlayer, CommandsRunOnTheFirstFrameAtOrPastTheirTimeInScriptOrder) {
     const Played r = run("at 0 dump\nat 0.1 click Play\nat 0.1 click PlayFunc\nat 0.105 dump\nat 0.5 end\n");
     const auto inputs = r.of("input");
     ASSERT_EQ(inputs.size(), 5u);
@@ -136,7 +136,7 @@ TEST(ScenarioRunner, CommandsRunOnTheFirstFrameAtOrPastTheirTimeInScriptOrder) {
     EXPECT_EQ(slow.of("input")[1]["f"], 6);
 }
 
-TEST(ScenarioRunner, AnEndStopsAfterItsFrameWithAFinalDump) {
+TEST(ScenarioPlayer, AnEndStopsAfterItsFrameWithAFinalDump) {
     const Played r = run("at 1 end\n");
     ASSERT_EQ(r.outcome.status, ScenarioOutcome::Status::Completed);
     const json& last = r.records.back();
@@ -145,7 +145,7 @@ TEST(ScenarioRunner, AnEndStopsAfterItsFrameWithAFinalDump) {
     EXPECT_EQ(r.records[r.records.size() - 2]["cmd"], "end");
 }
 
-TEST(ScenarioRunner, WithoutEndARunLastsOneSecondPastItsLastCommand) {
+TEST(ScenarioPlayer, WithoutEndARunLastsOneSecondPastItsLastCommand) {
     const Played r = run("at 0.5 dump\n");
     EXPECT_EQ(r.records.back()["ev"], "dump");
     EXPECT_EQ(r.records.back()["u"], 1.5);
@@ -154,13 +154,13 @@ TEST(ScenarioRunner, WithoutEndARunLastsOneSecondPastItsLastCommand) {
     EXPECT_EQ(empty.records.back()["u"], 1.0);
 }
 
-TEST(ScenarioRunner, APausedGameEndsOnUnscaledTime) {
+TEST(ScenarioPlayer, APausedGameEndsOnUnscaledTime) {
     const Played r = run("store int Pause 1\nat 0.5 dump\n");
     EXPECT_EQ(r.records.back()["u"], 1.5);
     EXPECT_EQ(r.records.back()["t"], 0);
 }
 
-TEST(ScenarioRunner, StoreDirectivesAreInPlaceBeforeTheFirstScene) {
+TEST(ScenarioPlayer, StoreDirectivesAreInPlaceBeforeTheFirstScene) {
     const Played r = run("store int Preset 7\nstore string Name  Ann\nat 0 end\n");
     ASSERT_GE(r.records.size(), 3u);
     EXPECT_EQ(r.records[0]["ev"], "store");
@@ -169,7 +169,7 @@ TEST(ScenarioRunner, StoreDirectivesAreInPlaceBeforeTheFirstScene) {
     EXPECT_EQ(r.records.back()["components"]["StageProbe"]["presetSeen"], 7);
 }
 
-TEST(ScenarioRunner, ADumpListsTheStoreTheObjectsAndEveryGameComponentsFields) {
+TEST(ScenarioPlayer, ADumpListsTheStoreTheObjectsAndEveryGameComponentsFields) {
     const Played r = run("store float Volume 0.1\nat 0 end\n");
     const json& dump = r.records.back();
     EXPECT_EQ(dump["scene"], "Stage");
@@ -188,7 +188,7 @@ TEST(ScenarioRunner, ADumpListsTheStoreTheObjectsAndEveryGameComponentsFields) {
     EXPECT_NE(r.text.find("{\"type\":\"float\",\"value\":0.1}"), std::string::npos);
 }
 
-TEST(ScenarioRunner, AClickLandsOnWhateverCoversTheButton) {
+TEST(ScenarioPlayer, AClickLandsOnWhateverCoversTheButton) {
     const Played r = run("at 0 click PlayFunc\nat 0 click Missing\nat 0.5 end\n", {});
     const auto inputs = r.of("input");
     EXPECT_EQ(inputs[0]["hit"], true);
@@ -197,7 +197,7 @@ TEST(ScenarioRunner, AClickLandsOnWhateverCoversTheButton) {
     EXPECT_EQ(r.records.back()["components"]["StageProbe"]["clicks"], 1);
 }
 
-TEST(ScenarioRunner, HidingTheHeldJumpKeyReleasesItAndTheLaterLiftDoesNothing) {
+TEST(ScenarioPlayer, HidingTheHeldJumpKeyReleasesItAndTheLaterLiftDoesNothing) {
     const Played r = run("at 0 jump down\nat 0.1 click HideKey\nat 0.2 jump up\nat 0.3 jump down\nat 0.4 end\n");
     EXPECT_EQ(r.records.back()["components"]["StageProbe"]["jumpKey"], (json{"held@0", "released@6"}));
     const auto inputs = r.of("input");
@@ -206,13 +206,13 @@ TEST(ScenarioRunner, HidingTheHeldJumpKeyReleasesItAndTheLaterLiftDoesNothing) {
     EXPECT_EQ(inputs[3]["hit"], false);  // no active jump key to press
 }
 
-TEST(ScenarioRunner, ASwipeIsDownMoveAndUpOnThreeFrames) {
+TEST(ScenarioPlayer, ASwipeIsDownMoveAndUpOnThreeFrames) {
     const Played r = run("at 0.1 swipe right\nat 0.5 end\n");
     const json& touches = r.records.back()["components"]["StageProbe"]["touches"];
     EXPECT_EQ(touches, (json{"began@6", "moved@7", "ended@8"}));
 }
 
-TEST(ScenarioRunner, TheSameRunGivesTheSameBytesAndTheSeedOptionWins) {
+TEST(ScenarioPlayer, TheSameRunGivesTheSameBytesAndTheSeedOptionWins) {
     const std::string script = "seed 5\nat 0 click Play\nat 0.3 swipe up\nat 0.6 dump\n";
     const Played a = run(script);
     const Played b = run(script);
@@ -227,7 +227,7 @@ TEST(ScenarioRunner, TheSameRunGivesTheSameBytesAndTheSeedOptionWins) {
     EXPECT_EQ(run("seed 9\nat 0 click Play\nat 0.3 swipe up\nat 0.6 dump\n", same).text, a.text);
 }
 
-TEST(ScenarioRunner, AnUnknownStartSceneIsAScriptErrorAndNothingRuns) {
+TEST(ScenarioPlayer, AnUnknownStartSceneIsAScriptErrorAndNothingRuns) {
     TempFolder folder;
     ScenarioOptions options;
     options.dataFolder = folder / "data";
